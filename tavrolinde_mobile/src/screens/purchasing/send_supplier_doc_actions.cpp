@@ -110,7 +110,6 @@ SendSupplierDocActions::SendSupplierDocActions(ProviderContainer &container, con
       extraLines_(std::move(extraLines)) {
   setObjectName(keyPrefix_);
   bn_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bn_;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   content_ = new QWidget(this);
@@ -118,33 +117,34 @@ SendSupplierDocActions::SendSupplierDocActions(ProviderContainer &container, con
   auto *column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  column->addWidget(ssdd::caption(trEnBn(bn, copy_.captionEn, copy_.captionBn), keyPrefix_ + QStringLiteral("-caption"), content_));
+  caption_ = ssdd::caption({}, keyPrefix_ + QStringLiteral("-caption"), content_);
+  column->addWidget(caption_);
   // Two buttons a row: the row wraps rather than cut a Bengali label on a narrow page.
   auto *grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(4);
-  whatsApp_ = ssdd::sendButton(QStringLiteral("chat-dots"), trEnBn(bn, QStringLiteral("WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ")), keyPrefix_ + QStringLiteral("-whatsapp"),
-                               "outlined", content_);
-  sms_ = ssdd::sendButton(QStringLiteral("chat-dots"), trEnBn(bn, QStringLiteral("SMS"), QStringLiteral("এসএমএস")), keyPrefix_ + QStringLiteral("-sms"), "outlined",
-                          content_);
-  mail_ = ssdd::sendButton(QStringLiteral("envelope"), trEnBn(bn, QStringLiteral("Email"), QStringLiteral("ইমেইল")), keyPrefix_ + QStringLiteral("-email"), "outlined",
-                           content_);
-  copyButton_ = ssdd::sendButton(QStringLiteral("clipboard"), trEnBn(bn, QStringLiteral("Copy link"), QStringLiteral("লিংক কপি")), keyPrefix_ + QStringLiteral("-copy"),
-                                 "text", content_);
+  whatsApp_ = ssdd::sendButton(QStringLiteral("chat-dots"), {}, keyPrefix_ + QStringLiteral("-whatsapp"), "outlined", content_);
+  sms_ = ssdd::sendButton(QStringLiteral("chat-dots"), {}, keyPrefix_ + QStringLiteral("-sms"), "outlined", content_);
+  mail_ = ssdd::sendButton(QStringLiteral("envelope"), {}, keyPrefix_ + QStringLiteral("-email"), "outlined", content_);
+  copyButton_ = ssdd::sendButton(QStringLiteral("clipboard"), {}, keyPrefix_ + QStringLiteral("-copy"), "text", content_);
   grid->addWidget(whatsApp_, 0, 0);
   grid->addWidget(sms_, 0, 1);
   grid->addWidget(mail_, 1, 0);
   grid->addWidget(copyButton_, 1, 1);
   column->addLayout(grid);
-  noPhone_ = ssdd::caption(trEnBn(bn, QStringLiteral("No phone number on file — add one to send an SMS."), QStringLiteral("ফোন নম্বর নেই — এসএমএস পাঠাতে যোগ করুন।")),
-                           keyPrefix_ + QStringLiteral("-no-phone"), content_);
-  noEmail_ = ssdd::caption(trEnBn(bn, QStringLiteral("No email address on file — add one to send an email."), QStringLiteral("ইমেইল নেই — ইমেইল পাঠাতে যোগ করুন।")),
-                           keyPrefix_ + QStringLiteral("-no-email"), content_);
+  noPhone_ = ssdd::caption({}, keyPrefix_ + QStringLiteral("-no-phone"), content_);
+  noEmail_ = ssdd::caption({}, keyPrefix_ + QStringLiteral("-no-email"), content_);
   quota_ = ssdd::caption({}, keyPrefix_ + QStringLiteral("-quota"), content_);
   for (QLabel *line : {noPhone_, noEmail_, quota_}) {
     column->addSpacing(4);
     column->addWidget(line);
   }
+  tell();
+  // A send under way goes on through a switch; its outcome is told in the language in force when it ends.
+  watchPaperLanguage(this, bn_, [this] {
+    tell();
+    refresh();
+  });
   connect(whatsApp_, &QPushButton::clicked, this, [this] { sendWhatsApp(); });
   connect(sms_, &QPushButton::clicked, this, [this] { sendSms(); });
   connect(mail_, &QPushButton::clicked, this, [this] { sendEmail(); });
@@ -157,6 +157,17 @@ SendSupplierDocActions::SendSupplierDocActions(ProviderContainer &container, con
     if (self) self->refresh();
   });
   refresh();
+}
+
+void SendSupplierDocActions::tell() {
+  const bool bn = bn_;
+  caption_->setText(trEnBn(bn, copy_.captionEn, copy_.captionBn));
+  whatsApp_->setText(trEnBn(bn, QStringLiteral("WhatsApp"), QStringLiteral("হোয়াটসঅ্যাপ")));
+  sms_->setText(trEnBn(bn, QStringLiteral("SMS"), QStringLiteral("এসএমএস")));
+  mail_->setText(trEnBn(bn, QStringLiteral("Email"), QStringLiteral("ইমেইল")));
+  copyButton_->setText(trEnBn(bn, QStringLiteral("Copy link"), QStringLiteral("লিংক কপি")));
+  noPhone_->setText(trEnBn(bn, QStringLiteral("No phone number on file — add one to send an SMS."), QStringLiteral("ফোন নম্বর নেই — এসএমএস পাঠাতে যোগ করুন।")));
+  noEmail_->setText(trEnBn(bn, QStringLiteral("No email address on file — add one to send an email."), QStringLiteral("ইমেইল নেই — ইমেইল পাঠাতে যোগ করুন।")));
 }
 
 std::shared_ptr<SupplierDocShare> SendSupplierDocActions::share() const { return container_.read(shareFamily_(documentId_)); }

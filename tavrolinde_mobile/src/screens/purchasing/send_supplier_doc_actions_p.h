@@ -28,6 +28,7 @@ class SendSupplierDocActions final : public QWidget {
   void sendEmail();
 
  private:
+  void tell();
   void refresh();
   void guarded(QCoro::Task<void> (SendSupplierDocActions::*action)());
   QCoro::Task<void> runCopy();
@@ -48,6 +49,7 @@ class SendSupplierDocActions final : public QWidget {
   bool bn_ = false;
   bool busy_ = false;
   QWidget *content_ = nullptr;
+  QLabel *caption_ = nullptr;
   QPushButton *whatsApp_ = nullptr;
   QPushButton *sms_ = nullptr;
   QPushButton *mail_ = nullptr;

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 namespace supplier_detail_detail {
@@ -97,17 +99,18 @@ SupplierDetailScreen::SupplierDetailScreen(ProviderContainer &container, Router 
 }
 
 // A language switched while the page is open: the page is told again in it from the supplier it holds, with
-// the statement as open as it was and the body where it was scrolled, nothing asked of the server again.
+// the body where it was scrolled, nothing asked of the server again. The statement and the four lists have
+// followed the switch themselves (they are told before the page) and move into the new body as they are.
 void SupplierDetailScreen::retranslate() {
   const bool now = isBengaliContext(this);
   if (now == bengali_) return;
   bengali_ = now;
   header_->titleLabel()->setText(trEnBn(now, QStringLiteral("Supplier"), QStringLiteral("সরবরাহকারী")));
-  const bool statementOpen = statement_ && statement_->isExpanded();
   const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
   shown_.reset();
+  keepSections_ = true;
   rebuild();
-  if (statementOpen && statement_) statement_->toggle();
+  keepSections_ = false;
   restoreScrollPlace(scrollAreaOf(content_), scrolled);
 }
 
@@ -146,7 +149,10 @@ void SupplierDetailScreen::rebuild() {
   } else {
     page = paperLoadingPage(QStringLiteral("supplier-detail-loading"), this);
   }
-  if (!shown_) statement_ = nullptr;
+  if (!shown_) {
+    statement_ = nullptr;
+    sections_.clear();
+  }
   showPaperPage(stack_, content_, page);
   showPaperBar(this, bar_, bar);
 }
@@ -235,8 +241,11 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   }
 
   // 4. The statement.
-  statement_ = new SupplierStatementSection(container_, supplier.id, bn, supplier.address, content);
+  const bool keep = keepSections_ && statement_ && sections_.size() == 4 &&
+                    std::all_of(sections_.cbegin(), sections_.cend(), [](const QPointer<SupplierLedgerSection> &section) { return !section.isNull(); });
+  if (!keep) statement_ = new SupplierStatementSection(container_, supplier.id, bn, supplier.address, content);
   column->addWidget(statement_);
+  statement_->show();
 
   // 5. Notes.
   if (supplier.notes && !supplier.notes->isEmpty()) {
@@ -271,10 +280,16 @@ QWidget *SupplierDetailScreen::buildBody(const SupplierDto &supplier, QWidget *p
   const std::optional<qint64> invoiceCount = supplier.ledger ? std::optional<qint64>(supplier.ledger->invoiceCount) : std::nullopt;
   const std::optional<qint64> paymentCount = supplier.ledger ? std::optional<qint64>(supplier.ledger->paymentCount) : std::nullopt;
   using Kind = SupplierLedgerSection::Kind;
-  column->addWidget(new SupplierLedgerSection(container_, router_, Kind::receipts, supplier.id, supplier.name, bn, std::nullopt, content));
-  column->addWidget(new SupplierLedgerSection(container_, router_, Kind::invoices, supplier.id, supplier.name, bn, invoiceCount, content));
-  column->addWidget(new SupplierLedgerSection(container_, router_, Kind::payments, supplier.id, supplier.name, bn, paymentCount, content));
-  column->addWidget(new SupplierLedgerSection(container_, router_, Kind::returns, supplier.id, supplier.name, bn, std::nullopt, content));
+  if (!keep) {
+    sections_ = {new SupplierLedgerSection(container_, router_, Kind::receipts, supplier.id, supplier.name, bn, std::nullopt, content),
+                 new SupplierLedgerSection(container_, router_, Kind::invoices, supplier.id, supplier.name, bn, invoiceCount, content),
+                 new SupplierLedgerSection(container_, router_, Kind::payments, supplier.id, supplier.name, bn, paymentCount, content),
+                 new SupplierLedgerSection(container_, router_, Kind::returns, supplier.id, supplier.name, bn, std::nullopt, content)};
+  }
+  for (const QPointer<SupplierLedgerSection> &section : sections_) {
+    column->addWidget(section);
+    section->show();
+  }
   return closePaperBody(body);
 }
 

@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,7 @@ namespace tavro {
 class BusinessPageHeader;
 class ProviderContainer;
 class Router;
+class SupplierLedgerSection;
 class SupplierStatementSection;
 
 class SupplierDetailScreen final : public QWidget {
@@ -36,10 +38,12 @@ class SupplierDetailScreen final : public QWidget {
   QString id_;
   bool bengali_;
   bool rebuildPending_ = false;
+  bool keepSections_ = false;
   std::optional<SupplierDto> shown_;
   BusinessPageHeader *header_ = nullptr;
   QStackedWidget *stack_ = nullptr;
   SupplierStatementSection *statement_ = nullptr;
+  QList<QPointer<SupplierLedgerSection>> sections_;
   QWidget *content_ = nullptr;
   QWidget *bar_ = nullptr;
 };

@@ -206,28 +206,39 @@ SupplierDocStatusPill::SupplierDocStatusPill(const QString &status, bool bn, QWi
 
 SupplierSection::SupplierSection(Setup setup, QWidget *parent) : QWidget(parent), setup_(std::move(setup)) {
   setObjectName(setup_.keyPrefix);
-  const bool bn = setup_.bengali;
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(8);
   auto *heading = new QHBoxLayout;
-  QString title = setup_.title;
-  if (setup_.count) title += QStringLiteral(" (") + supplierSectionCount(*setup_.count, bn) + QLatin1Char(')');
-  QLabel *titleLabel = paperLabel(title, kitTextTheme().titleMedium, ColorToken::fg, setup_.keyPrefix + QStringLiteral("-title"), this, QFont::DemiBold);
-  titleLabel->setWordWrap(false);
-  titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  heading->addWidget(titleLabel, 1);
-  auto *link = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, this), trEnBn(bn, QStringLiteral("New"), QStringLiteral("নতুন")), this);
-  link->setObjectName(setup_.keyPrefix + QStringLiteral("-action"));
-  link->setProperty("variant", QStringLiteral("text"));
-  link->setAutoDefault(false);
-  connect(link, &QPushButton::clicked, this, [this] {
+  title_ = paperLabel(titleText(), kitTextTheme().titleMedium, ColorToken::fg, setup_.keyPrefix + QStringLiteral("-title"), this, QFont::DemiBold);
+  title_->setWordWrap(false);
+  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  heading->addWidget(title_, 1);
+  link_ = new QPushButton(themedIcon(QStringLiteral("plus-lg"), ColorToken::accent, this), linkText(), this);
+  link_->setObjectName(setup_.keyPrefix + QStringLiteral("-action"));
+  link_->setProperty("variant", QStringLiteral("text"));
+  link_->setAutoDefault(false);
+  connect(link_, &QPushButton::clicked, this, [this] {
     if (setup_.link) setup_.link();
   });
-  heading->addWidget(link);
+  heading->addWidget(link_);
   column_->addLayout(heading);
   showLoading();
 }
+
+void SupplierSection::retell(Setup setup) {
+  setup_ = std::move(setup);
+  title_->setText(titleText());
+  link_->setText(linkText());
+}
+
+QString SupplierSection::titleText() const {
+  QString title = setup_.title;
+  if (setup_.count) title += QStringLiteral(" (") + supplierSectionCount(*setup_.count, setup_.bengali) + QLatin1Char(')');
+  return title;
+}
+
+QString SupplierSection::linkText() const { return trEnBn(setup_.bengali, QStringLiteral("New"), QStringLiteral("নতুন")); }
 
 void SupplierSection::replaceBody(QWidget *body) {
   if (body_) {
@@ -320,17 +331,7 @@ void SupplierSection::showRows(const QList<QWidget *> &rows, bool hasMore) {
   replaceBody(list);
 }
 
-SupplierLedgerSection::SupplierLedgerSection(ProviderContainer &container, Router *router, Kind kind, QString supplierId, QString supplierName,
-                                             bool bengali, std::optional<qint64> count, QWidget *parent)
-    : QWidget(parent),
-      container_(container),
-      router_(router),
-      kind_(kind),
-      supplierId_(std::move(supplierId)),
-      supplierName_(std::move(supplierName)),
-      bengali_(bengali) {
-  opener_ = showSupplierPaymentReversalSheet;
-  const bool bn = bengali_;
+SupplierSection::Setup SupplierLedgerSection::setupFor(bool bn) const {
   const BusinessVertical vertical = container_.read(businessTypeProvider);
   SupplierSection::Setup setup;
   setup.bengali = bn;
@@ -351,7 +352,7 @@ SupplierLedgerSection::SupplierLedgerSection(ProviderContainer &container, Route
     case Kind::invoices:
       setup.keyPrefix = QStringLiteral("supplier-invoices");
       setup.title = trEnBn(bn, QStringLiteral("Invoices"), QStringLiteral("চালান"));
-      setup.count = count;
+      setup.count = count_;
       setup.emptyIcon = QStringLiteral("file-earmark-text");
       setup.emptyTitle = trEnBn(bn, QStringLiteral("No invoices yet"), QStringLiteral("কোনো চালান নেই"));
       setup.emptyMessage = trEnBn(bn, QStringLiteral("Bills from this supplier will appear here."), QStringLiteral("এই সরবরাহকারীর বিল এখানে দেখা যাবে।"));
@@ -361,7 +362,7 @@ SupplierLedgerSection::SupplierLedgerSection(ProviderContainer &container, Route
     case Kind::payments:
       setup.keyPrefix = QStringLiteral("supplier-payments");
       setup.title = trEnBn(bn, QStringLiteral("Payments"), QStringLiteral("পেমেন্ট"));
-      setup.count = count;
+      setup.count = count_;
       setup.emptyIcon = QStringLiteral("cash-stack");
       setup.emptyTitle = trEnBn(bn, QStringLiteral("No payments yet"), QStringLiteral("কোনো পেমেন্ট নেই"));
       setup.emptyMessage = trEnBn(bn, QStringLiteral("Payments recorded for this supplier will appear here."), QStringLiteral("এই সরবরাহকারীকে করা পেমেন্ট এখানে দেখা যাবে।"));
@@ -383,9 +384,23 @@ SupplierLedgerSection::SupplierLedgerSection(ProviderContainer &container, Route
       setup.link = [target, id, name] { pushLater(target, supplierQueryLink(QStringLiteral("/home/purchasing/supplier-returns/new"), id, name)); };
       break;
   }
+  return setup;
+}
+
+SupplierLedgerSection::SupplierLedgerSection(ProviderContainer &container, Router *router, Kind kind, QString supplierId, QString supplierName,
+                                             bool bengali, std::optional<qint64> count, QWidget *parent)
+    : QWidget(parent),
+      container_(container),
+      router_(router),
+      kind_(kind),
+      supplierId_(std::move(supplierId)),
+      supplierName_(std::move(supplierName)),
+      bengali_(bengali),
+      count_(count) {
+  opener_ = showSupplierPaymentReversalSheet;
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  section_ = new SupplierSection(std::move(setup), this);
+  section_ = new SupplierSection(setupFor(bengali_), this);
   column->addWidget(section_);
   const QPointer<SupplierLedgerSection> self(this);
   const auto follow = [self](const auto &) {
@@ -401,6 +416,11 @@ SupplierLedgerSection::SupplierLedgerSection(ProviderContainer &container, Route
     case Kind::returns: watch(this, container_, supplierReturnsSectionProvider(supplierId_), follow); break;
   }
   rebuild();
+  // A switched language makes the list again from the pages it already holds; nothing is asked again.
+  watchPaperLanguage(this, bengali_, [this] {
+    section_->retell(setupFor(bengali_));
+    rebuildKeepingFocus(this, [this] { rebuild(); });
+  });
 }
 
 void SupplierLedgerSection::scheduleRebuild() {

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace tavro {
@@ -43,6 +45,9 @@ class SupplierSection final : public QWidget {
 
   explicit SupplierSection(Setup setup, QWidget *parent = nullptr);
 
+  // The heading told again from `setup` (a switched language); the body is told again by the next show.
+  void retell(Setup setup);
+
   void showLoading();
   void showError(const QString &message);
   void showDegraded();
@@ -52,8 +57,12 @@ class SupplierSection final : public QWidget {
 
  private:
   void replaceBody(QWidget *body);
+  QString titleText() const;
+  QString linkText() const;
 
   Setup setup_;
+  QLabel *title_ = nullptr;
+  QPushButton *link_ = nullptr;
   QVBoxLayout *column_ = nullptr;
   QWidget *body_ = nullptr;
 };
@@ -72,6 +81,7 @@ class SupplierLedgerSection final : public QWidget {
   SupplierSection *section() const { return section_; }
 
  private:
+  SupplierSection::Setup setupFor(bool bengali) const;
   void scheduleRebuild();
   void rebuild();
   QWidget *receiptRow(const GoodsReceiptSummaryDto &receipt, QWidget *parent);
@@ -86,6 +96,7 @@ class SupplierLedgerSection final : public QWidget {
   QString supplierId_;
   QString supplierName_;
   bool bengali_;
+  std::optional<qint64> count_;
   bool rebuildPending_ = false;
   SupplierReversalOpener opener_;
   SupplierSection *section_ = nullptr;

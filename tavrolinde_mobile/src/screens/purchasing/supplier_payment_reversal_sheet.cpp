@@ -65,13 +65,20 @@ SupplierPaymentReversalPanel::SupplierPaymentReversalPanel(ProviderContainer &co
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(24, 20, 24, 20);
   column->setSpacing(12);
-  column->addWidget(paperLabel(trEnBn(bengali_, QStringLiteral("Reverse payment"), QStringLiteral("পেমেন্ট ফেরত নিন")), kitTextTheme().titleLarge, ColorToken::fg,
-                               QStringLiteral("payment-reversal-title"), this, QFont::DemiBold));
+  QLabel *title = paperLabel(trEnBn(bengali_, QStringLiteral("Reverse payment"), QStringLiteral("পেমেন্ট ফেরত নিন")), kitTextTheme().titleLarge, ColorToken::fg,
+                             QStringLiteral("payment-reversal-title"), this, QFont::DemiBold);
+  column->addWidget(title);
   body_ = new QVBoxLayout;
   body_->setSpacing(10);
   column->addLayout(body_);
   refresh();
   fireAndForget(load(), QStringLiteral("supplier.payment_reversal_load"));
+  // The sheet shows only what it read and the outcome of the last try, so a switched language tells it all
+  // again from those; nothing is read from the server again.
+  watchPaperLanguage(this, bengali_, [this, title] {
+    title->setText(trEnBn(bengali_, QStringLiteral("Reverse payment"), QStringLiteral("পেমেন্ট ফেরত নিন")));
+    rebuildKeepingFocus(this, [this] { refresh(); });
+  });
 }
 
 QCoro::Task<void> SupplierPaymentReversalPanel::load() {
@@ -166,6 +173,7 @@ void SupplierPaymentReversalPanel::refresh() {
       column->addWidget(submit);
     }
   }
+  content_->show();
 }
 
 QCoro::Task<void> SupplierPaymentReversalPanel::reverse() {

@@ -178,24 +178,24 @@ SupplierStatementPrintActions::SupplierStatementPrintActions(ProviderContainer &
       supplierAddress_(std::move(supplierAddress)),
       bengali_(bengali) {
   setObjectName(QStringLiteral("supplier-statement-print-actions"));
-  const bool bn = bengali_;
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(stmd::tiny(trEnBn(bn, QStringLiteral("A full A4 sheet to hand over — the same figures you see here, on paper."),
-                                      QStringLiteral("হাতে দেওয়ার মতো পূর্ণ A4 শিট — পর্দায় যা দেখছেন, কাগজে ঠিক সেই হিসাব।")),
-                               ColorToken::fgMuted, QStringLiteral("supplier-statement-print-hint"), this));
+  hint_ = stmd::tiny({}, ColorToken::fgMuted, QStringLiteral("supplier-statement-print-hint"), this);
+  column->addWidget(hint_);
   auto *row = new QHBoxLayout;
   row->setSpacing(8);
-  print_ = new QPushButton(themedIcon(QStringLiteral("printer"), ColorToken::accentFg, this), trEnBn(bn, QStringLiteral("Print A4"), QStringLiteral("A4 প্রিন্ট")), this);
+  print_ = new QPushButton(themedIcon(QStringLiteral("printer"), ColorToken::accentFg, this), {}, this);
   print_->setObjectName(QStringLiteral("supplier-statement-print"));
   print_->setProperty("variant", QStringLiteral("filled"));
-  share_ = new QPushButton(themedIcon(QStringLiteral("file-earmark-pdf"), ColorToken::fg, this), trEnBn(bn, QStringLiteral("Share PDF"), QStringLiteral("PDF শেয়ার")), this);
+  share_ = new QPushButton(themedIcon(QStringLiteral("file-earmark-pdf"), ColorToken::fg, this), {}, this);
   share_->setObjectName(QStringLiteral("supplier-statement-share-pdf"));
   share_->setProperty("variant", QStringLiteral("outlined"));
   row->addWidget(print_, 1);
   row->addWidget(share_, 1);
   column->addLayout(row);
+  tell();
+  watchPaperLanguage(this, bengali_, [this] { tell(); });
   const QPointer<SupplierStatementPrintActions> self(this);
   connect(print_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->run(false), QStringLiteral("supplier.statement_print"));
@@ -203,6 +203,14 @@ SupplierStatementPrintActions::SupplierStatementPrintActions(ProviderContainer &
   connect(share_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->run(true), QStringLiteral("supplier.statement_share"));
   });
+}
+
+void SupplierStatementPrintActions::tell() {
+  const bool bn = bengali_;
+  hint_->setText(trEnBn(bn, QStringLiteral("A full A4 sheet to hand over — the same figures you see here, on paper."),
+                        QStringLiteral("হাতে দেওয়ার মতো পূর্ণ A4 শিট — পর্দায় যা দেখছেন, কাগজে ঠিক সেই হিসাব।")));
+  print_->setText(trEnBn(bn, QStringLiteral("Print A4"), QStringLiteral("A4 প্রিন্ট")));
+  share_->setText(trEnBn(bn, QStringLiteral("Share PDF"), QStringLiteral("PDF শেয়ার")));
 }
 
 void SupplierStatementPrintActions::refresh() {
@@ -258,7 +266,6 @@ SupplierStatementSection::SupplierStatementSection(ProviderContainer &container,
                                                    std::optional<QString> supplierAddress, QWidget *parent)
     : QWidget(parent), container_(container), supplierId_(std::move(supplierId)), bengali_(bengali), supplierAddress_(std::move(supplierAddress)) {
   setObjectName(QStringLiteral("supplier-statement-section"));
-  const bool bn = bengali_;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, this);
@@ -272,28 +279,38 @@ SupplierStatementSection::SupplierStatementSection(ProviderContainer &container,
   header_->setAutoRaise(true);
   header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   header_->setMinimumHeight(40);
-  header_->setAccessibleName(trEnBn(bn, QStringLiteral("Statement"), QStringLiteral("হিসাব বিবরণী")));
   auto *headerRow = new QHBoxLayout(header_);
   headerRow->setContentsMargins(4, 4, 4, 4);
   auto *icon = new QLabel(header_);
   icon->setPixmap(themedIcon(QStringLiteral("receipt"), ColorToken::accent, header_).pixmap(20, 20));
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
   headerRow->addWidget(icon);
-  QLabel *title = paperLabel(trEnBn(bn, QStringLiteral("Statement"), QStringLiteral("হিসাব বিবরণী")), kitTextTheme().titleMedium, ColorToken::fg,
-                             QStringLiteral("supplier-statement-title"), header_, QFont::DemiBold);
-  title->setAttribute(Qt::WA_TransparentForMouseEvents);
-  headerRow->addWidget(title, 1);
+  title_ = paperLabel({}, kitTextTheme().titleMedium, ColorToken::fg, QStringLiteral("supplier-statement-title"), header_, QFont::DemiBold);
+  title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  headerRow->addWidget(title_, 1);
   auto *arrow = new QLabel(header_);
   arrow->setObjectName(QStringLiteral("supplier-statement-arrow"));
   arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   headerRow->addWidget(arrow);
   column_->addWidget(header_);
-  subtitle_ = stmd::tiny(trEnBn(bn, QStringLiteral("Invoices, payments and credit notes together, with a running balance."),
-                                QStringLiteral("ইনভয়েস, পেমেন্ট ও ক্রেডিট নোট একসাথে — চলমান ব্যালেন্স সহ।")),
-                         ColorToken::fgMuted, QStringLiteral("supplier-statement-subtitle"), card);
+  subtitle_ = stmd::tiny({}, ColorToken::fgMuted, QStringLiteral("supplier-statement-subtitle"), card);
   column_->addWidget(subtitle_);
   connect(header_, &QToolButton::clicked, this, [this] { toggle(); });
-  rebuild();
+  retell();
+  watchPaperLanguage(this, bengali_, [this] { retell(); });
+}
+
+// The card's words in the language in force; an open statement is made again from the page it holds.
+void SupplierStatementSection::retell() {
+  const bool bn = bengali_;
+  const QString title = trEnBn(bn, QStringLiteral("Statement"), QStringLiteral("হিসাব বিবরণী"));
+  header_->setAccessibleName(title);
+  title_->setText(title);
+  subtitle_->setText(trEnBn(bn, QStringLiteral("Invoices, payments and credit notes together, with a running balance."),
+                            QStringLiteral("ইনভয়েস, পেমেন্ট ও ক্রেডিট নোট একসাথে — চলমান ব্যালেন্স সহ।")));
+  keepActions_ = true;
+  rebuildKeepingFocus(this, [this] { rebuild(); });
+  keepActions_ = false;
 }
 
 void SupplierStatementSection::toggle() {
@@ -327,6 +344,13 @@ void SupplierStatementSection::rebuild() {
     arrow->setPixmap(themedIcon(expanded_ ? QStringLiteral("chevron-up") : QStringLiteral("chevron-down"), ColorToken::fgMuted, header_).pixmap(18, 18));
   }
   subtitle_->setVisible(!expanded_);
+  if (!keepActions_ || !expanded_) {
+    printActions_.clear();
+    sendActions_.clear();
+  }
+  for (QWidget *kept : {static_cast<QWidget *>(printActions_.data()), static_cast<QWidget *>(sendActions_.data())}) {
+    if (kept) kept->setParent(this);
+  }
   if (body_) {
     body_->hide();
     body_->deleteLater();
@@ -367,6 +391,10 @@ void SupplierStatementSection::rebuild() {
   body_ = body;
   column_->addWidget(body);
   body->show();
+  // Kept rows the statement no longer shows (it failed or is loading again) go.
+  for (QPointer<QWidget> kept : {QPointer<QWidget>(printActions_.data()), QPointer<QWidget>(sendActions_.data())}) {
+    if (kept && kept->parentWidget() == this) kept->deleteLater();
+  }
 }
 
 QWidget *SupplierStatementSection::buildBody(const SupplierStatementPage &page, QWidget *parent) {
@@ -387,9 +415,15 @@ QWidget *SupplierStatementSection::buildBody(const SupplierStatementPage &page, 
   closing->addWidget(closingAmount);
   column->addLayout(closing);
 
-  column->addWidget(new SupplierStatementPrintActions(container_, page, supplierId_, supplierAddress_, bn, body));
-  column->addWidget(new SendSupplierDocActions(container_, supplierStatementShareProvider, supplierId_, supplierStatementCopy(),
-                                               QStringLiteral("send-supplier-statement"), page.supplierPhone, page.supplierEmail, {}, body));
+  if (!printActions_) printActions_ = new SupplierStatementPrintActions(container_, page, supplierId_, supplierAddress_, bn, body);
+  if (!sendActions_) {
+    sendActions_ = new SendSupplierDocActions(container_, supplierStatementShareProvider, supplierId_, supplierStatementCopy(),
+                                              QStringLiteral("send-supplier-statement"), page.supplierPhone, page.supplierEmail, {}, body);
+  }
+  column->addWidget(printActions_);
+  column->addWidget(sendActions_);
+  printActions_->show();
+  sendActions_->show();
   auto *divider = new QFrame(body);
   divider->setFrameShape(QFrame::HLine);
   column->addWidget(divider);

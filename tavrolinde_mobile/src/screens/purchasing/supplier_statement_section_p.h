@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class ProviderContainer;
+class SendSupplierDocActions;
 
 class SupplierStatementPrintActions final : public QWidget {
   Q_OBJECT
@@ -28,6 +29,7 @@ class SupplierStatementPrintActions final : public QWidget {
 
  private:
   void refresh();
+  void tell();
 
   ProviderContainer &container_;
   SupplierStatementPage page_;
@@ -35,6 +37,7 @@ class SupplierStatementPrintActions final : public QWidget {
   std::optional<QString> supplierAddress_;
   bool bengali_;
   bool busy_ = false;
+  QLabel *hint_ = nullptr;
   QPushButton *print_ = nullptr;
   QPushButton *share_ = nullptr;
 };
@@ -46,12 +49,12 @@ class SupplierStatementSection final : public QWidget {
   SupplierStatementSection(ProviderContainer &container, QString supplierId, bool bengali, std::optional<QString> supplierAddress,
                            QWidget *parent = nullptr);
 
-  bool isExpanded() const { return expanded_; }
   void toggle();
 
  private:
   void scheduleRebuild();
   void rebuild();
+  void retell();
   QWidget *buildBody(const SupplierStatementPage &page, QWidget *parent);
 
   ProviderContainer &container_;
@@ -61,10 +64,16 @@ class SupplierStatementSection final : public QWidget {
   bool expanded_ = false;
   bool watching_ = false;
   bool rebuildPending_ = false;
+  // While the statement is told again in another language, its print and send rows are kept (they follow the
+  // switch themselves), so a print or a send under way goes on and reports its outcome.
+  bool keepActions_ = false;
   QToolButton *header_ = nullptr;
+  QLabel *title_ = nullptr;
   QLabel *subtitle_ = nullptr;
   QVBoxLayout *column_ = nullptr;
   QWidget *body_ = nullptr;
+  QPointer<SupplierStatementPrintActions> printActions_;
+  QPointer<SendSupplierDocActions> sendActions_;
 };
 
 }  // namespace tavro

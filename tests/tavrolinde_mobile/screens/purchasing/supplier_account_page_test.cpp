@@ -290,6 +290,31 @@ TEST_F(SupplierSectionsTest, TheMoreHintFollowsHasMoreAndTheReturnsCursor) {
   }
 }
 
+// One list drawn apart from its page follows a language switch itself: its heading, count and rows are told in
+// Bengali from the page it holds, nothing is asked again, and the focus stays on its link.
+TEST_F(SupplierSectionsTest, AListFollowsALanguageSwitchKeepingItsFocus) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments"),
+                   dataAnswer(pageOf(Json::array({Json{{"id", "sp1"}, {"payment_no", "PAY-1"}, {"amount_minor", 500'000}, {"method", "bkash"}, {"paid_at", 1'797'100'000}}}), true)));
+  show(SupplierLedgerSection::Kind::payments, QStringLiteral("sup_square"), 12);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-payment-row-sp1")) != nullptr; }));
+  rig.visible(QStringLiteral("supplier-payments-action"))->setFocus();
+  const qsizetype asked = rig.server.requests().size();
+
+  // The switch is told to every widget before it returns.
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-payments-title")), QStringLiteral("পেমেন্ট (১২)"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("supplier-payments-action"))->text(), QStringLiteral("নতুন"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-payment-amount-sp1")), QStringLiteral("৳৫,০০০.০০"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-payment-advance-sp1")), QStringLiteral("অগ্রিম"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-payments-more-hint")), QStringLiteral("সাম্প্রতিক ১০টি দেখানো হচ্ছে।"));
+  EXPECT_TRUE(rig.visible(QStringLiteral("supplier-payments-action"))->hasFocus());
+  EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+}
+
 TEST_F(SupplierSectionsTest, InvoiceRowsColourTheirDueLineAndPill) {
   const Json invoices = Json::array({Json{{"id", "paid"}, {"invoice_no", "A"}, {"status", "paid"}, {"is_overdue", true}, {"amount_minor", 1000}, {"paid_minor", 1000}},
                                      Json{{"id", "part"}, {"invoice_no", "B"}, {"status", "partial"}, {"is_overdue", true}, {"amount_minor", 1000}, {"paid_minor", 400}},

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/supplier_account_state.h"
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_account_rig.h"
 
@@ -176,6 +177,49 @@ TEST_F(StatementTest, ASecondPressWhileBusyDoesNothing) {
   EXPECT_TRUE(rig.dialogs->lastOfferedName().isEmpty()) << "the share pressed while busy was ignored";
   EXPECT_FALSE(actions->isBusy());
   EXPECT_TRUE(rig.visible<QPushButton>(QStringLiteral("supplier-statement-share-pdf"))->isEnabled());
+}
+
+// The statement open, its print and send rows built, an SMS send waiting for its answer: a language switched
+// then tells the card, its rows and both action rows in Bengali, the send goes on (it is not sent twice) and its
+// outcome is told in the language in force when it ends.
+TEST_F(StatementTest, ASendUnderWayGoesOnThroughALanguageSwitch) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  const Json entries = Json::array({entry("e1", "invoice", "SQ-1", 200000, 1'797'000'000, 200000)});
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"), dataAnswer(statementJson(200000, entries)));
+  const auto gate = test::LoopbackHttpGate::create();
+  rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/suppliers/sup_square/send-statement"), dataAnswer(Json{{"sent", true}}).heldBy(gate));
+  open();
+  expand();
+  auto *send = rig.visible<SendSupplierDocActions>(QStringLiteral("send-supplier-statement"));
+  ASSERT_NE(send, nullptr);
+  auto *print = rig.visible<SupplierStatementPrintActions>(QStringLiteral("supplier-statement-print-actions"));
+  rig.click(QStringLiteral("send-supplier-statement-sms"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.requestsTo(QStringLiteral("/api/suppliers/sup_square/send-statement")).size() == 1; }));
+  ASSERT_TRUE(send->isBusy());
+  const qsizetype asked = rig.server.requests().size();
+
+  // The switch is told to every widget before it returns.
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-title")), QStringLiteral("হিসাব বিবরণী"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("supplier-statement-print"))->text(), QStringLiteral("A4 প্রিন্ট"));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("send-supplier-statement-sms"))->text(), QStringLiteral("এসএমএস"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("supplier-statement-closing-words")), QStringLiteral("এই সরবরাহকারীকে দিতে হবে"));
+  auto *row = rig.visible<PaintedTextBlock>(QStringLiteral("supplier-statement-row-e1"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->lineText(0), QStringLiteral("ইনভয়েস · SQ-1"));
+  EXPECT_EQ(rig.visible<SendSupplierDocActions>(QStringLiteral("send-supplier-statement")), send) << "the send row is kept";
+  EXPECT_EQ(rig.visible<SupplierStatementPrintActions>(QStringLiteral("supplier-statement-print-actions")), print);
+  EXPECT_TRUE(send->isBusy());
+  EXPECT_FALSE(rig.visible<QPushButton>(QStringLiteral("send-supplier-statement-sms"))->isEnabled()) << "still sending";
+  EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is asked again";
+
+  gate->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("এসএমএস গেটওয়েতে জমা হয়েছে — ডেলিভারি নিশ্চিত নয়।"); }));
+  EXPECT_FALSE(send->isBusy());
+  EXPECT_EQ(rig.requestsTo(QStringLiteral("/api/suppliers/sup_square/send-statement")).size(), 1);
 }
 
 TEST(SupplierStatementPdfTest, LabelsAndRowsInBothLanguages) {
@@ -390,6 +434,36 @@ TEST_F(ReversalTest, AShortReasonIsRefusedAfterThePin) {
                                     QStringLiteral("reason_too_short"));
   EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-error")), supplierReversalErrorText(shortReason, false));
   EXPECT_TRUE(rig.requestsTo(QStringLiteral("/api/supplier-payments/sp_1/reverse")).isEmpty());
+}
+
+// A refusal shown, then a language switched while the sheet is open: the sheet is told in Bengali from what
+// it read (nothing is read again), the refusal with it, and a press after sends under the same key.
+TEST_F(ReversalTest, ALanguageSwitchTellsTheSheetAndItsRefusalAgain) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp_1"), dataAnswer(payment()));
+  open();
+  answerPin(QStringLiteral("ab"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-error")) != nullptr; }));
+  rig.visible(QStringLiteral("payment-reversal-submit"))->setFocus();
+  ASSERT_TRUE(rig.visible(QStringLiteral("payment-reversal-submit"))->hasFocus());
+  const QString key = panel->idempotencyKey();
+  const qsizetype asked = rig.server.requests().size();
+
+  // The switch is told to every widget before it returns.
+  setAppLocale(localeOf(AppLanguage::bn));
+  const PurchasingError shortReason(PurchasingErrorKind::validation, QStringLiteral("A reason of at least 3 characters is required."),
+                                    QStringLiteral("reason_too_short"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-error")), supplierReversalErrorText(shortReason, true));
+  EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-title")), QStringLiteral("পেমেন্ট ফেরত নিন"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("payment-reversal-amount-value")), QStringLiteral("৳৩,০০০.০০"));
+  QWidget *submit = rig.visible(QStringLiteral("payment-reversal-submit"));
+  ASSERT_NE(submit, nullptr);
+  EXPECT_TRUE(submit->hasFocus()) << "the focus stays on the button it was on";
+  EXPECT_EQ(rig.server.requests().size(), asked) << "nothing is read again";
+  EXPECT_EQ(panel->idempotencyKey(), key);
 }
 
 TEST_F(ReversalTest, ADroppedAnswerThenARetrySendsTheSameKey) {
