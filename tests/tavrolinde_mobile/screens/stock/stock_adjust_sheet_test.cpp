@@ -304,10 +304,12 @@ TEST(StockAdjustSheetTest, ALanguageSwitchRetellsTheFormAndTheResultAndKeepsWhat
   ASSERT_TRUE(c.confirmPin(QStringLiteral("stock-adjust")));
   ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-result-qty")) != nullptr; }));
   EXPECT_EQ(c.text(QStringLiteral("stock-adjust-result-qty")), QStringLiteral("নতুন পরিমাণ ৯ (-৩)"));
+  c.rig.visible<QPushButton>(QStringLiteral("stock-adjust-done"))->setFocus(Qt::OtherFocusReason);
   setAppLocale(localeOf(AppLanguage::en));
   EXPECT_TRUE(c.rig.settleUntil([&] { return c.text(QStringLiteral("stock-adjust-result-qty")) == QStringLiteral("New quantity 9 (-3)"); }));
   EXPECT_EQ(c.text(QStringLiteral("stock-adjust-result-qty")), QStringLiteral("New quantity 9 (-3)"));
   EXPECT_EQ(c.rig.visible<QPushButton>(QStringLiteral("stock-adjust-done"))->text(), QStringLiteral("Done"));
+  EXPECT_EQ(QApplication::focusWidget(), c.rig.visible<QPushButton>(QStringLiteral("stock-adjust-done"))) << "the focus stays on Done";
   c.rig.click(QStringLiteral("stock-adjust-done"));
   EXPECT_TRUE(c.rig.settleUntil([&] { return c.closed(); })) << "the result made again still closes the sheet";
 }
