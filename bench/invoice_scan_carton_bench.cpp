@@ -50,7 +50,7 @@ void BM_InvoiceScanCartonEdit(benchmark::State &state) {
   auto *scroll = new QScrollArea(&window);
   scroll->setWidgetResizable(true);
   window.setCentralWidget(scroll);
-  InvoiceScanCartonPassInputs inputs{cartonBenchRows(), true, true, QStringLiteral("Batch no."), std::nullopt, false};
+  InvoiceScanCartonPassInputs inputs{cartonBenchRows(), true, true, {QStringLiteral("Batch no."), QStringLiteral("ব্যাচ নম্বর")}, std::nullopt, false};
   InvoiceScanCartonPass *pass = nullptr;
   InvoiceScanCartonPass::Callbacks callbacks;
   callbacks.onChanged = [&](const InvoiceScanGridRow &row) {

@@ -247,7 +247,7 @@ void InvoiceScanCartonPass::refresh() {
     InvoiceScanCartonRow::State state;
     state.row = *matched[i];
     if (i > 0) state.previous = *matched[i - 1];
-    state.batchLabel = inputs_.batchLabel;
+    state.batchLabel = trEnBn(bn, inputs_.batchLabel.en, inputs_.batchLabel.bn);
     state.expiryShown = inputs_.expiryShown;
     state.busy = inputs_.busy;
     if (inputs_.lotHint && inputs_.lotHint->rowKey == matched[i]->rowKey) state.hint = inputs_.lotHint;

@@ -24,11 +24,19 @@ namespace tavro {
 
 class InvoiceScanCartonRow;
 
+// The batch field's caption in both languages, so that a pass switched to the other language while it shows
+// says it in that one.
+struct InvoiceScanBatchLabel {
+  QString en;
+  QString bn;
+  bool operator==(const InvoiceScanBatchLabel &) const = default;
+};
+
 struct InvoiceScanCartonPassInputs {
   QList<InvoiceScanGridRow> rows;  // every line of the review, in order
   bool expiryRequired = false;
   bool expiryShown = true;
-  QString batchLabel;
+  InvoiceScanBatchLabel batchLabel;
   std::optional<InvoiceScanLotHint> lotHint;
   bool busy = false;
 };

@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -147,6 +148,14 @@ InvoiceScanPackStep::InvoiceScanPackStep(InvoiceScanPackStepInputs inputs, Callb
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(8);
   rebuild();
+  // Made anew in a language switched while it shows, the focus kept on the same control: the answers given
+  // live in the host's values, not here.
+  watchLocale(this, [this] {
+    const QWidget *focused = QApplication::focusWidget();
+    const QString focusedKey = focused && isAncestorOf(focused) ? focused->objectName() : QString();
+    rebuild();
+    if (QWidget *again = focusedKey.isEmpty() ? nullptr : findChild<QWidget *>(focusedKey)) again->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void InvoiceScanPackStep::setInputs(InvoiceScanPackStepInputs inputs) {

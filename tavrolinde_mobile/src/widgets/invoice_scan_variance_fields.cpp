@@ -115,7 +115,7 @@ void InvoiceScanVarianceFields::refresh() {
   ack_->setState(inputs_.acknowledged, inputs_.enabled);
 }
 
-InvoiceScanNotice::InvoiceScanNotice(const QString &icon, const QString &text, QWidget *parent) : QFrame(parent) {
+InvoiceScanNotice::InvoiceScanNotice(const QString &icon, const QString &en, const QString &bn, QWidget *parent) : QFrame(parent) {
   setObjectName(QStringLiteral("invoice-scan-notice"));
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 8);
@@ -127,9 +127,10 @@ InvoiceScanNotice::InvoiceScanNotice(const QString &icon, const QString &text, Q
   glyph->setObjectName(QStringLiteral("invoice-scan-notice-icon"));
   glyph->setPixmap(themedIcon(icon, ColorToken::warning, panel).pixmap(18, 18));
   row->addWidget(glyph, 0, Qt::AlignTop);
-  text_ = entryText(text, kitTextTheme().bodySmall, ColorToken::warning, QStringLiteral("invoice-scan-notice-text"), panel);
+  text_ = entryText(trEnBn(this, en, bn), kitTextTheme().bodySmall, ColorToken::warning, QStringLiteral("invoice-scan-notice-text"), panel);
   row->addWidget(text_, 1);
   outer->addWidget(panel);
+  watchLocale(this, [this, en, bn] { text_->setText(trEnBn(this, en, bn)); });
 }
 
 }  // namespace tavro

@@ -58,8 +58,9 @@ class InvoiceScanNotice final : public QFrame {
   Q_OBJECT
 
  public:
-  // `icon` names a bundled icon; the text wraps beside it.
-  InvoiceScanNotice(const QString &icon, const QString &text, QWidget *parent = nullptr);
+  // `icon` names a bundled icon; the text, in the language in force at the notice (and again when it is
+  // switched), wraps beside it.
+  InvoiceScanNotice(const QString &icon, const QString &en, const QString &bn, QWidget *parent = nullptr);
   QLabel *text() const { return text_; }
 
  private:

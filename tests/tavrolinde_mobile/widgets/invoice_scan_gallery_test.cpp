@@ -155,7 +155,7 @@ TEST(InvoiceScanGallery, RendersTheCartonPassVarianceNoticeAndCallToAction) {
                                Pass{"lot-hint", hinted, InvoiceScanLotHint{QStringLiteral("row-1"), QDate(2028, 1, 31)}}}) {
         rig.show([&](QWidget *parent) {
           return scanPage(parent, [&](QWidget *box, QVBoxLayout *layout) {
-            layout->addWidget(new InvoiceScanCartonPass({pass.rows, true, true, bn ? QStringLiteral("ব্যাচ নং") : QStringLiteral("Batch no."),
+            layout->addWidget(new InvoiceScanCartonPass({pass.rows, true, true, {QStringLiteral("Batch no."), QStringLiteral("ব্যাচ নং")},
                                                          pass.hint, false},
                                                         {}, box));
           });
@@ -181,9 +181,8 @@ TEST(InvoiceScanGallery, RendersTheCartonPassVarianceNoticeAndCallToAction) {
       rig.show([&](QWidget *parent) {
         return scanPage(parent, [&](QWidget *box, QVBoxLayout *layout) {
           layout->addWidget(new InvoiceScanNotice(QStringLiteral("exclamation-triangle"),
-                                                  bn ? QStringLiteral("এই ছবিটি ৩ পাতার চালানের ১ম পাতা — বাকি পাতাগুলোর ছবিও তুলুন।")
-                                                     : QStringLiteral("This photo is sheet 1 of 3 — photograph the other sheets too, so no line is missed."),
-                                                  box));
+                                                  QStringLiteral("This photo is sheet 1 of 3 — photograph the other sheets too, so no line is missed."),
+                                                  QStringLiteral("এই ছবিটি ৩ পাতার চালানের ১ম পাতা — বাকি পাতাগুলোর ছবিও তুলুন।"), box));
         });
       }, {520, 200}, bn, brightness);
       ASSERT_TRUE(rig.shoot(QStringLiteral("invoice-scan-notice"), bn, brightness));

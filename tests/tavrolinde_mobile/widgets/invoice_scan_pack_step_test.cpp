@@ -3,9 +3,11 @@
 // "Undo" takes it back, the confirmation toggles; the texts in English and Bengali.
 #include "tavrolinde_mobile/src/widgets/invoice_scan_pack_step.h"
 
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -277,6 +279,28 @@ TEST_F(InvoiceScanPackStepTest, TheConfirmationTogglesByItsBoxAndByItsRow) {
   rig.settle(10);
   QTest::mouseClick(rig.find<QWidget>(QStringLiteral("invoice-scan-pack-ack-row-1")), Qt::LeftButton, {}, QPoint(300, 24));
   EXPECT_EQ(host->acks.size(), 3) << "nothing while the screen confirms";
+}
+
+// The language switched while a conflict shows: its texts turn, the confirmation given and the focus on its box stay.
+TEST_F(InvoiceScanPackStepTest, ALanguageSwitchRetellsTheConflictAndKeepsTheConfirmationAndTheFocus) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  open(packRow(5, 6000), conflictBasis(ScanPackConflict::disagree, 10, 12, 12));
+  const QString box = QStringLiteral("invoice-scan-pack-ack-row-1-box");
+  rig.click(box);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QCheckBox>(box)->isChecked(); }));
+  rig.find<QCheckBox>(box)->setFocus(Qt::OtherFocusReason);
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(rig.settleUntil([&] { return text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")).startsWith(QStringLiteral("চালানে লেখা")); }));
+  EXPECT_EQ(text(QStringLiteral("invoice-scan-pack-conflict-text-row-1")),
+            QStringLiteral("চালানে লেখা 10's (প্রতি প্যাকে ১০), কিন্তু এই পণ্যটি প্রতি প্যাকে ১২ হিসেবে সংরক্ষিত। কিছুই রূপান্তর করা হয়নি — "
+                           "নিচের পরিমাণ ও দর একক ট্যাবলেট হিসেবে গণনা হবে।"));
+  EXPECT_TRUE(rig.find<QCheckBox>(box)->isChecked()) << "the confirmation is the host's and stays";
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), box);
+  EXPECT_EQ(host->acks, QList<bool>{true}) << "the switch reports nothing";
 }
 
 TEST_F(InvoiceScanPackStepTest, NothingShowsWithoutAQuestionAndAfterUndoingAnAgreeingPack) {

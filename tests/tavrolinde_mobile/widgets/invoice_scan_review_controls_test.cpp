@@ -74,7 +74,7 @@ class CartonPassTest : public ::testing::Test {
 };
 
 InvoiceScanCartonPassInputs pharmacyPass(QList<InvoiceScanGridRow> rows) {
-  return {std::move(rows), true, true, QStringLiteral("Batch no."), std::nullopt, false};
+  return {std::move(rows), true, true, {QStringLiteral("Batch no."), QStringLiteral("ব্যাচ নম্বর")}, std::nullopt, false};
 }
 
 TEST_F(CartonPassTest, CompletenessFollowsTheVertical) {
@@ -107,7 +107,7 @@ TEST_F(CartonPassTest, CompletenessFollowsTheVertical) {
 
   inputs.expiryRequired = false;
   inputs.expiryShown = false;
-  inputs.batchLabel = QStringLiteral("Serial / lot no.");
+  inputs.batchLabel = {QStringLiteral("Serial / lot no."), QStringLiteral("সিরিয়াল / লট নম্বর")};
   host->inputs = inputs;
   host->update();
   EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-scan-carton-expiry-row-0")) == nullptr; }));
@@ -294,14 +294,23 @@ TEST_F(VarianceTest, TheCaptionFollowsTheDisplayCurrencyInEnglishOnly) {
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-variance-delta")), QStringLiteral("চালান লাইনের চেয়ে ৳৪.০০ বেশি"));
 }
 
-TEST(InvoiceScanNoticeView, ShowsItsTextAsPlainText) {
+TEST(InvoiceScanNoticeView, ShowsItsTextAsPlainTextInTheLanguageSwitchedTo) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
   ReceivingRig rig;
-  rig.show([](QWidget *parent) { return new InvoiceScanNotice(QStringLiteral("exclamation-triangle"), QStringLiteral("<b>Sheet 1 of 2</b>"), parent); },
-           {400, 200});
+  rig.show([](QWidget *parent) {
+    return new InvoiceScanNotice(QStringLiteral("exclamation-triangle"), QStringLiteral("<b>Sheet 1 of 2</b>"), QStringLiteral("<b>পাতা ১/২</b>"), parent);
+  }, {400, 200});
   QLabel *text = rig.find<QLabel>(QStringLiteral("invoice-scan-notice-text"));
   EXPECT_EQ(text->text(), QStringLiteral("<b>Sheet 1 of 2</b>"));
   EXPECT_EQ(text->textFormat(), Qt::PlainText);
   EXPECT_TRUE(text->wordWrap());
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(rig.settleUntil([&] { return text->text() == QStringLiteral("<b>পাতা ১/২</b>"); }));
+  EXPECT_EQ(text->text(), QStringLiteral("<b>পাতা ১/২</b>"));
+  EXPECT_EQ(text->textFormat(), Qt::PlainText);
 }
 
 // --- The call to action ----------------------------------------------------------------------------------------

@@ -340,11 +340,13 @@ QCoro::Task<void> DevicesScreen::revoke(ManagedDevice device) {
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (!user) co_return;
   ManagerPinOptions options;
-  options.actionLabel = trEnBn(bengali_, QStringLiteral("Revoke"), QStringLiteral("বাতিল"));
+  // In both languages, so that the dialog follows a language switched while it is open.
+  options.titleWords = ManagerPinWords{QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল")};
+  options.actionWords = ManagerPinWords{QStringLiteral("Revoke"), QStringLiteral("বাতিল")};
   options.destructive = true;
   options.icon = QStringLiteral("x-circle");
-  const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(
-      this, &container_, trEnBn(bengali_, QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল")), options);
+  const QString title = trEnBn(bengali_, options.titleWords->en, options.titleWords->bn);
+  const std::optional<ManagerPinResult> pin = co_await showManagerPinDialog(this, &container_, title, options);
   if (!self || !pin) co_return;
   const std::optional<QString> reason = pin->reason.isEmpty() ? std::nullopt : std::optional<QString>(pin->reason);
   const std::optional<DevicesResult<bool>> answer = co_await revokeManagedDevice(container_, device.id, user->id, pin->pin, reason);

@@ -423,7 +423,8 @@ QWidget *DistributionNewScreen::buildForm() {
     notesCounter_->setText(QStringLiteral("%1/%2").arg(notes_->toPlainText().size()).arg(kNotesMax));
   });
   column->addWidget(notes_);
-  notesCounter_ = correctionText(QStringLiteral("0/%1").arg(kNotesMax), kitTextTheme().bodySmall, ColorToken::fgSubtle, holder);
+  // The muted grey, not the subtle one: on the page's ground in the dark theme the subtle grey is too faint to read.
+  notesCounter_ = correctionText(QStringLiteral("0/%1").arg(kNotesMax), kitTextTheme().bodySmall, ColorToken::fgMuted, holder);
   notesCounter_->setAlignment(Qt::AlignRight);
   column->addWidget(notesCounter_);
 

@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,16 +100,42 @@ QString refusedRowsNote(const QStringList &kinds, bool bn) {
 StockAdjustSheet::StockAdjustSheet(ProviderContainer &container, std::function<void()> close, QWidget *parent)
     : QWidget(parent), container_(container), close_(std::move(close)), bn_(isBengaliContext(parent)) {
   setObjectName(QStringLiteral("stock-adjust-sheet"));
-  views_ = correctionSheetViews(this, container_, trEnBn(bn_, QStringLiteral("Adjust stock"), QStringLiteral("স্টক সংশোধন")),
-                                trEnBn(bn_, QStringLiteral("Choose which batch to correct."),
-                                       QStringLiteral("কোন ব্যাচের পরিমাণ সংশোধন করবেন তা বেছে নিন।")),
-                                &StockAdjustSheet::pick, &StockAdjustSheet::buildForm);
+  views_ = correctionSheetViews(this, container_, QString(), QString(), &StockAdjustSheet::pick, &StockAdjustSheet::buildForm);
+  words_.add(views_.pick->findChild<QLabel *>(QStringLiteral("correction-pick-title")), QStringLiteral("Adjust stock"),
+             QStringLiteral("স্টক সংশোধন"));
+  words_.add(views_.pick->findChild<QLabel *>(QStringLiteral("correction-pick-hint")), QStringLiteral("Choose which batch to correct."),
+             QStringLiteral("কোন ব্যাচের পরিমাণ সংশোধন করবেন তা বেছে নিন।"));
   refresh();
+  // A language switched while the sheet shows: its texts turn, what was typed, the batch and the focus stay.
+  watchLocale(this, [this] {
+    bn_ = isBengaliContext(this);
+    words_.apply(bn_);
+    submit_->setLabel(adjustLabel());
+    error_->setText(errorText_ ? errorText_(bn_) : QString());
+    if (result_) {
+      const bool focused = resultView_->isAncestorOf(QApplication::focusWidget());
+      views_.views->removeWidget(resultView_);
+      resultView_->deleteLater();
+      showResult(*result_);
+      if (auto *done = focused ? resultView_->findChild<QPushButton *>(QStringLiteral("stock-adjust-done")) : nullptr) done->setFocus();
+    }
+    refresh();
+  });
+}
+
+QString StockAdjustSheet::adjustLabel() const { return trEnBn(bn_, QStringLiteral("Adjust"), QStringLiteral("সংশোধন করুন")); }
+
+QWidget *StockAdjustSheet::labelled(const QString &en, const QString &bn, QWidget *field, QWidget *view) {
+  QWidget *box = stockEntryLabelled(QString(), field, view);
+  words_.add(box->findChild<QLabel *>(), en, bn);
+  return box;
 }
 
 QWidget *StockAdjustSheet::buildForm(QStackedWidget *views) {
   auto *view = new QWidget(views);
   QVBoxLayout *column = correctionFormHead(QStringLiteral("stock-adjust-back"), view, &back_, &title_, &product_);
+  words_.add(back_, QStringLiteral("Back"), QStringLiteral("পেছনে"), PageWords::Part::toolTip);
+  words_.add(back_, QStringLiteral("Back"), QStringLiteral("পেছনে"), PageWords::Part::accessibleName);
   connect(back_, &QToolButton::clicked, this, [this] {
     if (busy_) return;
     chosen_.reset();
@@ -127,29 +154,27 @@ QWidget *StockAdjustSheet::buildForm(QStackedWidget *views) {
   newQty_->setInputMethodHints(Qt::ImhDigitsOnly);
   newQty_->setMaxLength(kQtyMaxDigits);
   installTextInputFilter(newQty_, digitsInputRule(kQtyMaxDigits));
-  column->addWidget(stockEntryLabelled(trEnBn(bn_, QStringLiteral("New quantity"), QStringLiteral("নতুন পরিমাণ")), newQty_, view));
+  column->addWidget(labelled(QStringLiteral("New quantity"), QStringLiteral("নতুন পরিমাণ"), newQty_, view));
 
   cost_ = stockEntryInput(QStringLiteral("stock-adjust-cost"), view);
   cost_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  cost_->setPlaceholderText(trEnBn(bn_, QStringLiteral("e.g. 1000"), QStringLiteral("যেমন ১০০০")));
-  column->addWidget(stockEntryLabelled(trEnBn(bn_, QStringLiteral("Purchase cost per unit (Tk)"), QStringLiteral("প্রতি একক ক্রয়মূল্য (টাকা)")),
-                                       cost_, view));
+  words_.add(cost_, QStringLiteral("e.g. 1000"), QStringLiteral("যেমন ১০০০"), PageWords::Part::placeholder);
+  column->addWidget(labelled(QStringLiteral("Purchase cost per unit (Tk)"), QStringLiteral("প্রতি একক ক্রয়মূল্য (টাকা)"), cost_, view));
   costNote_ = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::fgSubtle, view);
   costNote_->setObjectName(QStringLiteral("stock-adjust-cost-note"));
   column->addWidget(costNote_);
 
   reason_ = stockEntryInput(QStringLiteral("stock-adjust-reason"), view);
   reason_->setMaxLength(kReasonMaxLength);
-  reason_->setPlaceholderText(trEnBn(bn_, QStringLiteral("e.g. physical count correction"), QStringLiteral("যেমন: ভৌত গণনা সংশোধন")));
-  column->addWidget(stockEntryLabelled(trEnBn(bn_, QStringLiteral("Reason (required)"), QStringLiteral("কারণ (আবশ্যক)")), reason_, view));
+  words_.add(reason_, QStringLiteral("e.g. physical count correction"), QStringLiteral("যেমন: ভৌত গণনা সংশোধন"), PageWords::Part::placeholder);
+  column->addWidget(labelled(QStringLiteral("Reason (required)"), QStringLiteral("কারণ (আবশ্যক)"), reason_, view));
   reasonCounter_ = correctionText(QString(), kitTextTheme().bodySmall, ColorToken::fgSubtle, view);
   reasonCounter_->setAlignment(Qt::AlignRight);
   column->addWidget(reasonCounter_);
 
-  const CorrectionFoot foot =
-      addCorrectionFoot(column, QStringLiteral("stock-adjust-"), trEnBn(bn_, QStringLiteral("Adjust"), QStringLiteral("সংশোধন করুন")), false, bn_, view);
+  const CorrectionFoot foot = addCorrectionFoot(column, QStringLiteral("stock-adjust-"), adjustLabel(), false, bn_, view);
   error_ = foot.error;
-  cancel_ = foot.cancel;
+  cancel_ = words_.add(foot.cancel, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
   submit_ = foot.submit;
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (!busy_ && close_) close_();
@@ -166,13 +191,14 @@ void StockAdjustSheet::pick(const inventory::Batch &batch) {
   // figure the counter sells from.
   if (const std::shared_ptr<BatchActionsController> actions = container_.read(batchActionsControllerProvider)) {
     chosen_->stockQty = actions->deviceStockOf(batch.id).value_or(batch.stockQty);
-    refusedNote_->setText(refusedRowsNote(actions->refusedRowKindsOf(batch.id), bn_));
+    refusedKinds_ = actions->refusedRowKindsOf(batch.id);
+  } else {
+    refusedKinds_.clear();
   }
-  refusedNote_->setVisible(!refusedNote_->text().isEmpty());
   newQty_->setText(QString::number(chosen_->stockQty));
   cost_->setText(recordedCostText(batch.costMinor));
   reason_->clear();
-  setError(std::nullopt);
+  setError({});
   refresh();
   newQty_->setFocus();
 }
@@ -182,9 +208,10 @@ bool StockAdjustSheet::canSubmit() const {
   return wholeQuantity(newQty_->text()).has_value() && trimText(reason_->text()).size() >= 3;
 }
 
-void StockAdjustSheet::setError(std::optional<QString> error) {
-  error_->setText(error.value_or(QString()));
-  error_->setVisible(error.has_value());
+void StockAdjustSheet::setError(std::function<QString(bool bn)> error) {
+  errorText_ = std::move(error);
+  error_->setText(errorText_ ? errorText_(bn_) : QString());
+  error_->setVisible(bool(errorText_));
 }
 
 void StockAdjustSheet::endBusy() {
@@ -205,6 +232,8 @@ void StockAdjustSheet::refresh() {
                                     QStringLiteral("স্টকমূল্য ও মুনাফা রিপোর্টে ব্যবহৃত হয়।"))
                            : trEnBn(bn_, QStringLiteral("Not recorded yet. Leave blank to keep it unrecorded."),
                                     QStringLiteral("এখনো লেখা হয়নি। খালি রাখলে অপরিবর্তিত থাকবে।")));
+    refusedNote_->setText(refusedRowsNote(refusedKinds_, bn_));
+    refusedNote_->setVisible(!refusedKinds_.isEmpty());
   }
   reasonCounter_->setText(localizedInt(reason_->text().size(), bn_) + QLatin1Char('/') + localizedInt(kReasonMaxLength, bn_));
   back_->setEnabled(!busy_);
@@ -218,23 +247,25 @@ QCoro::Task<void> StockAdjustSheet::submit() {
   const QPointer<StockAdjustSheet> self(this);
   const bool bn = bn_;
   ManagerPinOptions options;
-  options.hint = trEnBn(bn, QStringLiteral("Correcting stock quantity is a manager action. Enter your PIN to confirm."),
-                        QStringLiteral("স্টক পরিমাণ সংশোধন একটি ম্যানেজার কাজ। নিশ্চিত করতে আপনার পিন দিন।"));
-  options.actionLabel = trEnBn(bn, QStringLiteral("Adjust"), QStringLiteral("সংশোধন করুন"));
+  options.titleWords = ManagerPinWords{QStringLiteral("Adjust stock?"), QStringLiteral("স্টক সংশোধন করবেন?")};
+  options.hintWords = ManagerPinWords{QStringLiteral("Correcting stock quantity is a manager action. Enter your PIN to confirm."),
+                                      QStringLiteral("স্টক পরিমাণ সংশোধন একটি ম্যানেজার কাজ। নিশ্চিত করতে আপনার পিন দিন।")};
+  options.actionWords = ManagerPinWords{QStringLiteral("Adjust"), QStringLiteral("সংশোধন করুন")};
   options.icon = QStringLiteral("sliders");
   options.pinFieldKey = QStringLiteral("stock-adjust-pin");
   options.submitKey = QStringLiteral("stock-adjust-pin-confirm");
   ProviderContainer &container = container_;
+  const QString title = trEnBn(bn, options.titleWords->en, options.titleWords->bn);
   const std::optional<CorrectionAttestation> attested =
-      co_await attestCorrection(this, container, trEnBn(bn, QStringLiteral("Adjust stock?"), QStringLiteral("স্টক সংশোধন করবেন?")),
-                                std::move(options), bn, [this](const QString &message) { setError(message); });
+      co_await attestCorrection(this, container, title, std::move(options), bn,
+                                [this](const QString &message) { setError([message](bool) { return message; }); });
   if (!attested || !self || !self->chosen_) co_return;
   const inventory::Batch batch = *chosen_;
   const qint64 newQty = wholeQuantity(newQty_->text()).value_or(0);
   const QString reason = trimText(reason_->text());
   const std::optional<qint64> costMinor = takaInputToPaisa(trimText(cost_->text()));
   busy_ = true;
-  setError(std::nullopt);
+  setError({});
   refresh();
   const EndBusyOnExit<StockAdjustSheet> release(this);
   const std::shared_ptr<BatchActionsController> actions = container.read(batchActionsControllerProvider);
@@ -243,7 +274,7 @@ QCoro::Task<void> StockAdjustSheet::submit() {
   if (!self) co_return;
   if (answer.isErr()) {
     if (answer.error().kind() == BatchActionErrorKind::rejected) intent_ = IntentKey::fresh();
-    setError(messageFor(answer.error(), bn));
+    setError([error = answer.error()](bool inBengali) { return messageFor(error, inBengali); });
     co_return;
   }
   showResult(answer.value());

@@ -7,7 +7,10 @@
 #include "tavrolinde_mobile/src/state/batch_actions.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
 
+#include "tavrolinde_shared/src/widgets/page_words.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -43,14 +46,22 @@ class StockAdjustSheet final : public QWidget {
 
  private:
   QWidget *buildForm(QStackedWidget *views);
+  // `field` under its caption, kept in both languages.
+  QWidget *labelled(const QString &en, const QString &bn, QWidget *field, QWidget *view);
+  QString adjustLabel() const;
   void showResult(const AdjustBatchResult &result);
   void refresh();
-  void setError(std::optional<QString> error);
+  // The error line, told in the language in force (and again after a switch); none hides it.
+  void setError(std::function<QString(bool bn)> error);
 
   ProviderContainer &container_;
   std::function<void()> close_;
   bool bn_;
   std::optional<inventory::Batch> chosen_;
+  // The kinds of the chosen batch's refused rows, named in the note over the form.
+  QStringList refusedKinds_;
+  std::function<QString(bool bn)> errorText_;
+  PageWords words_;
   bool busy_ = false;
   std::optional<AdjustBatchResult> result_;
   // The correction being made: kept through presses after a lost answer, new for another batch or after a

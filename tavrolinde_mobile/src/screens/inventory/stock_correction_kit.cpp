@@ -90,6 +90,11 @@ CorrectionSubmitButton::CorrectionSubmitButton(const QString &key, const QString
   spinner_->hide();
 }
 
+void CorrectionSubmitButton::setLabel(const QString &label) {
+  label_ = label;
+  if (spinner_->isHidden()) setText(label_);
+}
+
 void CorrectionSubmitButton::setBusy(bool busy) {
   setText(busy ? QString() : label_);
   spinner_->setVisible(busy);
@@ -209,8 +214,12 @@ QWidget *correctionPickView(ProviderContainer &container, const QString &title, 
   auto *column = new QVBoxLayout(view);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(8);
-  column->addWidget(correctionText(title, kitTextTheme().titleMedium, ColorToken::fg, view, QFont::Bold));
-  column->addWidget(correctionText(hint, kitTextTheme().bodyMedium, ColorToken::fgMuted, view));
+  QLabel *heading = correctionText(title, kitTextTheme().titleMedium, ColorToken::fg, view, QFont::Bold);
+  heading->setObjectName(QStringLiteral("correction-pick-title"));
+  column->addWidget(heading);
+  QLabel *lead = correctionText(hint, kitTextTheme().bodyMedium, ColorToken::fgMuted, view);
+  lead->setObjectName(QStringLiteral("correction-pick-hint"));
+  column->addWidget(lead);
   column->addWidget(new BatchPicker(container, std::move(onPick), view));
   column->addStretch(1);
   return view;

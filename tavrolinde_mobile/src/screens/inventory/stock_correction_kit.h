@@ -35,6 +35,7 @@ QLabel *correctionText(const QString &text, const TextStyle &style, ColorToken t
 QStackedWidget *correctionViewsIn(QWidget *sheet);
 
 // The first view of a sheet: its bold title, a muted hint and the batch picker, whose choice goes to `onPick`.
+// The title and the hint are keyed "correction-pick-title" and "correction-pick-hint".
 QWidget *correctionPickView(ProviderContainer &container, const QString &title, const QString &hint,
                             std::function<void(const inventory::Batch &)> onPick, QWidget *parent);
 

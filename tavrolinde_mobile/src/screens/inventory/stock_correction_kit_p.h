@@ -23,6 +23,8 @@ class CorrectionSubmitButton final : public QPushButton {
  public:
   CorrectionSubmitButton(const QString &key, const QString &label, bool danger, QWidget *parent);
   void setBusy(bool busy);
+  // The label shown whenever it is not busy (a language switched while the button shows).
+  void setLabel(const QString &label);
 
  protected:
   void resizeEvent(QResizeEvent *event) override;

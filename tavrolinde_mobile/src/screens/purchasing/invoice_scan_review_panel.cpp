@@ -296,33 +296,34 @@ void InvoiceScanReviewPanel::refresh() {
     if (QWidget *widget = item->widget()) widget->deleteLater();
     delete item;
   }
-  const auto notice = [&](const QString &key, const QString &icon, const QString &text) {
-    auto *box = new InvoiceScanNotice(icon, text, notices_);
+  const auto notice = [&](const QString &key, const QString &icon, const QString &en, const QString &bn) {
+    auto *box = new InvoiceScanNotice(icon, en, bn, notices_);
     box->setObjectName(key);
     noticeColumn->addWidget(box);
   };
   if (state_.extractFailed) {
     notice(QStringLiteral("invoice-scan-manual-banner"), QStringLiteral("pencil-square"),
-           trEnBn(bn, QStringLiteral("AI couldn’t read the invoice — add the lines manually below."),
-                  QStringLiteral("AI চালানটি পড়তে পারেনি — নিচে হাতে লাইন যোগ করুন।")));
+           QStringLiteral("AI couldn’t read the invoice — add the lines manually below."),
+           QStringLiteral("AI চালানটি পড়তে পারেনি — নিচে হাতে লাইন যোগ করুন।"));
   }
   if (state_.shortReadLines) {
-    const QString n = localizedInt(*state_.shortReadLines, bn);
+    const qint64 n = *state_.shortReadLines;
     notice(QStringLiteral("invoice-scan-short-read"), QStringLiteral("exclamation-triangle"),
-           trEnBn(bn,
-                  QStringLiteral("Only the first %1 lines of this sheet were read — the reader stopped before the end of the table. Check "
-                                 "the paper: add the missing lines below, or confirm these and photograph the rest as another sheet.")
-                      .arg(n),
-                  QStringLiteral("এই পাতার শুধু প্রথম %1টি লাইন পড়া হয়েছে — টেবিল শেষ হওয়ার আগেই পড়া থেমে গেছে। কাগজ দেখুন: বাকি লাইন নিচে "
-                                 "যোগ করুন, অথবা এগুলো নিশ্চিত করে বাকিটা আরেক পাতা হিসেবে ছবি তুলুন।")
-                      .arg(n)));
+           QStringLiteral("Only the first %1 lines of this sheet were read — the reader stopped before the end of the table. Check "
+                          "the paper: add the missing lines below, or confirm these and photograph the rest as another sheet.")
+               .arg(localizedInt(n, false)),
+           QStringLiteral("এই পাতার শুধু প্রথম %1টি লাইন পড়া হয়েছে — টেবিল শেষ হওয়ার আগেই পড়া থেমে গেছে। কাগজ দেখুন: বাকি লাইন নিচে "
+                          "যোগ করুন, অথবা এগুলো নিশ্চিত করে বাকিটা আরেক পাতা হিসেবে ছবি তুলুন।")
+               .arg(localizedInt(n, true)));
   }
   if (state_.pageNo && state_.pageCount) {
-    const QString no = localizedInt(*state_.pageNo, bn);
-    const QString count = localizedInt(*state_.pageCount, bn);
+    const qint64 no = *state_.pageNo;
+    const qint64 count = *state_.pageCount;
     notice(QStringLiteral("invoice-scan-page-partial"), QStringLiteral("layers"),
-           bn ? QStringLiteral("এই ছবিটি %1-এর %2 নম্বর পাতা। নিশ্চিত করলে শুধু এই পাতাটি গ্রহণ হবে — বাকিগুলোর ছবি আলাদা তুলুন।").arg(count, no)
-              : QStringLiteral("This photo is sheet %1 of %2. Confirming it receives only this sheet — photograph the others separately.").arg(no, count));
+           QStringLiteral("This photo is sheet %1 of %2. Confirming it receives only this sheet — photograph the others separately.")
+               .arg(localizedInt(no, false), localizedInt(count, false)),
+           QStringLiteral("এই ছবিটি %1-এর %2 নম্বর পাতা। নিশ্চিত করলে শুধু এই পাতাটি গ্রহণ হবে — বাকিগুলোর ছবি আলাদা তুলুন।")
+               .arg(localizedInt(count, true), localizedInt(no, true)));
   }
   notices_->setVisible(noticeColumn->count() > 0);
   reviewSupplier_->setSupplier(state_.supplierName, !state_.busy);

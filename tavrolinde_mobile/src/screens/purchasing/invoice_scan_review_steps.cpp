@@ -32,14 +32,14 @@ void InvoiceScanReviewSteps::makeHandoff(ReceiptPhoneHandoffPanel::Config config
   holder_->layout()->addWidget(handoff_);
 }
 
-QString InvoiceScanReviewSteps::batchLabel() const {
+InvoiceScanBatchLabel InvoiceScanReviewSteps::batchLabel() const {
   switch (context_.container.read(businessTypeProvider)) {
     case BusinessVertical::gadget:
-      return trEnBn(state_.bengali, QStringLiteral("Serial / lot no."), QStringLiteral("সিরিয়াল / লট নম্বর"));
+      return {QStringLiteral("Serial / lot no."), QStringLiteral("সিরিয়াল / লট নম্বর")};
     case BusinessVertical::virarozi:
-      return trEnBn(state_.bengali, QStringLiteral("Batch no."), QStringLiteral("ব্যাচ নম্বর"));
+      return {QStringLiteral("Batch no."), QStringLiteral("ব্যাচ নম্বর")};
     default:
-      return trEnBn(state_.bengali, QStringLiteral("Lot no."), QStringLiteral("লট নম্বর"));
+      return {QStringLiteral("Lot no."), QStringLiteral("লট নম্বর")};
   }
 }
 

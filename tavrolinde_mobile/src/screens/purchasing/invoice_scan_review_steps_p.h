@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_state_p.h"
+#include "tavrolinde_mobile/src/widgets/invoice_scan_carton_pass.h"
 #include "tavrolinde_mobile/src/widgets/receipt_phone_handoff_panel.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ class InvoiceScanReviewSteps {
   void rebuild();
 
  private:
-  QString batchLabel() const;
+  InvoiceScanBatchLabel batchLabel() const;
 
   InvoiceScanReviewContext context_;
   InvoiceScanReviewState &state_;

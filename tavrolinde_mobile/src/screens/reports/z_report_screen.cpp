@@ -26,8 +26,10 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -138,17 +140,32 @@ ZReportScreen::ZReportScreen(ProviderContainer &container, Router *router, QWidg
   watch(this, container_, zReportControllerProvider, [this](const ZReportState &state) { render(state); });
   watch(this, container_, zReportUnsentRowsProvider, [this](qint64 count) { showUnsent(count); });
   // A language switched while the page is open: the page is built again in it around the report it shows,
-  // with the count and the note as typed.
+  // with the count and the note as typed, scrolled where it was and the focus on the same control.
   watchLocale(this, [this] {
     if (isBengaliContext(this) == bn_) return;
     const QString counted = counted_->text();
     const QString notes = notes_->toPlainText();
+    const QWidget *focused = QApplication::focusWidget();
+    const QString focusKey = focused && isAncestorOf(focused) ? focused->objectName() : QString();
+    const int place = scrollPlaceOf(findChild<QScrollArea *>(QStringLiteral("z-report-area")));
+    const QList<QWidget *> before = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     bn_ = isBengaliContext(this);
     build();
     counted_->setText(counted);
     notes_->setPlainText(notes);
     render(container_.read(zReportControllerProvider));
     showUnsent(unsentCount_);
+    // The page made before stays a child until it is deleted: only the one just made is looked in.
+    const auto shown = [this, &before](const QString &key) -> QWidget * {
+      for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (before.contains(part)) continue;
+        if (part->objectName() == key) return part;
+        if (QWidget *inside = part->findChild<QWidget *>(key)) return inside;
+      }
+      return nullptr;
+    };
+    restoreScrollPlace(qobject_cast<QScrollArea *>(shown(QStringLiteral("z-report-area"))), place);
+    if (QWidget *again = focusKey.isEmpty() ? nullptr : shown(focusKey)) again->setFocus(Qt::OtherFocusReason);
   });
   const QPointer<ZReportScreen> self(this);
   QTimer::singleShot(0, this, [self] {

@@ -378,29 +378,29 @@ WarrantyPinPrompt warrantyPinPrompt(WarrantyPinUse use, bool bn) {
   prompt.options.autofocusPin = true;
   switch (use) {
     case WarrantyPinUse::correction:
-      prompt.title = trEnBn(bn, QStringLiteral("Authorise correction"), QStringLiteral("সংশোধন অনুমোদন"));
-      prompt.options.hint = trEnBn(bn, QStringLiteral("Correcting an identifier is a manager action. Enter a manager PIN."),
-                                   QStringLiteral("শনাক্তকারী সংশোধন একটি ম্যানেজার অ্যাকশন। পিন দিন।"));
-      prompt.options.actionLabel = trEnBn(bn, QStringLiteral("Correct"), QStringLiteral("সংশোধন"));
+      prompt.options.titleWords = ManagerPinWords{QStringLiteral("Authorise correction"), QStringLiteral("সংশোধন অনুমোদন")};
+      prompt.options.hintWords = ManagerPinWords{QStringLiteral("Correcting an identifier is a manager action. Enter a manager PIN."),
+                                                 QStringLiteral("শনাক্তকারী সংশোধন একটি ম্যানেজার অ্যাকশন। পিন দিন।")};
+      prompt.options.actionWords = ManagerPinWords{QStringLiteral("Correct"), QStringLiteral("সংশোধন")};
       prompt.options.icon = QStringLiteral("pencil");
       prompt.options.pinFieldKey = QStringLiteral("warranty-correct-pin");
       prompt.options.submitKey = QStringLiteral("warranty-correct-pin-confirm");
       break;
     case WarrantyPinUse::refund:
-      prompt.title = trEnBn(bn, QStringLiteral("Approve refund"), QStringLiteral("রিফান্ড অনুমোদন"));
-      prompt.options.hint = trEnBn(bn, QStringLiteral("A refund is a manager action. Enter a manager PIN."),
-                                   QStringLiteral("রিফান্ড একটি ম্যানেজার অ্যাকশন। পিন দিন।"));
-      prompt.options.actionLabel = trEnBn(bn, QStringLiteral("Refund"), QStringLiteral("রিফান্ড"));
+      prompt.options.titleWords = ManagerPinWords{QStringLiteral("Approve refund"), QStringLiteral("রিফান্ড অনুমোদন")};
+      prompt.options.hintWords = ManagerPinWords{QStringLiteral("A refund is a manager action. Enter a manager PIN."),
+                                                 QStringLiteral("রিফান্ড একটি ম্যানেজার অ্যাকশন। পিন দিন।")};
+      prompt.options.actionWords = ManagerPinWords{QStringLiteral("Refund"), QStringLiteral("রিফান্ড")};
       prompt.options.icon = QStringLiteral("cash-coin");
       prompt.options.destructive = true;
       prompt.options.pinFieldKey = QStringLiteral("warranty-refund-pin");
       prompt.options.submitKey = QStringLiteral("warranty-refund-confirm");
       break;
     case WarrantyPinUse::rejection:
-      prompt.title = trEnBn(bn, QStringLiteral("Reject claim"), QStringLiteral("দাবি প্রত্যাখ্যান"));
-      prompt.options.hint = trEnBn(bn, QStringLiteral("A reason is required to reject. Enter a manager PIN."),
-                                   QStringLiteral("প্রত্যাখ্যানের কারণ লিখুন। ম্যানেজার পিন প্রয়োজন।"));
-      prompt.options.actionLabel = trEnBn(bn, QStringLiteral("Reject"), QStringLiteral("প্রত্যাখ্যান"));
+      prompt.options.titleWords = ManagerPinWords{QStringLiteral("Reject claim"), QStringLiteral("দাবি প্রত্যাখ্যান")};
+      prompt.options.hintWords = ManagerPinWords{QStringLiteral("A reason is required to reject. Enter a manager PIN."),
+                                                 QStringLiteral("প্রত্যাখ্যানের কারণ লিখুন। ম্যানেজার পিন প্রয়োজন।")};
+      prompt.options.actionWords = ManagerPinWords{QStringLiteral("Reject"), QStringLiteral("প্রত্যাখ্যান")};
       prompt.options.icon = QStringLiteral("slash-circle");
       prompt.options.destructive = true;
       prompt.options.reasonRequired = true;
@@ -409,6 +409,8 @@ WarrantyPinPrompt warrantyPinPrompt(WarrantyPinUse use, bool bn) {
       prompt.options.submitKey = QStringLiteral("warranty-reject-confirm");
       break;
   }
+  // In both languages, so that the dialog follows a language switched while it is open.
+  prompt.title = trEnBn(bn, prompt.options.titleWords->en, prompt.options.titleWords->bn);
   return prompt;
 }
 

@@ -118,18 +118,21 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
   });
   render("manager-pin-dialog", {420, 380}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
     ManagerPinOptions options;
-    options.actionLabel = trEnBn(cell, QStringLiteral("Revoke"), QStringLiteral("বাতিল"));
+    options.titleWords = ManagerPinWords{QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল")};
+    options.actionWords = ManagerPinWords{QStringLiteral("Revoke"), QStringLiteral("বাতিল")};
     options.destructive = true;
     options.icon = QStringLiteral("x-circle");
     options.reasonMaxLength = 200;
-    auto *dialog = new ManagerPinDialogContent(trEnBn(cell, QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল")),
-                                               options, false, {}, [](std::optional<ManagerPinResult>) {}, cell);
+    auto *dialog = new ManagerPinDialogContent(trEnBn(cell, options.titleWords->en, options.titleWords->bn), options, false, {},
+                                               [](std::optional<ManagerPinResult>) {}, cell);
     QTest::keyClicks(dialog->pinField(), "4829");
     return dialog;
   });
   render("manager-pin-setup", {420, 460}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
-    auto *dialog = new ManagerPinDialogContent(trEnBn(cell, QStringLiteral("Approve refund"), QStringLiteral("রিফান্ড অনুমোদন")),
-                                               {}, true, {}, [](std::optional<ManagerPinResult>) {}, cell);
+    ManagerPinOptions options;
+    options.titleWords = ManagerPinWords{QStringLiteral("Approve refund"), QStringLiteral("রিফান্ড অনুমোদন")};
+    auto *dialog = new ManagerPinDialogContent(trEnBn(cell, options.titleWords->en, options.titleWords->bn), options, true, {},
+                                               [](std::optional<ManagerPinResult>) {}, cell);
     QTest::keyClicks(dialog->pinField(), "1234");
     QTest::keyClicks(dialog->confirmField(), "1234");
     dialog->submitButton()->click();  // the weak-PIN line

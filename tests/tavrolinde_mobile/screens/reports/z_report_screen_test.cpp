@@ -16,11 +16,14 @@
 #include "tests/support/loopback_raw_printer.h"
 #include "tests/support/rfc4180_reader.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
@@ -386,9 +389,19 @@ TEST_F(ZReportScreenTest, ALiveLanguageSwitchTurnsThePageAndKeepsWhatWasTyped) {
   ASSERT_EQ(generateText(), QStringLiteral("Refresh"));
   rig->retype(QStringLiteral("z-report-counted-field"), QStringLiteral("80500"));
   rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->setPlainText(QStringLiteral("নোট ছেঁড়া"));
+  rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->setFocus(Qt::OtherFocusReason);
+  QScrollBar *bar = rig->visible<QScrollArea>(QStringLiteral("z-report-area"))->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 40) << "the page scrolls";
+  bar->setValue(bar->maximum() / 2);
+  const int place = bar->value();
 
   setAppLocale(localeOf(AppLanguage::bn));
-  rig->settleUntil([&] { return rig->textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("জেড-রিপোর্ট"); });
+  const auto scrolled = [&] { return rig->visible<QScrollArea>(QStringLiteral("z-report-area"))->verticalScrollBar()->value(); };
+  rig->settleUntil([&] {
+    return rig->textOf(QStringLiteral("business-page-header-title")) == QStringLiteral("জেড-রিপোর্ট") && scrolled() == place;
+  });
+  EXPECT_EQ(QApplication::focusWidget(), rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))) << "the focus stays on the note";
+  EXPECT_EQ(scrolled(), place) << "the page stays where it was";
   EXPECT_FALSE(rig->settleUntil([&] { return askedDates().size() > 1; }, 60)) << "the switch asked again";
   EXPECT_EQ(rig->textOf(QStringLiteral("business-page-header-title")), QStringLiteral("জেড-রিপোর্ট"));
   EXPECT_EQ(generateText(), QStringLiteral("রিফ্রেশ"));

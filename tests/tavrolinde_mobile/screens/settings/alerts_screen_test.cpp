@@ -10,6 +10,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar_queued.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -362,6 +363,8 @@ TEST(AlertsPage, ConnectingOpensTheServersLinkThenRefreshShowsTheLinkedChat) {
   EXPECT_EQ(f.shown("alerts-awaiting-start-hint"), nullptr);
   f.click("alerts-connect-button");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("alerts-awaiting-start-hint") != nullptr; }));
+  // The pressed button went with the card's old body: the focus stays on the card, not on a channel further down.
+  EXPECT_EQ(QApplication::focusWidget(), f.shown("alerts-connection-card"));
   ASSERT_EQ(f.browser->launched.size(), 1);
   EXPECT_EQ(f.browser->launched.front(), QUrl(QStringLiteral("https://t.me/x?start=1")));
   // Not pressed Start yet: the hint stays.

@@ -2,6 +2,7 @@
 // failed, and the deletion form with a refusal and its scheduled notice.
 #include "tavrolinde_mobile/src/screens/settings/data_export_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/delete_account_screen.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tests/tavrolinde_mobile/screens/settings/data_privacy_fixture.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,9 @@ TEST(DataPrivacyGallery, TheExportListLoadingListedAndFailed) {
         rig.answerSaves(SaveAnswer::cancel);
         downloadGate->release();
         ASSERT_TRUE(rig.fixture.settleUntil([&] { return !rig.fixture.snack().isEmpty(); }));
+        // The window is switched as it closes, to be read as the render showed it: the notice that came after
+        // would lie over the sidebar's rows.
+        AppSnackBarMessenger::of(&rig.fixture.window).hideCurrent();
       }
       {
         DataPrivacyRig rig(setup);

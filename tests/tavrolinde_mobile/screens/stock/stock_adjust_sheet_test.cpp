@@ -10,8 +10,11 @@
 #include "tavrolinde_mobile/src/state/batches_list.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 
+#include <QApplication>
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -267,6 +270,48 @@ TEST(StockAdjustSheetTest, AServerFailureKeepsTheFormAndNoClientSendsNothing) {
   ASSERT_TRUE(offline.rig.settleUntil([&] { return offline.rig.visible(QStringLiteral("stock-adjust-error")) != nullptr; }));
   EXPECT_EQ(offline.text(QStringLiteral("stock-adjust-error")), humanErrorText(ErrorValue(BatchActionError(BatchActionErrorKind::offline, "x")), false));
   EXPECT_TRUE(offline.rig.server.requestsTo(QStringLiteral("POST"), kAdjustPath).isEmpty());
+}
+
+// The language switched while the form shows a refusal: every text turns, what was typed, the error's cause and the
+// focus stay; switched again on the result, that turns too.
+TEST(StockAdjustSheetTest, ALanguageSwitchRetellsTheFormAndTheResultAndKeepsWhatWasTyped) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  CorrectionRig c;
+  c.open(false);
+  c.pick("b1");
+  c.setText(QStringLiteral("stock-adjust-new-qty"), QStringLiteral("9"));
+  c.setText(QStringLiteral("stock-adjust-reason"), QStringLiteral("shelf count"));
+  c.rig.server.route(QStringLiteral("POST"), kAdjustPath, errorCode(422, "no_changes", "same"));
+  ASSERT_TRUE(c.confirmPin(QStringLiteral("stock-adjust")));
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-error")) != nullptr; }));
+  c.field(QStringLiteral("stock-adjust-reason"))->setFocus(Qt::OtherFocusReason);
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  EXPECT_TRUE(c.rig.settleUntil([&] { return c.text(QStringLiteral("stock-adjust-current")) == QStringLiteral("বর্তমান পরিমাণ: ১২"); }));
+  EXPECT_EQ(c.text(QStringLiteral("stock-adjust-current")), QStringLiteral("বর্তমান পরিমাণ: ১২"));
+  EXPECT_EQ(c.text(QStringLiteral("stock-adjust-error")), QStringLiteral("পরিমাণ অপরিবর্তিত — সংশোধনের কিছু নেই।"));
+  EXPECT_EQ(c.rig.visible<QPushButton>(QStringLiteral("stock-adjust-submit"))->text(), QStringLiteral("সংশোধন করুন"));
+  EXPECT_EQ(c.rig.visible<QPushButton>(QStringLiteral("stock-adjust-cancel"))->text(), QStringLiteral("বাতিল"));
+  EXPECT_EQ(c.field(QStringLiteral("stock-adjust-reason"))->placeholderText(), QStringLiteral("যেমন: ভৌত গণনা সংশোধন"));
+  EXPECT_EQ(c.field(QStringLiteral("stock-adjust-new-qty"))->text(), QStringLiteral("9"));
+  EXPECT_EQ(c.field(QStringLiteral("stock-adjust-reason"))->text(), QStringLiteral("shelf count"));
+  EXPECT_EQ(QApplication::focusWidget(), c.field(QStringLiteral("stock-adjust-reason")));
+
+  c.rig.server.route(QStringLiteral("POST"), kAdjustPath, okData(Json{{"id", "b1"}, {"stock_qty", 9}, {"qty_delta", -3}}));
+  ASSERT_TRUE(c.confirmPin(QStringLiteral("stock-adjust")));
+  ASSERT_TRUE(c.rig.settleUntil([&] { return c.rig.visible(QStringLiteral("stock-adjust-result-qty")) != nullptr; }));
+  EXPECT_EQ(c.text(QStringLiteral("stock-adjust-result-qty")), QStringLiteral("নতুন পরিমাণ ৯ (-৩)"));
+  c.rig.visible<QPushButton>(QStringLiteral("stock-adjust-done"))->setFocus(Qt::OtherFocusReason);
+  setAppLocale(localeOf(AppLanguage::en));
+  EXPECT_TRUE(c.rig.settleUntil([&] { return c.text(QStringLiteral("stock-adjust-result-qty")) == QStringLiteral("New quantity 9 (-3)"); }));
+  EXPECT_EQ(c.text(QStringLiteral("stock-adjust-result-qty")), QStringLiteral("New quantity 9 (-3)"));
+  EXPECT_EQ(c.rig.visible<QPushButton>(QStringLiteral("stock-adjust-done"))->text(), QStringLiteral("Done"));
+  EXPECT_EQ(QApplication::focusWidget(), c.rig.visible<QPushButton>(QStringLiteral("stock-adjust-done"))) << "the focus stays on Done";
+  c.rig.click(QStringLiteral("stock-adjust-done"));
+  EXPECT_TRUE(c.rig.settleUntil([&] { return c.closed(); })) << "the result made again still closes the sheet";
 }
 
 TEST(StockAdjustSheetTest, APanelClosedMidRequestShowsNothingButTheRowIsStillUpdated) {

@@ -95,6 +95,9 @@ void AlertsConnectionCard::setInputs(const AlertsConnectionInputs &inputs) {
 void AlertsConnectionCard::rebuild() {
   // The resting shadow of the page's brightness, known once the card is on the page.
   setShadows(Elevation::low(ViraroziColors::of(this).isDark() ? Brightness::dark : Brightness::light));
+  // The button pressed goes with the body it sat in (Connect turns into the wait for the bot): the focus stays
+  // on the card instead of passing to a channel switch further down the page, as it does while a button is busy.
+  keepSettingsFocus(this);
   clearSettingsLayout(column_);
   QWidget *holder = column_->parentWidget();
   auto *content = new QWidget(holder);
@@ -270,6 +273,8 @@ QWidget *AlertsConnectionCard::connected(QWidget *parent) {
 }
 
 void AlertsConnectionCard::applyFlags() {
+  // A button busy is disabled, which would pass the focus on down the page.
+  if (inputs_.connecting || inputs_.refreshing || inputs_.disconnecting) keepSettingsFocus(this);
   ccd::setButtonBusy(connect_, connectSpinner_, inputs_.connecting, ColorToken::accentFg);
   ccd::setButtonBusy(refresh_, refreshSpinner_, inputs_.refreshing, ColorToken::accent);
   ccd::setButtonBusy(disconnect_, disconnectSpinner_, inputs_.disconnecting, ColorToken::danger);
