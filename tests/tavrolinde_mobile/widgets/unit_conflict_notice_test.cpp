@@ -100,8 +100,8 @@ TEST(UnitConflictNotice, ALanguageSwitchMadeWhileItShowsTurnsItsWordsToIt) {
   for (const bool bengali : {true, false}) {
     SCOPED_TRACE(bengali);
     shown->window()->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
-    notice.rig.settle();
     const UnitConflictCopy copy = formatUnitIdentityConflict(conflict, BusinessVertical::gadget, bengali);
+    EXPECT_TRUE(notice.rig.settleUntil([&] { return notice.rig.textOf(QStringLiteral("unit-conflict-headline")) == copy.headline; }));
     EXPECT_EQ(notice.rig.textOf(QStringLiteral("unit-conflict-headline")), copy.headline);
     EXPECT_EQ(notice.rig.textOf(QStringLiteral("unit-conflict-detail")), copy.detail);
     EXPECT_EQ(notice.rig.visible<QAbstractButton>(QStringLiteral("unit-conflict-open-unit_42"))->text(),

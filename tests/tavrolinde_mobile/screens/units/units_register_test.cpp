@@ -234,8 +234,7 @@ TEST_F(UnitsRegisterTest, ALanguageSwitchRetellsThePageReadWithoutReadingAgain) 
   // Were the switch to read the store again, the register would turn into the failure box.
   rig.db().execute(QStringLiteral("ALTER TABLE product_units RENAME TO product_units_away"));
   section->window()->setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
-  rig.settle(20);
-  EXPECT_EQ(pagerText(), QStringLiteral("পৃষ্ঠা ২ / ২ · ৩০টি ডিভাইস"));
+  EXPECT_TRUE(rig.settleUntil([&] { return pagerText() == QStringLiteral("পৃষ্ঠা ২ / ২ · ৩০টি ডিভাইস"); })) << pagerText().toStdString();
   EXPECT_EQ(tiles(), 5);
   EXPECT_EQ(section->page(), 2);
   EXPECT_EQ(rig.visible(QStringLiteral("product-units-section-failed")), nullptr);
@@ -245,10 +244,10 @@ TEST_F(UnitsRegisterTest, ALanguageSwitchRetellsThePageReadWithoutReadingAgain) 
   ASSERT_NE(rig.visible(QStringLiteral("product-units-section-failed")), nullptr);
   EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("product-units-section-retry"))->text(), QStringLiteral("আবার চেষ্টা"));
   section->window()->setLocale(QLocale(QLocale::English));
-  rig.settle(20);
-  auto *retry = rig.visible<QPushButton>(QStringLiteral("product-units-section-retry"));
-  ASSERT_NE(retry, nullptr);
-  EXPECT_EQ(retry->text(), QStringLiteral("Retry"));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    auto *retry = rig.visible<QPushButton>(QStringLiteral("product-units-section-retry"));
+    return retry && retry->text() == QStringLiteral("Retry");
+  }));
   rig.db().execute(QStringLiteral("ALTER TABLE product_units_away RENAME TO product_units"));
   rig.clickButton(QStringLiteral("product-units-section-retry"));
   EXPECT_TRUE(rig.settleUntil([&] { return tiles() == 25; }));

@@ -171,13 +171,15 @@ TEST(ProductEditScreenTest, ALanguageSwitchKeepsTheChosenChipAndItsFocus) {
   rig.click(QStringLiteral("product-edit-ncd-b"));
   ASSERT_TRUE(rig.visible(QStringLiteral("product-edit-ncd-b"))->hasFocus());
   rig.window()->setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
-  rig.settle();
+  ASSERT_TRUE(rig.settleUntil([&] {
+    auto *none = rig.visible<FilterChip>(QStringLiteral("product-edit-ncd-none"));
+    return none && none->text() == QStringLiteral("নেই");
+  }));
   auto *chosen = rig.visible<FilterChip>(QStringLiteral("product-edit-ncd-b"));
   ASSERT_NE(chosen, nullptr);
   EXPECT_TRUE(chosen->isSelectedChip());
   EXPECT_TRUE(chosen->hasFocus());
   EXPECT_FALSE(rig.visible<FilterChip>(QStringLiteral("product-edit-ncd-a"))->isSelectedChip());
-  EXPECT_EQ(rig.visible<FilterChip>(QStringLiteral("product-edit-ncd-none"))->text(), QStringLiteral("নেই"));
 }
 
 TEST(ProductEditScreenTest, ServerOnlyFieldsHideWhenTheServerAnswersOddlyOrNotAtAll) {
