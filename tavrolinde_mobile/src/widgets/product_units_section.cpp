@@ -251,8 +251,9 @@ ProductUnitsSection::ProductUnitsSection(ProviderContainer &container, const Pro
   watch(this, container_, activeViraroziIdProvider, [this](const AsyncValue<std::optional<QString>> &tenant) {
     if (tenant.hasValue() && tenant.value()) rebuild();
   });
-  // A language switched while the register shows: its texts turn to it with the filters and page kept.
-  watchLocale(this, [this] { rebuild(); });
+  // A language switched while the register shows: its texts turn to it with the filters and page kept, telling
+  // what was read again rather than reading the store again.
+  watchLocale(this, [this] { retell(); });
 }
 
 void ProductUnitsSection::buildFrame() {
@@ -364,22 +365,29 @@ UnitsChangedCallback ProductUnitsSection::refreshCallback() {
 }
 
 void ProductUnitsSection::rebuild() {
-  const bool bn = isBengaliContext(this);
   std::shared_ptr<ProductUnitRepository> repository;
   try {
     repository = container_.read(productUnitRepositoryProvider);
   } catch (const std::exception &) {
     // The store is not open yet: an empty register.
   }
-  ProductUnitsPage loaded;
-  std::optional<QString> failure;
+  loaded_ = {};
+  failure_.reset();
   if (repository) {
     try {
-      loaded = loadProductUnitsPage(*repository, product_.id, query_);
+      loaded_ = loadProductUnitsPage(*repository, product_.id, query_);
     } catch (const std::exception &error) {
-      failure = humanErrorText(ErrorValue(QString::fromUtf8(error.what())), bn);
+      failure_ = QString::fromUtf8(error.what());
     }
   }
+  retell();
+}
+
+void ProductUnitsSection::retell() {
+  const bool bn = isBengaliContext(this);
+  const ProductUnitsPage &loaded = loaded_;
+  const std::optional<QString> failure =
+      failure_ ? std::optional<QString>(humanErrorText(ErrorValue(*failure_), bn)) : std::nullopt;
   const ProductUnitStateCounts &counts = loaded.counts;
   title_->setText(trEnBn(bn, QStringLiteral("Units / devices (%1)"), QStringLiteral("ইউনিট / ডিভাইস (%1)")).arg(localizedInt(counts.all, bn)));
   for (qsizetype i = 0; i < chips_.size(); ++i) {

@@ -75,7 +75,10 @@ class ProductUnitsSection final : public QWidget {
 
  private:
   void buildFrame();
+  // Reads the query's page from the store, then tells it.
   void rebuild();
+  // Tells the page last read in the language in force.
+  void retell();
   RegisterUnitTile *makeTile();
   UnitsChangedCallback refreshCallback();
 
@@ -83,6 +86,8 @@ class ProductUnitsSection final : public QWidget {
   Product product_;
   ProductUnitsSectionHooks hooks_;
   UnitsRegisterQuery query_;
+  ProductUnitsPage loaded_;
+  std::optional<QString> failure_;  // what the store said when it failed to read
   QVBoxLayout *column_ = nullptr;
   QLabel *title_ = nullptr;
   QList<QPushButton *> chips_;

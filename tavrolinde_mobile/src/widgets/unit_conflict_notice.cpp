@@ -34,7 +34,7 @@ UnitConflictNotice::UnitConflictNotice(ProviderContainer &container, Router &rou
   detailStyle.size = 12;
   headline_ = entryText(QString(), headlineStyle, ColorToken::fg, QStringLiteral("unit-conflict-headline"), this);
   detail_ = entryText(QString(), detailStyle, ColorToken::fgMuted, QStringLiteral("unit-conflict-detail"), this);
-  open_ = new QPushButton(trEnBn(bengali_, QStringLiteral("Open that unit"), QStringLiteral("ওই ইউনিটটি দেখুন")), this);
+  open_ = new QPushButton(this);
   open_->setObjectName(QStringLiteral("unit-conflict-open-") + conflict_.unitId);
   open_->setProperty("variant", QStringLiteral("text"));
   open_->setAutoDefault(false);
@@ -45,10 +45,19 @@ UnitConflictNotice::UnitConflictNotice(ProviderContainer &container, Router &rou
   column->addWidget(detail_);
   column->addWidget(open_, 0, Qt::AlignLeft);
   connect(open_, &QPushButton::clicked, this, [&router, this] { openConflictingUnit(router, conflict_); });
-  watch(this, container, businessTypeProvider, [this](BusinessVertical vertical) { render(vertical); });
+  watch(this, container, businessTypeProvider, [this](BusinessVertical vertical) {
+    vertical_ = vertical;
+    render();
+  });
+  // The host tells the language it opened in; a switch made while the note shows turns it to the new one.
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    render();
+  });
 }
 
-void UnitConflictNotice::render(BusinessVertical vertical) {
+void UnitConflictNotice::render() {
+  const BusinessVertical vertical = vertical_;
   shown_ = vertical == BusinessVertical::gadget || vertical == BusinessVertical::motors;
   headline_->setVisible(shown_);
   detail_->setVisible(shown_);
@@ -57,6 +66,7 @@ void UnitConflictNotice::render(BusinessVertical vertical) {
     const UnitConflictCopy copy = formatUnitIdentityConflict(conflict_, vertical, bengali_);
     headline_->setText(copy.headline);
     detail_->setText(copy.detail);
+    open_->setText(trEnBn(bengali_, QStringLiteral("Open that unit"), QStringLiteral("ওই ইউনিটটি দেখুন")));
   }
   updateGeometry();
 }

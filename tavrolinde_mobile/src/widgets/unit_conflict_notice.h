@@ -30,10 +30,11 @@ class UnitConflictNotice final : public QWidget {
   QSize minimumSizeHint() const override;
 
  private:
-  void render(BusinessVertical vertical);
+  void render();
 
   UnitIdentityConflict conflict_;
   bool bengali_;
+  BusinessVertical vertical_ = BusinessVertical::virarozi;
   bool shown_ = false;
   QLabel *headline_ = nullptr;
   QLabel *detail_ = nullptr;

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -109,7 +110,8 @@ AppSaveBar::AppSaveBar(AppSaveBarProps props, QWidget *parent) : QWidget(parent)
     action();
   });
   ViraroziColors::watch(this, [this](const ViraroziColors &colors) {
-    save_bar_detail::setTextColor(blockReason_, colors.get(ColorToken::danger));
+    // The reason stands on the bar's own surface; the dark danger tone does not read there, its strong step does.
+    save_bar_detail::setTextColor(blockReason_, colors.get(readableTextToken(colors, ColorToken::danger, ColorToken::surface)));
     save_bar_detail::setTextColor(dirtyHint_, colors.get(ColorToken::fgMuted));
     update();
   });

@@ -184,8 +184,8 @@ TEST(CatalogEntrySheetsGallery, RendersTheUnitConflictNotice) {
         conflict.field = shot.field;
         conflict.value = QString::fromLatin1(shot.value);
         conflict.unitId = QStringLiteral("unit_1");
-        conflict.productName = bn ? QStringLiteral("স্যামসাং গ্যালাক্সি A55 5G (৮ জিবি / ২৫৬ জিবি, নেভি)")
-                                  : QStringLiteral("Samsung Galaxy A55 5G (8 GB / 256 GB, Awesome Navy)");
+        // The product's name is the shop's own text, the same in either language.
+        conflict.productName = QStringLiteral("স্যামসাং গ্যালাক্সি A55 5G (৮ জিবি / ২৫৬ জিবি, অসাম নেভি)");
         conflict.status = QString::fromLatin1(shot.status);
         conflict.receivedAt = QDateTime(QDate(2026, 9, 3), QTime(5, 0), Qt::UTC);
         rig.show(

@@ -3,9 +3,11 @@
 // their gallery pictures.
 #include "tavrolinde_mobile/src/widgets/gadget_region_dropdown.h"
 #include "tavrolinde_mobile/src/widgets/gadget_suggest_field.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/screen_rig.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -177,6 +179,13 @@ TEST_F(GadgetFieldsTest, RegionDropDownWithoutACallbackIsReadOnly) {
   EXPECT_EQ(combo->currentIndex(), 0) << "an unknown region shows as not set";
 }
 
+// A field's caption is its owner's: the owner tells it again when the language is switched, as the forms do.
+void tellCaptionOnSwitch(QWidget *field, const QString &en, const QString &bn) {
+  watchLocale(field, [field, en, bn] {
+    if (auto *caption = field->findChild<QLabel *>()) caption->setText(trEnBn(isBengaliContext(field), en, bn));
+  });
+}
+
 TEST(GadgetFieldsGallery, RendersTheFields) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -192,7 +201,9 @@ TEST(GadgetFieldsGallery, RendersTheFields) {
             props.options = {QStringLiteral("Black"), QStringLiteral("White"), QStringLiteral("Blue"), QStringLiteral("Silver"),
                              QStringLiteral("Gold"), QStringLiteral("Titanium")};
             props.key = QStringLiteral("colour");
-            column->addWidget(new GadgetSuggestField(std::move(props), host));
+            auto *field = new GadgetSuggestField(std::move(props), host);
+            tellCaptionOnSwitch(field, QStringLiteral("Color (optional)"), QStringLiteral("রঙ (ঐচ্ছিক)"));
+            column->addWidget(field);
             column->addStretch(1);
             return host;
           },
@@ -206,11 +217,15 @@ TEST(GadgetFieldsGallery, RendersTheFields) {
             auto *host = new QWidget(parent);
             auto *column = new QVBoxLayout(host);
             column->setContentsMargins(24, 24, 24, 24);
-            column->addWidget(new GadgetRegionDropdown(QStringLiteral("Global"), [](const std::optional<QString> &) {},
+            auto *choosable = new GadgetRegionDropdown(QStringLiteral("Global"), [](const std::optional<QString> &) {},
                                                        bn ? QStringLiteral("রিজিয়ন (ঐচ্ছিক)") : QStringLiteral("Region (optional)"),
-                                                       QStringLiteral("region"), host));
-            column->addWidget(new GadgetRegionDropdown(std::nullopt, {}, bn ? QStringLiteral("রিজিয়ন") : QStringLiteral("Region"),
-                                                       QStringLiteral("region-read-only"), host));
+                                                       QStringLiteral("region"), host);
+            tellCaptionOnSwitch(choosable, QStringLiteral("Region (optional)"), QStringLiteral("রিজিয়ন (ঐচ্ছিক)"));
+            column->addWidget(choosable);
+            auto *readOnly = new GadgetRegionDropdown(std::nullopt, {}, bn ? QStringLiteral("রিজিয়ন") : QStringLiteral("Region"),
+                                                      QStringLiteral("region-read-only"), host);
+            tellCaptionOnSwitch(readOnly, QStringLiteral("Region"), QStringLiteral("রিজিয়ন"));
+            column->addWidget(readOnly);
             column->addStretch(1);
             return host;
           },

@@ -93,6 +93,22 @@ TEST(UnitConflictNotice, GadgetAndMotorsShopsReadTheClashInTheirOwnWords) {
   }
 }
 
+TEST(UnitConflictNotice, ALanguageSwitchMadeWhileItShowsTurnsItsWordsToIt) {
+  NoticeRig notice(BusinessVertical::gadget);
+  const UnitIdentityConflict conflict = clash(UnitIdentityField::imei, QStringLiteral("356789012345678"));
+  UnitConflictNotice *shown = notice.show(conflict);
+  for (const bool bengali : {true, false}) {
+    SCOPED_TRACE(bengali);
+    shown->window()->setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    const UnitConflictCopy copy = formatUnitIdentityConflict(conflict, BusinessVertical::gadget, bengali);
+    EXPECT_TRUE(notice.rig.settleUntil([&] { return notice.rig.textOf(QStringLiteral("unit-conflict-headline")) == copy.headline; }));
+    EXPECT_EQ(notice.rig.textOf(QStringLiteral("unit-conflict-headline")), copy.headline);
+    EXPECT_EQ(notice.rig.textOf(QStringLiteral("unit-conflict-detail")), copy.detail);
+    EXPECT_EQ(notice.rig.visible<QAbstractButton>(QStringLiteral("unit-conflict-open-unit_42"))->text(),
+              bengali ? QStringLiteral("ওই ইউনিটটি দেখুন") : QStringLiteral("Open that unit"));
+  }
+}
+
 TEST(UnitConflictNotice, OpeningTheUnitReplacesThePageWithTheRegisterOnTheWholeValue) {
   NoticeRig notice(BusinessVertical::motors);
   notice.router->go(QStringLiteral("/home/inventory"));

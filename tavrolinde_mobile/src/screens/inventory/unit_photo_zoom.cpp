@@ -21,14 +21,45 @@ namespace tavro {
 
 namespace {
 
-// The view of picked bytes: the lightbox reads addresses only.
+// The picture itself, fitted into the view and scaled by its zoom; the view under it takes the pointer.
+class UnitPhotoStage final : public QWidget {
+ public:
+  UnitPhotoStage(const QImage &image, const qreal &zoom, QWidget *parent) : QWidget(parent), image_(image), zoom_(zoom) {
+    setObjectName(QStringLiteral("unit-photo-zoom"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    const QRect area = rect().adjusted(16, 16, -16, -16);
+    if (image_.isNull()) {
+      const QIcon broken = themedIcon(QStringLiteral("image"), ColorToken::fgMuted, this);
+      broken.paint(&painter, QRect(area.center() - QPoint(24, 24), QSize(48, 48)));
+      return;
+    }
+    QSizeF fitted = QSizeF(image_.size()).scaled(area.size(), Qt::KeepAspectRatio) * zoom_;
+    QRectF target(QPointF(0, 0), fitted);
+    target.moveCenter(QRectF(area).center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image_);
+  }
+
+ private:
+  const QImage &image_;
+  const qreal &zoom_;
+};
+
+// The view of picked bytes (the lightbox reads addresses only): a barrier over the whole window, so the page
+// under it is neither reached nor read while the picture shows.
 class UnitBytesPhotoView final : public QWidget {
  public:
   UnitBytesPhotoView(QWidget *window, const QByteArray &bytes) : QWidget(window) {
-    setObjectName(QStringLiteral("unit-photo-zoom"));
+    setObjectName(QStringLiteral("unit-photo-zoom-barrier"));
     image_.loadFromData(bytes);
     setGeometry(window->rect());
     setFocusPolicy(Qt::StrongFocus);
+    stage_ = new UnitPhotoStage(image_, zoom_, this);
     close_ = new QToolButton(this);
     close_->setObjectName(QStringLiteral("unit-photo-zoom-close"));
     close_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fg, this));
@@ -37,14 +68,14 @@ class UnitBytesPhotoView final : public QWidget {
     close_->setToolTip(trEnBn(this, QStringLiteral("Close"), QStringLiteral("বন্ধ করুন")));
     connect(close_, &QToolButton::clicked, this, [this] { finish(); });
     window->installEventFilter(this);
-    placeClose();
+    placeChildren();
   }
 
   qreal zoom() const { return zoom_; }
   bool loaded() const { return !image_.isNull(); }
   void zoomBy(qreal factor) {
     zoom_ = std::clamp(zoom_ * factor, 1.0, kUnitPhotoMaxZoom);
-    update();
+    stage_->update();
   }
   void finish() {
     if (closed_) return;
@@ -59,17 +90,6 @@ class UnitBytesPhotoView final : public QWidget {
     QColor backdrop = ViraroziColors::of(this).get(ColorToken::bg);
     backdrop.setAlphaF(0.96);
     painter.fillRect(rect(), backdrop);
-    const QRect area = rect().adjusted(16, 16, -16, -16);
-    if (image_.isNull()) {
-      const QIcon broken = themedIcon(QStringLiteral("image"), ColorToken::fgMuted, this);
-      broken.paint(&painter, QRect(area.center() - QPoint(24, 24), QSize(48, 48)));
-      return;
-    }
-    QSizeF fitted = QSizeF(image_.size()).scaled(area.size(), Qt::KeepAspectRatio) * zoom_;
-    QRectF target(QPointF(0, 0), fitted);
-    target.moveCenter(QRectF(area).center());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image_);
   }
   void wheelEvent(QWheelEvent *event) override {
     zoomBy(event->angleDelta().y() > 0 ? 1.25 : 0.8);
@@ -92,15 +112,20 @@ class UnitBytesPhotoView final : public QWidget {
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
       setGeometry(parentWidget()->rect());
-      placeClose();
+      placeChildren();
     }
     return QWidget::eventFilter(watched, event);
   }
 
  private:
-  void placeClose() { close_->setGeometry(width() - 56, 12, 44, 44); }
+  void placeChildren() {
+    stage_->setGeometry(rect());
+    close_->setGeometry(width() - 56, 12, 44, 44);
+    close_->raise();
+  }
 
   QImage image_;
+  UnitPhotoStage *stage_ = nullptr;
   QToolButton *close_ = nullptr;
   qreal zoom_ = 1.0;
   bool closed_ = false;

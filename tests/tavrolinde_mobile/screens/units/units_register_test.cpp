@@ -226,6 +226,33 @@ TEST_F(UnitsRegisterTest, AFailingReadSaysSoAndRetryHeals) {
   EXPECT_EQ(rig.visible(QStringLiteral("product-units-section-failed")), nullptr);
 }
 
+TEST_F(UnitsRegisterTest, ALanguageSwitchRetellsThePageReadWithoutReadingAgain) {
+  addMany(30);
+  show();
+  rig.clickButton(QStringLiteral("units-pager-next"));
+  ASSERT_EQ(tiles(), 5);
+  // Were the switch to read the store again, the register would turn into the failure box.
+  rig.db().execute(QStringLiteral("ALTER TABLE product_units RENAME TO product_units_away"));
+  section->window()->setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  EXPECT_TRUE(rig.settleUntil([&] { return pagerText() == QStringLiteral("পৃষ্ঠা ২ / ২ · ৩০টি ডিভাইস"); })) << pagerText().toStdString();
+  EXPECT_EQ(tiles(), 5);
+  EXPECT_EQ(section->page(), 2);
+  EXPECT_EQ(rig.visible(QStringLiteral("product-units-section-failed")), nullptr);
+
+  // A failure read before the switch is told again in the new language, and Retry still reads.
+  rig.clickButton(QStringLiteral("units-pager-previous"));
+  ASSERT_NE(rig.visible(QStringLiteral("product-units-section-failed")), nullptr);
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("product-units-section-retry"))->text(), QStringLiteral("আবার চেষ্টা"));
+  section->window()->setLocale(QLocale(QLocale::English));
+  EXPECT_TRUE(rig.settleUntil([&] {
+    auto *retry = rig.visible<QPushButton>(QStringLiteral("product-units-section-retry"));
+    return retry && retry->text() == QStringLiteral("Retry");
+  }));
+  rig.db().execute(QStringLiteral("ALTER TABLE product_units_away RENAME TO product_units"));
+  rig.clickButton(QStringLiteral("product-units-section-retry"));
+  EXPECT_TRUE(rig.settleUntil([&] { return tiles() == 25; }));
+}
+
 class UnitsRegisterPermissionsTest : public UnitsRegisterTest {
  protected:
   UnitsRegisterPermissionsTest() : UnitsRegisterTest(QStringList{QStringLiteral("inventory.view")}) {}

@@ -8,6 +8,7 @@
 #include "tests/tavrolinde_mobile/screens/inventory/product_edit/product_edit_test_support.h"
 
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tests/support/live_language_check.h"
 
@@ -159,6 +160,26 @@ TEST(ProductEditScreenTest, ALanguageSwitchTurnsTheOpenFormBengaliKeepingWhatWas
   const QList<Json> updates = rig.updates();
   ASSERT_EQ(updates.size(), 1);
   EXPECT_EQ(updates[0], (Json{{"name", "Napa Plus"}, {"compare_at_price_minor", 12000}, {"storage_location", "Shelf B2"}}));
+}
+
+// The cards are made anew in the switched language: a chip chosen keeps its choice, and the focus it had.
+TEST(ProductEditScreenTest, ALanguageSwitchKeepsTheChosenChipAndItsFocus) {
+  EditRig rig;
+  rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa"), {{"ncd_class", "A"}});
+  rig.serveDetail(QStringLiteral("p1"), serverDetail());
+  rig.open(QStringLiteral("p1"), {1000, 2900});
+  rig.click(QStringLiteral("product-edit-ncd-b"));
+  ASSERT_TRUE(rig.visible(QStringLiteral("product-edit-ncd-b"))->hasFocus());
+  rig.window()->setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    auto *none = rig.visible<FilterChip>(QStringLiteral("product-edit-ncd-none"));
+    return none && none->text() == QStringLiteral("নেই");
+  }));
+  auto *chosen = rig.visible<FilterChip>(QStringLiteral("product-edit-ncd-b"));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_TRUE(chosen->isSelectedChip());
+  EXPECT_TRUE(chosen->hasFocus());
+  EXPECT_FALSE(rig.visible<FilterChip>(QStringLiteral("product-edit-ncd-a"))->isSelectedChip());
 }
 
 TEST(ProductEditScreenTest, ServerOnlyFieldsHideWhenTheServerAnswersOddlyOrNotAtAll) {
