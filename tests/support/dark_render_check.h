@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QHash>
@@ -187,6 +188,17 @@ inline QString drawnTextOf(const QWidget *widget) {
   return {};
 }
 
+// What the open pop-ups (a menu, a drop-down's list) cover of `window`, in its coordinates: a render painted with
+// them shows the pop-up's pixels there, not those of the widgets under it.
+inline QRegion popupCoverIn(QWidget *window) {
+  QRegion cover;
+  for (QWidget *top : QApplication::topLevelWidgets()) {
+    if (top == window || !top->isVisible() || top->windowType() != Qt::Popup) continue;
+    cover += QRect(window->mapFromGlobal(top->mapToGlobal(QPoint(0, 0))), top->size());
+  }
+  return cover;
+}
+
 struct TextContrast {
   QString name;  // object name, else class name
   QString text;
@@ -202,6 +214,7 @@ inline QList<TextContrast> textContrastsIn(QWidget *window, QWidget *root, const
   QList<TextContrast> out;
   QList<QWidget *> widgets = root->findChildren<QWidget *>();
   widgets.prepend(root);
+  const QRegion popups = popupCoverIn(window);
   for (QWidget *widget : widgets) {
     if (!widget->isVisibleTo(window) || !widget->isEnabled()) continue;
     const QString text = drawnTextOf(widget);
@@ -209,6 +222,8 @@ inline QList<TextContrast> textContrastsIn(QWidget *window, QWidget *root, const
     const QRect shown = widget->visibleRegion().boundingRect().translated(widget->mapTo(window, QPoint(0, 0))) & shot.rect();
     // A text cut by a scroll view's edge is read once it is scrolled into view, not from the strip left.
     if (shown.height() < 8 || shown.width() < 4 || shown.height() * 10 < widget->height() * 7) continue;
+    // Under an open pop-up a person reads the pop-up, not the page.
+    if (widget->window()->windowType() != Qt::Popup && popups.intersects(shown)) continue;
     QHash<QRgb, int> counts;
     for (int y = shown.top(); y <= shown.bottom(); ++y) {
       for (int x = shown.left(); x <= shown.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];

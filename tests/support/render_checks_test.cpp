@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tests/support/screen_rig.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSizePolicy>
@@ -136,6 +137,34 @@ TEST(RenderChecks, ReadsALoneDashInItsOwnTextColourWhereNoPixelCarriesTheInk) {
     const QImage shot = rig.window()->grab().toImage();
     const QStringList low = lowContrastTextsIn(rig.window(), rig.window(), shot);
     EXPECT_EQ(!low.isEmpty(), c.low) << low.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+TEST(RenderChecks, LeavesUnreadTheTextsAnOpenPopUpCovers) {
+  for (const bool covered : {false, true}) {
+    SCOPED_TRACE(covered ? "a menu open over the label" : "nothing over the label");
+    ScreenRig rig(20);
+    QLabel *label = nullptr;
+    rig.show(
+        [&](QWidget *parent) {
+          auto *ground = new QWidget(parent);
+          ground->setObjectName(QStringLiteral("ground"));
+          ground->setAttribute(Qt::WA_StyledBackground);
+          ground->setStyleSheet(QStringLiteral("#ground { background: #18181b; } QLabel { color: #3f3f46; }"));
+          auto *column = new QVBoxLayout(ground);
+          label = new QLabel(QStringLiteral("Low stock"), ground);
+          column->addWidget(label);
+          column->addStretch(1);
+          return ground;
+        },
+        {240, 120});
+    QFrame menu(rig.window(), Qt::Popup);
+    if (covered) {
+      menu.setGeometry(QRect(label->mapToGlobal(QPoint(0, 0)), QSize(200, 60)));
+      menu.show();
+    }
+    const QStringList low = lowContrastTextsIn(rig.window(), rig.window(), rig.window()->grab().toImage());
+    EXPECT_EQ(low.isEmpty(), covered) << low.join(QLatin1Char('\n')).toStdString();
   }
 }
 
