@@ -377,8 +377,9 @@ class ApiStandin {
   // The sold lines of the books priced above their printed price (a loose unit above its share of the pack's).
   Json overMrpSales(const QString &slug);
   // The books the reports add up: sales with their lines, refunds, products, lots, units, stock movements,
-  // branches, users, expenses, cash taken without a sale and the counts.
-  Json reportSource(const QString &slug);
+  // branches, users, expenses, cash taken without a sale and the counts. `soldCatalogueOnly`: of the
+  // products, lots and units only those a sale line names, which is all the sales' own figures read.
+  Json reportSource(const QString &slug, bool soldCatalogueOnly = false);
   // A span's money as the reports add it up, for the dashboard: the sales less the refunds given in it
   // ("revenue_minor"), the profit of the lines kept ("profit_minor") and the money in by method less what
   // went back through each ("by_method"); at one branch, or every branch when none is named.

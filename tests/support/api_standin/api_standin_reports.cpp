@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,11 +225,14 @@ void readRefunds(ReportBooks &books) {
   }
 }
 
-ReportBooks readBooks(const Json &source) {
+// Takes the lists out of `source` rather than copying them: the bulk workspace's books hold 100,000 products
+// and as many batches, and each copy of them held the stand-in for a good part of a second.
+ReportBooks readBooks(Json source) {
   ReportBooks books;
   for (const char *key : {"products", "batches", "units", "movements", "branches", "users", "expenses", "refunds", "cash_book",
                           "stock_takes", "customers"}) {
-    Json list = source.value(key, Json::array());
+    const auto found = source.find(key);
+    Json list = found != source.end() ? std::move(*found) : Json::array();
     if (!list.is_array()) list = Json::array();
     Json &into = std::string(key) == "products"     ? books.products
                  : std::string(key) == "batches"    ? books.batches
@@ -1206,24 +1210,43 @@ LoopbackHttpResponse salesExport(const ReportBooks &books, const Json &body) {
 
 }  // namespace api_standin_reports_detail
 
-ApiStandin::Json ApiStandin::reportSource(const QString &slug) {
+ApiStandin::Json ApiStandin::reportSource(const QString &slug, bool soldCatalogueOnly) {
+  using api_standin_reports_detail::reportText;
   // The purchasing books are made before the workspace is held: making them adds to it.
   const Json purchasing = purchasingBooksOf(slug);
   const Json receipts = goodsReceiptsOf(slug);
   Json &workspace = state_["workspaces"][slug.toStdString()];
   Json sales = Json::array();
-  for (const Json &sale : this->sales(slug)) sales.push_back(sale);
+  for (Json &sale : this->sales(slug)) sales.push_back(std::move(sale));
   Json refunds = Json::array();
-  for (const Json &refund : this->refunds(slug)) refunds.push_back(refund);
-  Json products = Json::array(), batches = Json::array(), units = Json::array();
-  for (const Json &product : productsOf(slug)) products.push_back(product);
-  for (const Json &batch : batchesOf(slug)) batches.push_back(batch);
-  for (const Json &unit : unitsOf(slug)) units.push_back(unit);
-  return Json{{"sales", sales},
-              {"refunds", refunds},
-              {"products", products},
-              {"batches", batches},
-              {"units", units},
+  for (Json &refund : this->refunds(slug)) refunds.push_back(std::move(refund));
+  // The ids the sale lines name, read as the books read them (a line without one names the empty id).
+  std::set<std::string> soldProducts, soldBatches, soldUnits;
+  if (soldCatalogueOnly) {
+    for (const Json &sale : sales) {
+      for (const Json &line : sale.value("lines", Json::array())) {
+        soldProducts.insert(reportText(line, "product_id"));
+        soldBatches.insert(reportText(line, "batch_id"));
+        soldUnits.insert(reportText(line, "unit_id"));
+      }
+    }
+  }
+  const auto copyRows = [&](const std::vector<Json> &rows, const std::set<std::string> &sold) {
+    Json list = Json::array();
+    for (const Json &row : rows) {
+      if (!soldCatalogueOnly || sold.count(reportText(row, "id"))) list.push_back(row);
+    }
+    return list;
+  };
+  Json products = copyRows(productsOf(slug), soldProducts);
+  Json batches = copyRows(batchesOf(slug), soldBatches);
+  Json units = copyRows(unitsOf(slug), soldUnits);
+  // Moved in, not copied: the catalogue is copied once, above.
+  return Json{{"sales", std::move(sales)},
+              {"refunds", std::move(refunds)},
+              {"products", std::move(products)},
+              {"batches", std::move(batches)},
+              {"units", std::move(units)},
               {"movements", stockMovementsOf(slug)},
               {"branches", workspace.value("branches", Json::array())},
               {"users", workspace.value("users", Json::array())},
@@ -1238,7 +1261,9 @@ ApiStandin::Json ApiStandin::reportSource(const QString &slug) {
 
 ApiStandin::Json ApiStandin::dayFigures(const QString &slug, qint64 from, qint64 to, const std::string &branchId) {
   using namespace api_standin_reports_detail;
-  const ReportBooks books = readBooks(reportSource(slug));
+  // The day's sales, refunds and lines read no product, lot or unit but those the lines name: the dashboard
+  // asks for them at every sign-in, and copying a 100,000-product catalogue held every other request back.
+  const ReportBooks books = readBooks(reportSource(slug, true));
   const Window window{from, to, 1};
   const auto here = [&](const std::string &branch) { return branchId.empty() || branch == branchId; };
   qint64 revenue = 0, profit = 0;
