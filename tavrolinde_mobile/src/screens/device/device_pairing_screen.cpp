@@ -148,33 +148,11 @@ void DevicePairingScreen::retell() {
   if (isBengaliContext(this) == bengali_) return;
   bengali_ = isBengaliContext(this);
   for (const auto &put : std::as_const(tellers_)) put(bengali_);
-  // The parts made in one language are made again in the other, in place and in the state they were in.
-  const auto swap = [](QWidget *old, QWidget *made) {
-    delete old->parentWidget()->layout()->replaceWidget(old, made);
-    old->hide();
-    old->deleteLater();
-  };
-  PairingMethodSelector *selector = makeMethodSelector();
-  swap(methodSelector_, selector);
-  methodSelector_ = selector;
-  PairingTokenField *token = makeTokenField();
-  token->setText(tokenField_->text());
-  const bool typing = tokenField_->input()->hasFocus();
-  const int cursor = tokenField_->input()->cursorPosition();
-  swap(tokenField_, token);
-  tokenField_ = token;
-  if (typing) {
-    token->input()->setFocus(Qt::OtherFocusReason);
-    token->input()->setCursorPosition(cursor);
-  }
-  DeviceTypeSelector *kinds = makeKindSelector();
-  swap(kindSelector_, kinds);
-  kindSelector_ = kinds;
+  // The pairing views (the selectors, the token field, the identity card or panel, the success view) have turned
+  // to the language themselves, keeping what was typed and chosen; the name that follows the kind and the
+  // review's rows are the page's own.
   if (!nameEdited_) nameField_->setText(defaultDeviceName(kind_));
-  delete successView_;
-  successView_ = nullptr;
-  refreshIdentity();
-  refreshReview();
+  fillReviewRows();
   refresh();
 }
 
@@ -585,12 +563,20 @@ void DevicePairingScreen::refreshIdentity() {
 }
 
 void DevicePairingScreen::refreshReview() {
+  fillReviewRows();
+  delete lockedKind_;
+  lockedKind_ = nullptr;
+  if (!scanned_) return;
+  lockedKind_ = new DeviceTypeSelector(scanned_->kind, {}, false, bengali_, true, lockedKindSlot_->parentWidget());
+  lockedKind_->setObjectName(QStringLiteral("pair-kind-selector-locked"));
+  lockedKindSlot_->addWidget(lockedKind_);
+}
+
+void DevicePairingScreen::fillReviewRows() {
   while (QLayoutItem *item = reviewRows_->takeAt(0)) {
     delete item->widget();
     delete item;
   }
-  delete lockedKind_;
-  lockedKind_ = nullptr;
   if (!scanned_) return;
   QWidget *box = reviewRows_->parentWidget();
   const auto addRow = [&](const QString &label, const QString &value) {
@@ -619,9 +605,6 @@ void DevicePairingScreen::refreshReview() {
   addRow(trEnBn(bengali_, QStringLiteral("Device type"), QStringLiteral("ডিভাইস ধরন")), deviceKindLabel(scanned_->kind, bengali_));
   addRow(trEnBn(bengali_, QStringLiteral("Platform"), QStringLiteral("প্ল্যাটফর্ম")),
          platformLabel(container_.read(currentOsFamilyProvider), tablet_));
-  lockedKind_ = new DeviceTypeSelector(scanned_->kind, {}, false, bengali_, true, lockedKindSlot_->parentWidget());
-  lockedKind_->setObjectName(QStringLiteral("pair-kind-selector-locked"));
-  lockedKindSlot_->addWidget(lockedKind_);
 }
 
 void DevicePairingScreen::refresh() {

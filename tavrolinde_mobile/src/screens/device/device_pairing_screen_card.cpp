@@ -24,7 +24,7 @@ void DevicePairingScreen::buildCard() {
   auto *cardColumn = new QVBoxLayout(card_);
   cardColumn->setSpacing(16);
 
-  methodSelector_ = makeMethodSelector();
+  methodSelector_ = new PairingMethodSelector(method_, [this](PairMethod m) { chooseMethod(m); }, bengali_, card_);
   cardColumn->addWidget(methodSelector_);
 
   reviewHeader_ = new QWidget(card_);
@@ -137,9 +137,14 @@ void DevicePairingScreen::buildCard() {
     });
     slug->addWidget(slugField_);
     manual->addWidget(slugBlock_);
-    tokenField_ = makeTokenField();
+    tokenField_ = new PairingTokenField(
+        bengali_, [this] { refresh(); },
+        [this] {
+          if (manualReady()) submitManual();
+        },
+        manualPanel_);
     manual->addWidget(tokenField_);
-    kindSelector_ = makeKindSelector();
+    kindSelector_ = new DeviceTypeSelector(kind_, [this](const QString &k) { chooseKind(k); }, true, bengali_, false, manualPanel_);
     manual->addWidget(kindSelector_);
   }
   cardColumn->addWidget(manualPanel_);
@@ -217,23 +222,6 @@ void DevicePairingScreen::buildCard() {
   registeringNote_->setObjectName(QStringLiteral("pair-registering-note"));
   registeringNote_->setAlignment(Qt::AlignCenter);
   cardColumn->addWidget(registeringNote_);
-}
-
-PairingMethodSelector *DevicePairingScreen::makeMethodSelector() {
-  return new PairingMethodSelector(method_, [this](PairMethod m) { chooseMethod(m); }, bengali_, card_);
-}
-
-PairingTokenField *DevicePairingScreen::makeTokenField() {
-  return new PairingTokenField(
-      bengali_, [this] { refresh(); },
-      [this] {
-        if (manualReady()) submitManual();
-      },
-      manualPanel_);
-}
-
-DeviceTypeSelector *DevicePairingScreen::makeKindSelector() {
-  return new DeviceTypeSelector(kind_, [this](const QString &k) { chooseKind(k); }, true, bengali_, false, manualPanel_);
 }
 
 }  // namespace tavro

@@ -84,14 +84,13 @@ class DevicePairingScreen final : public QWidget {
   void told(std::function<void(bool bengali)> put);
   QLabel *toldLabel(const char *en, const char *bn, const TextStyle &style, ColorToken tone, QWidget *parent,
                     std::optional<int> weight = std::nullopt);
-  PairingMethodSelector *makeMethodSelector();
-  PairingTokenField *makeTokenField();
-  DeviceTypeSelector *makeKindSelector();
   // A language switched while the page is open.
   void retell();
   void arrange(Layout layout);
   void refreshIdentity();
+  // The review's rows and its locked kind, for the code under review (none: both go).
   void refreshReview();
+  void fillReviewRows();
   void refresh();
 
   ProviderContainer &container_;

@@ -1,5 +1,5 @@
 // The pairing views on their own, typed into as a cashier would: the kind vocabulary, the token field's
-// upper-casing and status line, and the workspace identity card.
+// upper-casing and status line, the workspace identity card, and a language switched while they show.
 #include "tavrolinde_mobile/src/screens/device/pairing/device_kinds.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/device_type_selector_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_info_panel_p.h"
@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace tavro {
@@ -243,6 +244,76 @@ TEST(PairingInformationPanelTest, ItsIdentityCardNamesTheTypedSlug) {
                                       tokens.page());
   EXPECT_EQ(panel.identityCard()->title()->text(), QStringLiteral("corner-shop"));
   EXPECT_EQ(panel.identityCard()->roleBadge()->text(), QStringLiteral("Signed in as Cashier"));
+}
+
+TEST(PairingViewsLanguageTest, ASwitchRetellsTheViewsInPlaceKeepingTheTypedTokenAndTheChosenKind) {
+  TokenPage tokens;
+  auto *column = new QVBoxLayout(tokens.page());
+  auto *token = new PairingTokenField(false, {}, {}, tokens.page());
+  QString chosen = QStringLiteral("desktop_pos");
+  DeviceTypeSelector *kinds = nullptr;
+  kinds = new DeviceTypeSelector(chosen, [&](const QString &k) { kinds->setSelected(chosen = k); }, true, false, false,
+                                 tokens.page());
+  Workspace workspace;
+  workspace.slug = QStringLiteral("rahim-pharmacy");
+  workspace.name = QStringLiteral("Rahim Pharmacy");
+  auto *identity = new WorkspaceIdentityCard(workspace, QStringLiteral("owner"), QString(), false, tokens.page());
+  column->addWidget(token);
+  column->addWidget(kinds);
+  column->addWidget(identity);
+  tokens.page()->resize(460, 900);
+  tokens.page()->show();
+  tokens.page()->activateWindow();
+  QTest::mouseClick(kinds->findChild<PairKindCard *>(QStringLiteral("pair-kind-tablet_pos")), Qt::LeftButton);
+  token->input()->setFocus();
+  QTest::keyClicks(token->input(), "pair-ab12-cd");
+  token->input()->setCursorPosition(6);
+  ASSERT_TRUE(test::processEventsUntil([&] { return token->input()->hasFocus(); }));
+  QLineEdit *input = token->input();
+  const QList<PairKindCard *> cards = kinds->cards();
+
+  const int englishBadge = identity->roleBadge()->width();
+  tokens.setBengali(true);
+  // The badges are placed anew for their Bengali widths rather than keeping the English ones.
+  ASSERT_NE(identity->roleBadge()->sizeHint().width(), englishBadge);
+  EXPECT_TRUE(test::processEventsUntil([&] { return identity->roleBadge()->width() == identity->roleBadge()->sizeHint().width(); }));
+  // The same widgets, told again: nothing was made anew, so nothing typed or chosen was dropped.
+  EXPECT_EQ(token->input(), input);
+  EXPECT_EQ(input->text(), QStringLiteral("PAIR-AB12-CD"));
+  EXPECT_EQ(input->cursorPosition(), 6);
+  EXPECT_TRUE(input->hasFocus());
+  EXPECT_EQ(token->status(), TokenFormatStatus::incomplete);
+  EXPECT_EQ(token->statusLine()->text(), QStringLiteral("টাইপ করতে থাকুন — PAIR-XXXX-XXXX-XXXX-XXXX।"));
+  EXPECT_EQ(token->clearButton()->toolTip(), QStringLiteral("মুছুন"));
+  EXPECT_EQ(input->accessibleName(), QStringLiteral("পেয়ারিং টোকেন"));
+  EXPECT_EQ(kinds->cards(), cards);
+  EXPECT_EQ(kinds->selected(), QStringLiteral("tablet_pos"));
+  for (const PairKindCard *card : cards) {
+    EXPECT_EQ(card->isChecked(), card->objectName() == QStringLiteral("pair-kind-tablet_pos")) << card->objectName().toStdString();
+  }
+  const PairKindCard *tablet = cards.last();
+  EXPECT_EQ(tablet->text(), QStringLiteral("ট্যাবলেট POS"));
+  EXPECT_EQ(tablet->accessibleName(), QStringLiteral("ট্যাবলেট POS. আইপ্যাড বা অ্যান্ড্রয়েড ট্যাবলেটে POS ও ইনভেন্টরি।"));
+  QStringList kindTexts;
+  for (const QLabel *label : kinds->findChildren<QLabel *>()) kindTexts << label->text();
+  EXPECT_TRUE(kindTexts.contains(QStringLiteral("ডিভাইস ধরন")));
+  EXPECT_FALSE(kindTexts.contains(QStringLiteral("Tablet POS")));
+  EXPECT_EQ(identity->title()->text(), QStringLiteral("Rahim Pharmacy")) << "the workspace's own name stays";
+  EXPECT_EQ(identity->roleBadge()->text(), QStringLiteral("সাইন-ইন: মালিক"));
+  for (const QLabel *badge : identity->roleBadge()->parentWidget()->findChildren<QLabel *>()) {
+    if (badge != identity->roleBadge()) {
+      EXPECT_FALSE(badge->geometry().intersects(identity->roleBadge()->geometry())) << badge->text().toStdString();
+    }
+  }
+
+  // A tap after the switch still reaches the host, and the way back tells the English again.
+  QTest::mouseClick(cards.at(2), Qt::LeftButton);
+  EXPECT_EQ(chosen, QStringLiteral("mobile_pos"));
+  tokens.setBengali(false);
+  EXPECT_EQ(token->statusLine()->text(), QStringLiteral("Keep typing — PAIR-XXXX-XXXX-XXXX-XXXX."));
+  EXPECT_EQ(cards.at(2)->text(), QStringLiteral("Mobile POS"));
+  EXPECT_TRUE(cards.at(2)->isChecked());
+  EXPECT_EQ(input->text(), QStringLiteral("PAIR-AB12-CD"));
 }
 
 }  // namespace

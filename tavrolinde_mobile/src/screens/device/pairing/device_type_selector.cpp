@@ -29,14 +29,10 @@ QColor kindCardMix(const QColor &a, const QColor &b, qreal t) {
 }  // namespace
 
 PairKindCard::PairKindCard(const DeviceKindInfo &info, bool selected, bool enabled, bool bengali, QWidget *parent)
-    : QAbstractButton(parent), emphasis_(new QVariantAnimation(this)) {
+    : QAbstractButton(parent), info_(info), emphasis_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("pair-kind-") + info.kind);
   setCheckable(true);
   setChecked(selected);
-  const QString label = bengali ? info.labelBn : info.labelEn;
-  const QString description = bengali ? info.descriptionBn : info.descriptionEn;
-  setText(label);
-  setAccessibleName(description.isEmpty() ? label : label + QStringLiteral(". ") + description);
   // A button keeps its preferred width; the card narrows with its column instead, its description wrapping.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto *row = new QHBoxLayout(this);
@@ -52,19 +48,21 @@ PairKindCard::PairKindCard(const DeviceKindInfo &info, bool selected, bool enabl
   row->addWidget(tile, 0, Qt::AlignTop);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto *title = new QLabel(label, this);
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  bindTextColor(title, ColorToken::fg);
-  texts->addWidget(title);
-  if (!description.isEmpty()) {
-    auto *note = new QLabel(description, this);
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
-    note->setFont(kitFont(kitTextTheme().bodySmall));
-    bindTextColor(note, ColorToken::fgMuted);
-    texts->addWidget(note);
+  title_ = new QLabel(this);
+  title_->setTextFormat(Qt::PlainText);
+  title_->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
+  bindTextColor(title_, ColorToken::fg);
+  texts->addWidget(title_);
+  // A kind without a description has none in either language.
+  if (!info.descriptionEn.isEmpty() || !info.descriptionBn.isEmpty()) {
+    note_ = new QLabel(this);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setFont(kitFont(kitTextTheme().bodySmall));
+    bindTextColor(note_, ColorToken::fgMuted);
+    texts->addWidget(note_);
   }
+  retell(bengali);
   row->addLayout(texts, 1);
   mark_ = new QLabel(this);
   mark_->setObjectName(QStringLiteral("pair-kind-mark"));
@@ -87,6 +85,15 @@ void PairKindCard::setSelected(bool selected) {
   if (emphasis_->duration() > 0) emphasis_->start();
   refreshMark();
   update();
+}
+
+void PairKindCard::retell(bool bengali) {
+  const QString label = bengali ? info_.labelBn : info_.labelEn;
+  const QString description = bengali ? info_.descriptionBn : info_.descriptionEn;
+  setText(label);
+  setAccessibleName(description.isEmpty() ? label : label + QStringLiteral(". ") + description);
+  title_->setText(label);
+  if (note_) note_->setText(description);
 }
 
 void PairKindCard::setTappable(bool tappable) {
@@ -142,10 +149,10 @@ DeviceTypeSelector::DeviceTypeSelector(QString selected, std::function<void(cons
   column->setSpacing(8);
   auto *heading = new QHBoxLayout;
   heading->setSpacing(6);
-  auto *title = new QLabel(trEnBn(bengali, QStringLiteral("Device type"), QStringLiteral("ডিভাইস ধরন")), this);
-  title->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
-  bindTextColor(title, ColorToken::fg);
-  heading->addWidget(title);
+  title_ = new QLabel(this);
+  title_->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
+  bindTextColor(title_, ColorToken::fg);
+  heading->addWidget(title_);
   if (locked_) {
     auto *lock = new QLabel(this);
     lock->setObjectName(QStringLiteral("pair-kind-lock"));
@@ -158,24 +165,34 @@ DeviceTypeSelector::DeviceTypeSelector(QString selected, std::function<void(cons
     auto *card = new PairKindCard(deviceKindInfo(selected_), true, false, bengali, this);
     cards_ << card;
     column->addWidget(card);
-    auto *note = new QLabel(trEnBn(bengali, QStringLiteral("This token fixes the device type, so it can't be changed."),
-                                   QStringLiteral("এই টোকেনটি ডিভাইসের ধরন নির্ধারণ করে দিয়েছে, তাই এটি পরিবর্তন করা যাবে না।")),
-                            this);
-    note->setObjectName(QStringLiteral("pair-kind-locked-note"));
-    note->setWordWrap(true);
-    note->setFont(kitFont(kitTextTheme().bodySmall));
-    bindTextColor(note, ColorToken::fgMuted);
-    column->addWidget(note);
-    return;
+    lockedNote_ = new QLabel(this);
+    lockedNote_->setObjectName(QStringLiteral("pair-kind-locked-note"));
+    lockedNote_->setWordWrap(true);
+    lockedNote_->setFont(kitFont(kitTextTheme().bodySmall));
+    bindTextColor(lockedNote_, ColorToken::fgMuted);
+    column->addWidget(lockedNote_);
+  } else {
+    for (const DeviceKindInfo &info : deviceKindInfos()) {
+      auto *card = new PairKindCard(info, info.kind == selected_, enabled, bengali, this);
+      connect(card, &QAbstractButton::clicked, this, [this, kind = info.kind] {
+        if (onChanged_) onChanged_(kind);
+      });
+      cards_ << card;
+      column->addWidget(card);
+    }
   }
-  for (const DeviceKindInfo &info : deviceKindInfos()) {
-    auto *card = new PairKindCard(info, info.kind == selected_, enabled, bengali, this);
-    connect(card, &QAbstractButton::clicked, this, [this, kind = info.kind] {
-      if (onChanged_) onChanged_(kind);
-    });
-    cards_ << card;
-    column->addWidget(card);
+  retell(bengali);
+  // A language switched while the cards show: the texts turn, the chosen kind and the focus stay.
+  watchLocale(this, [this] { retell(isBengaliContext(this)); });
+}
+
+void DeviceTypeSelector::retell(bool bengali) {
+  title_->setText(trEnBn(bengali, QStringLiteral("Device type"), QStringLiteral("ডিভাইস ধরন")));
+  if (lockedNote_) {
+    lockedNote_->setText(trEnBn(bengali, QStringLiteral("This token fixes the device type, so it can't be changed."),
+                                QStringLiteral("এই টোকেনটি ডিভাইসের ধরন নির্ধারণ করে দিয়েছে, তাই এটি পরিবর্তন করা যাবে না।")));
   }
+  for (PairKindCard *card : std::as_const(cards_)) card->retell(bengali);
 }
 
 void DeviceTypeSelector::setSelected(const QString &kind) {

@@ -20,6 +20,8 @@ class PairKindCard final : public QAbstractButton {
   PairKindCard(const DeviceKindInfo &info, bool selected, bool enabled, bool bengali, QWidget *parent = nullptr);
 
   void setSelected(bool selected);
+  // Its label and description in the language given.
+  void retell(bool bengali);
   // Not tappable: clicks and keys do nothing, and the card is drawn dimmed.
   void setTappable(bool tappable);
   bool isTappable() const { return tappable_; }
@@ -33,6 +35,9 @@ class PairKindCard final : public QAbstractButton {
  private:
   void refreshMark();
 
+  DeviceKindInfo info_;
+  QLabel *title_;
+  QLabel *note_ = nullptr;
   QLabel *mark_;
   QVariantAnimation *emphasis_;
   bool tappable_ = true;
@@ -52,9 +57,13 @@ class DeviceTypeSelector final : public QWidget {
   QList<PairKindCard *> cards() const { return cards_; }
 
  private:
+  void retell(bool bengali);
+
   QString selected_;
   std::function<void(const QString &)> onChanged_;
   bool locked_;
+  QLabel *title_;
+  QLabel *lockedNote_ = nullptr;
   QList<PairKindCard *> cards_;
 };
 

@@ -14,9 +14,8 @@ namespace tavro {
 
 namespace {
 
-QLabel *pairInfoText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
-                     std::optional<int> weight = std::nullopt) {
-  auto *label = new QLabel(text, parent);
+QLabel *pairInfoText(const TextStyle &style, ColorToken tone, QWidget *parent, std::optional<int> weight = std::nullopt) {
+  auto *label = new QLabel(parent);
   label->setWordWrap(true);
   label->setFont(kitFont(style, weight));
   bindTextColor(label, tone);
@@ -24,11 +23,11 @@ QLabel *pairInfoText(const QString &text, const TextStyle &style, ColorToken ton
 }
 
 // A leading mark (a check or a numbered circle) and a wrapping line beside it.
-QHBoxLayout *pairInfoLine(QWidget *lead, const QString &text, QWidget *parent) {
+QHBoxLayout *pairInfoLine(QWidget *lead, QLabel *line) {
   auto *row = new QHBoxLayout;
   row->setSpacing(10);
   row->addWidget(lead, 0, Qt::AlignTop);
-  row->addWidget(pairInfoText(text, kitTextTheme().bodyMedium, ColorToken::fg, parent), 1);
+  row->addWidget(line, 1);
   return row;
 }
 
@@ -39,21 +38,23 @@ PairingInformationPanel::PairingInformationPanel(const std::optional<Workspace> 
                                                  bool bengali, QWidget *parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("pair-info-panel"));
+  // Each fixed text with its two languages, told again when the language is switched.
+  const auto told = [this](QLabel *label, const char *en, const char *bn) {
+    return words_.add(label, QString::fromUtf8(en), QString::fromUtf8(bn));
+  };
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  column->addWidget(pairInfoText(trEnBn(bengali, QStringLiteral("Pair this device"), QStringLiteral("এই ডিভাইস পেয়ার করুন")),
-                                 kitTextTheme().headlineSmall, ColorToken::fg, this, QFont::DemiBold));
-  column->addWidget(pairInfoText(
-      trEnBn(bengali, QStringLiteral("Connect this device securely to your workspace and choose how it will be used."),
-             QStringLiteral("এই ডিভাইসটি নিরাপদে আপনার ওয়ার্কস্পেসে যুক্ত করুন এবং এটি কীভাবে ব্যবহৃত হবে তা বেছে নিন।")),
-      kitTextTheme().bodyMedium, ColorToken::fgMuted, this));
+  column->addWidget(told(pairInfoText(kitTextTheme().headlineSmall, ColorToken::fg, this, QFont::DemiBold), "Pair this device",
+                         "এই ডিভাইস পেয়ার করুন"));
+  column->addWidget(told(pairInfoText(kitTextTheme().bodyMedium, ColorToken::fgMuted, this),
+                         "Connect this device securely to your workspace and choose how it will be used.",
+                         "এই ডিভাইসটি নিরাপদে আপনার ওয়ার্কস্পেসে যুক্ত করুন এবং এটি কীভাবে ব্যবহৃত হবে তা বেছে নিন।"));
   identity_ = new WorkspaceIdentityCard(workspace, role, typedSlug, bengali, this);
   column->addWidget(identity_);
 
   column->addSpacing(8);
-  column->addWidget(pairInfoText(trEnBn(bengali, QStringLiteral("Security"), QStringLiteral("নিরাপত্তা")),
-                                 kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold));
+  column->addWidget(told(pairInfoText(kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold), "Security", "নিরাপত্তা"));
   const std::pair<const char *, const char *> points[] = {
       {"Encrypted device registration", "এনক্রিপ্টেড ডিভাইস নিবন্ধন"},
       {"Access limited to this workspace", "শুধু এই ওয়ার্কস্পেসের অ্যাক্সেস"},
@@ -63,12 +64,12 @@ PairingInformationPanel::PairingInformationPanel(const std::optional<Workspace> 
   for (const auto &[en, bn] : points) {
     auto *check = new QLabel(this);
     check->setPixmap(themedPixmap(QStringLiteral("check-circle-fill"), ColorToken::success, 16, this));
-    column->addLayout(pairInfoLine(check, trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)), this));
+    column->addLayout(pairInfoLine(check, told(pairInfoText(kitTextTheme().bodyMedium, ColorToken::fg, this), en, bn)));
   }
 
   column->addSpacing(8);
-  column->addWidget(pairInfoText(trEnBn(bengali, QStringLiteral("How to pair"), QStringLiteral("কীভাবে পেয়ার করবেন")),
-                                 kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold));
+  column->addWidget(
+      told(pairInfoText(kitTextTheme().titleSmall, ColorToken::fg, this, QFont::DemiBold), "How to pair", "কীভাবে পেয়ার করবেন"));
   const std::pair<const char *, const char *> steps[] = {
       {"Generate a pairing token in Admin → Devices", "অ্যাডমিন → ডিভাইস-এ একটি পেয়ারিং টোকেন তৈরি করুন"},
       {"Scan the QR code or enter the token", "QR স্ক্যান করুন বা টোকেন লিখুন"},
@@ -85,9 +86,11 @@ PairingInformationPanel::PairingInformationPanel(const std::optional<Workspace> 
       return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 11px; }")
           .arg(cssColor(colors, ColorToken::accentFg), cssColor(colors, ColorToken::accent));
     });
-    column->addLayout(pairInfoLine(badge, trEnBn(bengali, QString::fromUtf8(en), QString::fromUtf8(bn)), this));
+    column->addLayout(pairInfoLine(badge, told(pairInfoText(kitTextTheme().bodyMedium, ColorToken::fg, this), en, bn)));
   }
   column->addStretch(1);
+  words_.apply(bengali);
+  watchLocale(this, [this] { words_.apply(isBengaliContext(this)); });
 }
 
 }  // namespace tavro

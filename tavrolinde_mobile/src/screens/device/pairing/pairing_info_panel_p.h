@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/workspace.h"
+#include "tavrolinde_shared/src/widgets/page_words.h"
 
 #include <QWidget>
 
@@ -20,6 +21,7 @@ class PairingInformationPanel final : public QWidget {
   WorkspaceIdentityCard *identityCard() const { return identity_; }
 
  private:
+  PageWords words_;
   WorkspaceIdentityCard *identity_;
 };
 

@@ -30,8 +30,8 @@ PairingMethodSelector::PairingMethodSelector(PairMethod selected, std::function<
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(kMethodInset, kMethodInset, kMethodInset, kMethodInset);
   row->setSpacing(4);
-  const auto makeSegment = [this, row](const char *key, const QString &label, PairMethod method) {
-    auto *button = new QPushButton(QStringLiteral(" ") + label, this);  // a gap after the icon
+  const auto makeSegment = [this, row](const char *key, PairMethod method) {
+    auto *button = new QPushButton(this);
     button->setObjectName(QString::fromLatin1(key));
     button->setCheckable(true);
     button->setAutoDefault(false);
@@ -44,9 +44,10 @@ PairingMethodSelector::PairingMethodSelector(PairMethod selected, std::function<
     row->addWidget(button, 1);
     return button;
   };
-  qr_ = makeSegment("pair-method-qr", trEnBn(bengali, QStringLiteral("Scan QR"), QStringLiteral("QR স্ক্যান")), PairMethod::qr);
-  manual_ = makeSegment("pair-method-manual", trEnBn(bengali, QStringLiteral("Enter token"), QStringLiteral("টোকেন লিখুন")),
-                        PairMethod::manual);
+  qr_ = makeSegment("pair-method-qr", PairMethod::qr);
+  manual_ = makeSegment("pair-method-manual", PairMethod::manual);
+  retell(bengali);
+  watchLocale(this, [this] { retell(isBengaliContext(this)); });
   slide_->setStartValue(methodPositionOf(selected_));
   slide_->setEndValue(methodPositionOf(selected_));
   connect(slide_, &QVariantAnimation::valueChanged, this, [this] { update(); });
@@ -72,6 +73,12 @@ void PairingMethodSelector::setSelected(PairMethod method) {
   if (slide_->duration() > 0) slide_->start();
   restyle();
   update();
+}
+
+void PairingMethodSelector::retell(bool bengali) {
+  // A gap after the icon.
+  qr_->setText(QStringLiteral(" ") + trEnBn(bengali, QStringLiteral("Scan QR"), QStringLiteral("QR স্ক্যান")));
+  manual_->setText(QStringLiteral(" ") + trEnBn(bengali, QStringLiteral("Enter token"), QStringLiteral("টোকেন লিখুন")));
 }
 
 void PairingMethodSelector::restyle() {

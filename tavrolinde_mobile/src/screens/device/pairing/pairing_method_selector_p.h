@@ -28,6 +28,7 @@ class PairingMethodSelector final : public QWidget {
   void paintEvent(QPaintEvent *event) override;
 
  private:
+  void retell(bool bengali);
   void restyle();
 
   PairMethod selected_;

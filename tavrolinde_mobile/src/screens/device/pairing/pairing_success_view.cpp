@@ -64,7 +64,7 @@ class PairSuccessMark final : public QWidget {
 PairingSuccessView::PairingSuccessView(const PairSuccess &success, const std::optional<QString> &workspace,
                                        const QString &platform, bool bengali, std::function<void()> onContinue,
                                        std::function<void()> onPairAnother, QWidget *parent)
-    : QWidget(parent), check_(makePairingAnimation(this)) {
+    : QWidget(parent), success_(success), workspace_(workspace), check_(makePairingAnimation(this)) {
   setObjectName(QStringLiteral("pair-success"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 8, 0, 0);
@@ -73,28 +73,21 @@ PairingSuccessView::PairingSuccessView(const PairSuccess &success, const std::op
   column->addWidget(mark, 0, Qt::AlignHCenter);
   connect(check_, &QVariantAnimation::valueChanged, mark, [mark] { mark->update(); });
 
-  auto *title = new QLabel(trEnBn(bengali, QStringLiteral("Device paired successfully"),
-                                  QStringLiteral("ডিভাইস সফলভাবে পেয়ার হয়েছে")),
-                           this);
+  auto *title = words_.add(new QLabel(this), QStringLiteral("Device paired successfully"), QStringLiteral("ডিভাইস সফলভাবে পেয়ার হয়েছে"));
   title->setObjectName(QStringLiteral("pair-success-title"));
   title->setAlignment(Qt::AlignCenter);
   title->setWordWrap(true);
   title->setFont(kitFont(kitTextTheme().titleLarge, QFont::DemiBold));
   bindTextColor(title, ColorToken::fg);
   column->addWidget(title);
-  const QString where = bengali ? workspace.value_or(QStringLiteral("আপনার ওয়ার্কস্পেস"))
-                                : workspace.value_or(QStringLiteral("your workspace"));
-  auto *line = new QLabel(bengali ? QStringLiteral("“") + success.deviceName + QStringLiteral("” এখন ") + where +
-                                        QStringLiteral("-এর সাথে যুক্ত।")
-                                  : success.deviceName + QStringLiteral(" is now connected to ") + where + QStringLiteral("."),
-                          this);
-  line->setObjectName(QStringLiteral("pair-success-line"));
-  line->setTextFormat(Qt::PlainText);
-  line->setAlignment(Qt::AlignCenter);
-  line->setWordWrap(true);
-  line->setFont(kitFont(kitTextTheme().bodyMedium));
-  bindTextColor(line, ColorToken::fgMuted);
-  column->addWidget(line);
+  line_ = new QLabel(this);
+  line_->setObjectName(QStringLiteral("pair-success-line"));
+  line_->setTextFormat(Qt::PlainText);
+  line_->setAlignment(Qt::AlignCenter);
+  line_->setWordWrap(true);
+  line_->setFont(kitFont(kitTextTheme().bodyMedium));
+  bindTextColor(line_, ColorToken::fgMuted);
+  column->addWidget(line_);
 
   auto *box = new QWidget(this);
   box->setObjectName(QStringLiteral("pair-success-rows"));
@@ -111,11 +104,12 @@ PairingSuccessView::PairingSuccessView(const PairSuccess &success, const std::op
   grid->setColumnStretch(1, 1);
   int row = 0;
   // Noto Sans sets its digits at one width, so the id's figures line up as they are.
-  const auto addRow = [&](const QString &label, const QString &value) {
-    auto *name = new QLabel(label, box);
+  const auto addRow = [&](const char *en, const char *bn, const QString &value) {
+    auto *name = new QLabel(box);
     name->setFixedWidth(92);
     name->setFont(kitFont(kitTextTheme().bodySmall));
     bindTextColor(name, ColorToken::fgMuted);
+    words_.add(name, QString::fromUtf8(en), QString::fromUtf8(bn));
     auto *shown = new QLabel(value, box);
     shown->setTextFormat(Qt::PlainText);
     shown->setWordWrap(true);
@@ -125,15 +119,16 @@ PairingSuccessView::PairingSuccessView(const PairSuccess &success, const std::op
     grid->addWidget(name, row, 0, Qt::AlignVCenter);
     grid->addWidget(shown, row, 1);
     ++row;
+    return shown;
   };
-  addRow(trEnBn(bengali, QStringLiteral("Type"), QStringLiteral("ধরন")), deviceKindLabel(success.kind, bengali));
-  addRow(trEnBn(bengali, QStringLiteral("Platform"), QStringLiteral("প্ল্যাটফর্ম")), platform);
-  if (workspace) addRow(trEnBn(bengali, QStringLiteral("Workspace"), QStringLiteral("ওয়ার্কস্পেস")), *workspace);
-  if (success.branchId) addRow(trEnBn(bengali, QStringLiteral("Branch"), QStringLiteral("শাখা")), *success.branchId);
-  addRow(trEnBn(bengali, QStringLiteral("Device ID"), QStringLiteral("ডিভাইস আইডি")), success.deviceId);
+  kind_ = addRow("Type", "ধরন", QString());
+  addRow("Platform", "প্ল্যাটফর্ম", platform);
+  if (workspace) addRow("Workspace", "ওয়ার্কস্পেস", *workspace);
+  if (success.branchId) addRow("Branch", "শাখা", *success.branchId);
+  addRow("Device ID", "ডিভাইস আইডি", success.deviceId);
   column->addWidget(box);
 
-  auto *proceed = new QPushButton(trEnBn(bengali, QStringLiteral("Continue to sign in"), QStringLiteral("সাইন ইন এ যান")), this);
+  auto *proceed = words_.add(new QPushButton(this), QStringLiteral("Continue to sign in"), QStringLiteral("সাইন ইন এ যান"));
   proceed->setObjectName(QStringLiteral("pair-success-continue"));
   proceed->setProperty("variant", QStringLiteral("filled"));
   proceed->setAutoDefault(false);
@@ -142,9 +137,7 @@ PairingSuccessView::PairingSuccessView(const PairSuccess &success, const std::op
     if (onContinue) onContinue();
   });
   column->addWidget(proceed);
-  auto *another = new QPushButton(trEnBn(bengali, QStringLiteral("Pair another device"),
-                                         QStringLiteral("আরেকটি ডিভাইস পেয়ার করুন")),
-                                  this);
+  auto *another = words_.add(new QPushButton(this), QStringLiteral("Pair another device"), QStringLiteral("আরেকটি ডিভাইস পেয়ার করুন"));
   another->setObjectName(QStringLiteral("pair-success-another"));
   another->setProperty("variant", QStringLiteral("text"));
   another->setAutoDefault(false);
@@ -152,9 +145,23 @@ PairingSuccessView::PairingSuccessView(const PairSuccess &success, const std::op
     if (onPairAnother) onPairAnother();
   });
   column->addWidget(another, 0, Qt::AlignHCenter);
+  retell(bengali);
+  // A language switched while the view shows: its texts turn; the mark does not play again.
+  watchLocale(this, [this] { retell(isBengaliContext(this)); });
 
   check_->setEasingCurve(QEasingCurve::OutBack);
   check_->start();
+}
+
+void PairingSuccessView::retell(bool bengali) {
+  words_.apply(bengali);
+  // The device's name is the one it was registered with, in whichever language that was.
+  const QString where = bengali ? workspace_.value_or(QStringLiteral("আপনার ওয়ার্কস্পেস"))
+                                : workspace_.value_or(QStringLiteral("your workspace"));
+  line_->setText(bengali ? QStringLiteral("“") + success_.deviceName + QStringLiteral("” এখন ") + where +
+                               QStringLiteral("-এর সাথে যুক্ত।")
+                         : success_.deviceName + QStringLiteral(" is now connected to ") + where + QStringLiteral("."));
+  kind_->setText(deviceKindLabel(success_.kind, bengali));
 }
 
 qreal PairingSuccessView::checkScale() const {

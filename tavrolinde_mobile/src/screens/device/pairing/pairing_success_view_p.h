@@ -3,13 +3,15 @@
 
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_success_view.h"
 #include "tavrolinde_mobile/src/state/device_pairing.h"
+#include "tavrolinde_shared/src/widgets/page_words.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QPushButton;
+class QLabel;
 class QVariantAnimation;
 
 namespace tavro {
@@ -26,7 +28,14 @@ class PairingSuccessView final : public QWidget {
   QVariantAnimation *checkAnimation() const { return check_; }
 
  private:
+  void retell(bool bengali);
+
+  PairSuccess success_;
+  std::optional<QString> workspace_;
   QVariantAnimation *check_;
+  PageWords words_;
+  QLabel *line_;
+  QLabel *kind_;
 };
 
 }  // namespace tavro

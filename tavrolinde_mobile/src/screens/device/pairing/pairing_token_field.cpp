@@ -18,16 +18,15 @@ PairingTokenField::PairingTokenField(bool bengali, std::function<void()> onChang
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  auto *caption = new QLabel(trEnBn(bengali_, QStringLiteral("Pairing token"), QStringLiteral("পেয়ারিং টোকেন")), this);
-  caption->setFont(kitFont(kitTextTheme().labelMedium));
-  bindTextColor(caption, ColorToken::fgMuted);
-  column->addWidget(caption);
+  caption_ = new QLabel(this);
+  caption_->setFont(kitFont(kitTextTheme().labelMedium));
+  bindTextColor(caption_, ColorToken::fgMuted);
+  column->addWidget(caption_);
   auto *row = new QHBoxLayout;
   row->setSpacing(4);
   input_ = new QLineEdit(this);
   input_->setObjectName(QStringLiteral("pair-token-field"));
   input_->setPlaceholderText(QStringLiteral("PAIR-XXXX-XXXX-XXXX-XXXX"));
-  input_->setAccessibleName(caption->text());
   input_->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
   QFont font = kitFont(kitTextTheme().bodyLarge, QFont::Medium);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
@@ -37,8 +36,6 @@ PairingTokenField::PairingTokenField(bool bengali, std::function<void()> onChang
   clear_->setObjectName(QStringLiteral("pair-token-clear"));
   clear_->setProperty("variant", QStringLiteral("icon"));
   clear_->setIcon(themedIcon(QStringLiteral("x-lg"), ColorToken::fgMuted, this));
-  clear_->setToolTip(trEnBn(bengali_, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
-  clear_->setAccessibleName(clear_->toolTip());
   row->addWidget(clear_);
   column->addLayout(row);
 
@@ -81,6 +78,19 @@ PairingTokenField::PairingTokenField(bool bengali, std::function<void()> onChang
     if (onSubmitted) onSubmitted();
   });
   connect(clear_, &QToolButton::clicked, this, [this] { input_->clear(); });
+  retell();
+  // A language switched while typing: the texts turn; the token, the cursor and the focus stay as they were.
+  watchLocale(this, [this] {
+    bengali_ = isBengaliContext(this);
+    retell();
+  });
+}
+
+void PairingTokenField::retell() {
+  caption_->setText(trEnBn(bengali_, QStringLiteral("Pairing token"), QStringLiteral("পেয়ারিং টোকেন")));
+  input_->setAccessibleName(caption_->text());
+  clear_->setToolTip(trEnBn(bengali_, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
+  clear_->setAccessibleName(clear_->toolTip());
   refresh();
 }
 

@@ -28,10 +28,12 @@ class PairingTokenField final : public QWidget {
   void setFieldEnabled(bool enabled);
 
  private:
+  void retell();
   void refresh();
 
   bool bengali_;
   std::function<void()> onChanged_;
+  QLabel *caption_;
   QLineEdit *input_;
   QToolButton *clear_;
   QLabel *statusIcon_;

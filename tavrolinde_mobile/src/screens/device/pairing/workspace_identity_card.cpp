@@ -94,10 +94,9 @@ WorkspaceIdentityCard::WorkspaceIdentityCard(const std::optional<Workspace> &wor
   });
   const QString typed = trimText(fallback);
   const QString titleSource = workspace ? workspace->name : typed;
-  const QString titleText = workspace ? workspace->name
-                            : !typed.isEmpty()
-                                ? typed
-                                : trEnBn(bengali, QStringLiteral("No workspace selected yet"), QStringLiteral("এখনো কোনো ওয়ার্কস্পেস নেই"));
+  // The name or the typed slug stands as it is; only the placeholder for none is in the language.
+  if (workspace || !typed.isEmpty()) shownTitle_ = titleSource;
+  if (role && !role->isEmpty()) roleName_ = *role;
   const QString subtitleText = workspace ? workspace->slug : typed;
 
   auto *row = new QHBoxLayout(this);
@@ -119,8 +118,6 @@ WorkspaceIdentityCard::WorkspaceIdentityCard(const std::optional<Workspace> &wor
   title_ = new LineCappedLabel(1, ColorToken::fg, this);
   title_->setObjectName(QStringLiteral("pair-workspace-title"));
   title_->setFont(kitFont(kitTextTheme().titleSmall, QFont::DemiBold));
-  title_->setText(titleText);
-  title_->setToolTip(titleText);
   texts->addWidget(title_);
   if (!subtitleText.isEmpty()) {
     subtitle_ = new LineCappedLabel(1, ColorToken::fgMuted, this);
@@ -130,18 +127,30 @@ WorkspaceIdentityCard::WorkspaceIdentityCard(const std::optional<Workspace> &wor
     texts->addWidget(subtitle_);
   }
   auto *badges = new IdentityBadgeRow(this);
-  badges->add(identityBadge(this, trEnBn(bengali, QStringLiteral("Secure workspace"), QStringLiteral("নিরাপদ ওয়ার্কস্পেস")),
-                            ColorToken::success, ColorToken::successSubtle));
-  if (role && !role->isEmpty()) {
-    const QString label = pairingRoleLabel(*role, bengali);
-    role_ = identityBadge(this, bengali ? QStringLiteral("সাইন-ইন: ") + label : QStringLiteral("Signed in as ") + label,
-                          ColorToken::fgMuted, ColorToken::surfaceSunken);
+  secure_ = identityBadge(this, QString(), ColorToken::success, ColorToken::successSubtle);
+  badges->add(secure_);
+  if (roleName_) {
+    role_ = identityBadge(this, QString(), ColorToken::fgMuted, ColorToken::surfaceSunken);
     role_->setObjectName(QStringLiteral("pair-workspace-role"));
     badges->add(role_);
   }
   texts->addSpacing(4);
   texts->addWidget(badges);
   row->addLayout(texts, 1);
+  retell(bengali);
+  watchLocale(this, [this] { retell(isBengaliContext(this)); });
+}
+
+void WorkspaceIdentityCard::retell(bool bengali) {
+  const QString titleText =
+      shownTitle_.value_or(trEnBn(bengali, QStringLiteral("No workspace selected yet"), QStringLiteral("এখনো কোনো ওয়ার্কস্পেস নেই")));
+  title_->setText(titleText);
+  title_->setToolTip(titleText);
+  secure_->setText(trEnBn(bengali, QStringLiteral("Secure workspace"), QStringLiteral("নিরাপদ ওয়ার্কস্পেস")));
+  if (role_) {
+    const QString label = pairingRoleLabel(*roleName_, bengali);
+    role_->setText(bengali ? QStringLiteral("সাইন-ইন: ") + label : QStringLiteral("Signed in as ") + label);
+  }
 }
 
 }  // namespace tavro

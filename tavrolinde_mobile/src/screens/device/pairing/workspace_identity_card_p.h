@@ -27,9 +27,14 @@ class WorkspaceIdentityCard final : public QWidget {
   QLabel *roleBadge() const { return role_; }
 
  private:
+  void retell(bool bengali);
+
+  std::optional<QString> shownTitle_;  // none: the placeholder of no workspace
+  std::optional<QString> roleName_;
   QLabel *avatar_;
   LineCappedLabel *title_;
   LineCappedLabel *subtitle_ = nullptr;
+  QLabel *secure_;
   QLabel *role_ = nullptr;
 };
 
