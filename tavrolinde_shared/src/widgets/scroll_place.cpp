@@ -1,6 +1,7 @@
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -34,6 +35,41 @@ void restoreScrollPlace(QScrollArea *area, int place) {
     if (maximum >= place) follow->deleteLater();
   });
   QObject::connect(bar, &QScrollBar::actionTriggered, follow, [follow](int) { follow->deleteLater(); });
+}
+
+namespace {
+
+// Whether `widget` stands in what `holder` shows: neither it nor a parent up to `holder` was hidden, as what a
+// rebuild replaces is until its deferred delete (a child made just now is shown at the next event-loop turn).
+bool standsIn(const QWidget *widget, const QWidget *holder) {
+  if (!holder->isAncestorOf(widget)) return false;
+  for (const QWidget *up = widget; up && up != holder; up = up->parentWidget()) {
+    if (up->isHidden() && up->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void rebuildKeepingFocus(QWidget *holder, const std::function<void()> &rebuild) {
+  const QPointer<QWidget> focus = holder->window()->focusWidget();
+  if (!focus || !holder->isAncestorOf(focus)) {
+    rebuild();
+    return;
+  }
+  const QString name = focus->objectName();
+  rebuild();
+  if (focus && standsIn(focus, holder)) {
+    focus->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (name.isEmpty()) return;
+  for (QWidget *widget : holder->findChildren<QWidget *>(name)) {
+    if (widget != focus && standsIn(widget, holder)) {
+      widget->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
 }
 
 }  // namespace tavro

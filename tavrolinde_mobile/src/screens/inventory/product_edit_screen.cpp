@@ -194,8 +194,11 @@ ProductEditScreen::ProductEditScreen(ProviderContainer &container, Router *route
 }
 
 void ProductEditScreen::rebuildForm() {
-  QWidget *focused = focusWidget();
-  const QString focusedName = focused ? focused->objectName() : QString();
+  // A control the cards make anew (a chip, a switch) hands the focus to its twin of the same name.
+  rebuildKeepingFocus(this, [this] { rebuildFormKeepingPlace(); });
+}
+
+void ProductEditScreen::rebuildFormKeepingPlace() {
   const int place = scrollPlaceOf(formPage_->findChild<QScrollArea *>(QStringLiteral("premium-form-scroll")));
   // The fields, the photos, the Facebook switch and the website page outlive the cards that place them.
   QList<QWidget *> keep{websiteSlot_->parentWidget(), gallery_, channel_};
@@ -213,12 +216,6 @@ void ProductEditScreen::rebuildForm() {
   buildForm();
   refresh();
   restoreScrollPlace(formPage_->findChild<QScrollArea *>(QStringLiteral("premium-form-scroll")), place);
-  if (focused && keep.contains(focused)) {
-    focused->setFocus();
-  } else if (!focusedName.isEmpty()) {
-    // A control the cards make anew (a chip, a switch) hands the focus to its twin of the same name.
-    if (QWidget *twin = formPage_->findChild<QWidget *>(focusedName)) twin->setFocus();
-  }
 }
 
 bool ProductEditScreen::bengali() const { return isBengaliContext(this); }

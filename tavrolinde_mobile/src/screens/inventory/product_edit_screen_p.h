@@ -100,6 +100,7 @@ class ProductEditScreen final : public QWidget {
   void buildForm();
   // The cards made again (a language switched) around the fields, photos and website page that stay.
   void rebuildForm();
+  void rebuildFormKeepingPlace();
   // Brings every card, the error box, the save bar and the leave check in line with the values.
   void refresh();
 

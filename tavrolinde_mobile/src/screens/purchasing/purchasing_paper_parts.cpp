@@ -21,7 +21,6 @@
 #include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -153,21 +152,6 @@ void rebuildPaperInPlace(QWidget *const &content, const std::function<void()> &r
   const int place = scrollPlaceOf(scrollAreaOf(content));
   rebuild();
   restoreScrollPlace(scrollAreaOf(content), place);
-}
-
-void rebuildKeepingFocus(QWidget *holder, const std::function<void()> &rebuild) {
-  QWidget *focus = QApplication::focusWidget();
-  const QString focused = focus && holder->isAncestorOf(focus) ? focus->objectName() : QString();
-  rebuild();
-  if (focused.isEmpty()) return;
-  const QList<QWidget *> named = holder->findChildren<QWidget *>(focused);
-  for (QWidget *widget : named) {
-    // The old control is still a child until its deferred delete; it was hidden when it was replaced.
-    if (widget != focus && widget->isVisibleTo(holder)) {
-      widget->setFocus(Qt::OtherFocusReason);
-      return;
-    }
-  }
 }
 
 void setPaperCaption(QWidget *captioned, const QString &caption) {

@@ -76,9 +76,6 @@ QPushButton *paperButton(const QString &text, const QString &variant, const QStr
 void watchPaperLanguage(QWidget *page, bool &bengali, std::function<void()> retell);
 // Makes the page again through `rebuild`, its new body (`content` once rebuilt) scrolled where the old one was.
 void rebuildPaperInPlace(QWidget *const &content, const std::function<void()> &rebuild);
-// Makes what `holder` shows again through `rebuild`; the control that had the focus inside it, told by its
-// object name, has it again in what was made.
-void rebuildKeepingFocus(QWidget *holder, const std::function<void()> &rebuild);
 // The caption of a field made by entryCaptioned, told anew; it is the field's accessible name as well.
 void setPaperCaption(QWidget *captioned, const QString &caption);
 

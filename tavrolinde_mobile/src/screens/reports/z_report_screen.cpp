@@ -29,7 +29,6 @@
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -143,29 +142,24 @@ ZReportScreen::ZReportScreen(ProviderContainer &container, Router *router, QWidg
   // with the count and the note as typed, scrolled where it was and the focus on the same control.
   watchLocale(this, [this] {
     if (isBengaliContext(this) == bn_) return;
-    const QString counted = counted_->text();
-    const QString notes = notes_->toPlainText();
-    const QWidget *focused = QApplication::focusWidget();
-    const QString focusKey = focused && isAncestorOf(focused) ? focused->objectName() : QString();
-    const int place = scrollPlaceOf(findChild<QScrollArea *>(QStringLiteral("z-report-area")));
-    const QList<QWidget *> before = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    bn_ = isBengaliContext(this);
-    build();
-    counted_->setText(counted);
-    notes_->setPlainText(notes);
-    render(container_.read(zReportControllerProvider));
-    showUnsent(unsentCount_);
-    // The page made before stays a child until it is deleted: only the one just made is looked in.
-    const auto shown = [this, &before](const QString &key) -> QWidget * {
+    rebuildKeepingFocus(this, [this] {
+      const QString counted = counted_->text();
+      const QString notes = notes_->toPlainText();
+      const int place = scrollPlaceOf(findChild<QScrollArea *>(QStringLiteral("z-report-area")));
+      const QList<QWidget *> before = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+      bn_ = isBengaliContext(this);
+      build();
+      counted_->setText(counted);
+      notes_->setPlainText(notes);
+      render(container_.read(zReportControllerProvider));
+      showUnsent(unsentCount_);
+      // The page made before stays a child until it is deleted: only the one just made is scrolled.
       for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (before.contains(part)) continue;
-        if (part->objectName() == key) return part;
-        if (QWidget *inside = part->findChild<QWidget *>(key)) return inside;
+        if (!before.contains(part) && part->objectName() == QLatin1String("z-report-area")) {
+          restoreScrollPlace(qobject_cast<QScrollArea *>(part), place);
+        }
       }
-      return nullptr;
-    };
-    restoreScrollPlace(qobject_cast<QScrollArea *>(shown(QStringLiteral("z-report-area"))), place);
-    if (QWidget *again = focusKey.isEmpty() ? nullptr : shown(focusKey)) again->setFocus(Qt::OtherFocusReason);
+    });
   });
   const QPointer<ZReportScreen> self(this);
   QTimer::singleShot(0, this, [self] {
