@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/widgets/invoice_scan_carton_pass.h"
 #include "tavrolinde_mobile/src/widgets/invoice_scan_variance_fields.h"
 #include "tavrolinde_mobile/src/widgets/scan_invoice_cta.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
