@@ -13,9 +13,9 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -150,12 +150,7 @@ InvoiceScanPackStep::InvoiceScanPackStep(InvoiceScanPackStepInputs inputs, Callb
   rebuild();
   // Made anew in a language switched while it shows, the focus kept on the same control: the answers given
   // live in the host's values, not here.
-  watchLocale(this, [this] {
-    const QWidget *focused = QApplication::focusWidget();
-    const QString focusedKey = focused && isAncestorOf(focused) ? focused->objectName() : QString();
-    rebuild();
-    if (QWidget *again = focusedKey.isEmpty() ? nullptr : findChild<QWidget *>(focusedKey)) again->setFocus(Qt::OtherFocusReason);
-  });
+  watchLocale(this, [this] { rebuildKeepingFocus(this, [this] { rebuild(); }); });
 }
 
 void InvoiceScanPackStep::setInputs(InvoiceScanPackStepInputs inputs) {

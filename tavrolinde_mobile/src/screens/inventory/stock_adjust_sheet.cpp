@@ -14,10 +14,10 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,11 +113,12 @@ StockAdjustSheet::StockAdjustSheet(ProviderContainer &container, std::function<v
     submit_->setLabel(adjustLabel());
     error_->setText(errorText_ ? errorText_(bn_) : QString());
     if (result_) {
-      const bool focused = resultView_->isAncestorOf(QApplication::focusWidget());
-      views_.views->removeWidget(resultView_);
-      resultView_->deleteLater();
-      showResult(*result_);
-      if (auto *done = focused ? resultView_->findChild<QPushButton *>(QStringLiteral("stock-adjust-done")) : nullptr) done->setFocus();
+      rebuildKeepingFocus(this, [this] {
+        views_.views->removeWidget(resultView_);
+        resultView_->hide();
+        resultView_->deleteLater();
+        showResult(*result_);
+      });
     }
     refresh();
   });
