@@ -1,11 +1,12 @@
 // The device's own figures of the today page while offline, and the compliance audit texts.
 //
-// BM_TodayOfflineCounts: the queued sales of the day, the low-stock count and the expiring-soon count on a
-// database of 100,000 products (a fifth of them shared-catalogue reference rows) and 200,000 lots, with a
-// day of 500 queued sales; reported as p95_ms over the runs, the target is under 50 ms. The low-stock count
-// reads the kept per-product totals; before the runs, and for every run, the figures must equal the ones
-// summed from every lot (lowStockCountFromLots, and the expiring lots counted without any index), whose one
-// reading is reported as from_lots_ms.
+// BM_TodayOfflineCounts/N: the queued sales of the day, the low-stock count and the expiring-soon count on a
+// database of N products (a fifth of them shared-catalogue reference rows) and twice as many lots, with a
+// day of 500 queued sales and earlier days' rows besides; reported as p95_ms over the runs, the target (at
+// 100,000 products) is within one frame, 16 ms. The 10,000 run is there to set beside it: the figures do not
+// grow with the catalogue. The low-stock count reads the kept per-product totals; before the runs, and for
+// every run, the figures must equal the ones summed from every lot (lowStockCountFromLots, and the expiring
+// lots counted without any index), whose one reading is reported as from_lots_ms.
 // BM_AntibioticAuditCsv50k: the antibiotic audit's CSV text of 50,000 rows, with cells that need quoting and
 // defusing; the target is under 200 ms.
 #include <benchmark/benchmark.h>
@@ -42,12 +43,12 @@ class FixedClock final : public Clock {
 
 const qint64 kNowMicros = QDateTime(QDate(2025, 6, 10), QTime(8, 0), QTimeZone::utc()).toMSecsSinceEpoch() * 1000;
 
-void seed(const std::shared_ptr<AppDatabase> &database) {
+void seed(const std::shared_ptr<AppDatabase> &database, int productCount) {
   SqliteDatabase &db = database->connection();
   db.transaction([&] {
     // Every fifth product a catalogue reference ("cat_"), the rest the shop's own ("p_").
     bench::seedProducts(db, {
-        .count = 100'000,
+        .count = productCount,
         .id = [](int i) { return (i % 5 == 0 ? QStringLiteral("cat_") : QStringLiteral("p_")) + QString::number(i); },
         .product = [](int i) -> bench::SeedColumns {
           const QString id = (i % 5 == 0 ? QStringLiteral("cat_") : QStringLiteral("p_")) + QString::number(i);
@@ -55,9 +56,10 @@ void seed(const std::shared_ptr<AppDatabase> &database) {
                   {"status", i % 50 == 1 ? "archived" : "active"}, {"is_catalog_ref", i % 5 == 0 ? 1 : 0}};
         },
     });
-    // 200,000 lots spread over the shop's own products; those that would fall on a reference are left out.
-    bench::seedRows(db, "batches", 200'000, [](int i) -> bench::SeedColumns {
-      const int product = (i * 7919) % 100'000;
+    // Two lots a product spread over the shop's own products; those that would fall on a reference are left
+    // out.
+    bench::seedRows(db, "batches", 2 * productCount, [productCount](int i) -> bench::SeedColumns {
+      const int product = (i * 7919) % productCount;
       if (product % 5 == 0) return {};
       return {{"id", QStringLiteral("b_") + QString::number(i)},
               {"product_id", QStringLiteral("p_") + QString::number(product)},
@@ -69,11 +71,15 @@ void seed(const std::shared_ptr<AppDatabase> &database) {
               {"updated_at", "2025-01-01T00:00:00.000Z"}};
     });
   });
-  FixedClock clock(kNowMicros - 3'600'000'000LL);
+  // Ten earlier days of 500 sales each, which the day's figure must not read, then the day's own.
+  FixedClock clock(kNowMicros - 10 * 86'400'000'000LL);
   OutboxWriter writer(database, {}, clock);
-  QList<std::pair<QString, Json>> rows;
-  for (int i = 0; i < 500; ++i) rows.append({QStringLiteral("sales"), Json::object({{"total_minor", 1000 + i}})});
-  writer.enqueueMany(rows, QStringLiteral("shop"));
+  for (int day = 10; day >= 0; --day) {
+    clock.set(kNowMicros - day * 86'400'000'000LL - 3'600'000'000LL);
+    QList<std::pair<QString, Json>> rows;
+    for (int i = 0; i < 500; ++i) rows.append({QStringLiteral("sales"), Json::object({{"total_minor", 1000 + i}})});
+    writer.enqueueMany(rows, QStringLiteral("shop"));
+  }
 }
 
 // The figures the old way: every lot summed per product, the expiring lots counted by reading every lot.
@@ -100,7 +106,7 @@ SlowFigures figuresFromLots(SqliteDatabase &db, const Clock &clock) {
 void BM_TodayOfflineCounts(benchmark::State &state) {
   bench::BenchStore store;
   const std::shared_ptr<AppDatabase> database = store.database();
-  seed(database);
+  seed(database, int(state.range(0)));
   const FixedClock clock(kNowMicros);
   QElapsedTimer slowTimer;
   slowTimer.start();
@@ -140,11 +146,12 @@ void BM_TodayOfflineCounts(benchmark::State &state) {
   state.counters["sales_ms"] = medianOf([&] { return todaySalesFromOutbox(db, QStringLiteral("shop"), clock).totalMinor; });
   state.counters["low_stock_ms"] = medianOf([&] { return lowStockCount(db, clock); });
   state.counters["expiring_ms"] = medianOf([&] { return expiringSoonCount(db, clock); });
-  bench::reportTarget(state, "today page offline figures over 100,000 products", samples, 50);
+  if (state.range(0) == 100'000) bench::reportTarget(state, "today page offline figures over 100,000 products", samples, 16);
+  else bench::reportBaseline(state, samples);
   state.counters["low_stock"] = double(expected.lowStock);
   state.counters["expiring"] = double(expected.expiringSoon);
 }
-BENCHMARK(BM_TodayOfflineCounts)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_TodayOfflineCounts)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_AntibioticAuditCsv50k(benchmark::State &state) {
   QList<AntibioticAuditRow> rows;

@@ -36,6 +36,8 @@ struct ScopedTable {
 
 constexpr ScopedTable kLateScopedTables[] = {
     {"outbox", "CREATE INDEX IF NOT EXISTS idx_outbox_workspace_status ON outbox(workspace_id, status)"},
+    // The day's rows of one kind (the today page's queued sales) without reading the rows of earlier days.
+    {"outbox", "CREATE INDEX IF NOT EXISTS idx_outbox_workspace_kind_created ON outbox(workspace_id, kind, created_at)"},
     {"prescriptions",
      "CREATE INDEX IF NOT EXISTS idx_prescriptions_workspace_status ON prescriptions(workspace_id, status)"},
     {"stock_movements", "CREATE INDEX IF NOT EXISTS idx_stock_movements_workspace ON stock_movements(workspace_id)"},

@@ -6,10 +6,20 @@
 // low-stock count reads these rows instead. Triggers on `products`, `batches` and `product_units` recompute
 // a product's row after every insert, update and delete that touches it (a serialized product's row is its
 // units on hand, not its lots), so no writer (a sale, a receipt, an adjustment, a transfer, a catalogue pull
-// or a sign-out purge) can leave it behind. A lot's expiry is not folded in:
-// "today" moves while the rows stand still, so the reader takes out the expired lots, which the lots' index
-// of sellable stock by expiry lists in one range.
+// or a sign-out purge) can leave it behind. Each row also keeps the product's low-stock level and the units
+// of its lots that had expired on a kept day; "today" moves while the rows stand still, so the count moves
+// the kept day first, which reads only the lots expiring between the two days.
 #pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// A product's low-stock level, as SQL over the products row `product` (constant text, for the triggers):
+// 10 of its unit, kept in thousandths for one weighed in kilograms or litres (10 kg is 10,000 g), as it
+// is for every weighed product, so 10 of a product weighed in grams is 10 g.
+#define TAVRO_LOW_STOCK_LEVEL_SQL(product)                                                                     \
+  "(CASE WHEN " product ".sold_by IN ('weight', 'volume') AND COALESCE(TRIM(" product ".weight_uom), '') NOT IN " \
+  "('g', 'ml') THEN 10000 ELSE 10 END)"
 
 namespace tavro {
 
@@ -25,5 +35,10 @@ void applyProductStockTotals(SqliteDatabase &db);
 // triggers are set aside meanwhile and made again before it returns: row by row they would sum each
 // product's lots again for every lot deleted, seconds on a full catalogue where this takes milliseconds.
 void deleteAllProductsAndLots(SqliteDatabase &db);
+
+// The products of the shop's own, active, at or under their low-stock level in lots sellable on `today`
+// (a UTC day key, as lots keep their expiry): one range of the kept rows' index. Moves the kept day to
+// `today` first, in its own transaction or the caller's. Throws SqliteError where that write fails.
+qint64 countLowStockProducts(SqliteDatabase &db, const QString &today);
 
 }  // namespace tavro

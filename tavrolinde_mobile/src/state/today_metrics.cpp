@@ -1,6 +1,8 @@
 #include "tavrolinde_mobile/src/state/today_metrics.h"
 
+#include "tavrolinde_mobile/src/db/product_stock_totals.h"
 #include "tavrolinde_mobile/src/db/serialized_on_hand.h"
+#include "tavrolinde_mobile/src/db/sqlite_error.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -22,15 +24,6 @@ namespace tavro {
 
 namespace today_metrics_detail {
 
-constexpr qint64 kLowStockLevel = 10;
-// A weighed product's level is 10 of its unit: 10 kg of one weighed in kilograms, whose stock is kept in
-// thousandths (grams), 10 g of one weighed in grams.
-constexpr qint64 kWeighedLowStockLevel = kLowStockLevel * 1000;
-
-// The products weighed in kilograms or litres, as `alias`: the ones whose level is kWeighedLowStockLevel.
-QString weighedInThousandthsSql(const QString &alias) {
-  return QStringLiteral("%1.sold_by IN ('weight', 'volume') AND COALESCE(TRIM(%1.weight_uom), '') NOT IN ('g', 'ml')").arg(alias);
-}
 constexpr qint64 kExpiryHorizonSeconds = 2'592'000;  // 30 days
 
 [[noreturn]] void wrongType(std::string_view key, const char *wanted) {
@@ -215,30 +208,12 @@ SalesRollup todaySalesFromOutbox(SqliteDatabase &db, const QString &workspaceId,
 }
 
 qint64 lowStockCount(SqliteDatabase &db, const Clock &clock) {
-  const QString today = dayKeyOf(clock.nowUtc().date());  // the UTC date, as lots store theirs
-  // The kept totals hold every sellable lot whatever its expiry. A product at or under the level there is
-  // low already; one above it is low only if its expired lots take it down. Those lots come from one range
-  // of the sellable-by-expiry index, and each of their products is looked up once.
-  // A weighed product's kept total is in thousandths: one above the pieces' level may still be under its own,
-  // and the few weighed products are looked at one by one.
-  const QString level = QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM products wp WHERE wp.id = e.product_id AND %1) "
-                                       "THEN %2 ELSE %3 END)")
-                            .arg(tmd::weighedInThousandthsSql(QStringLiteral("wp")))
-                            .arg(tmd::kWeighedLowStockLevel)
-                            .arg(tmd::kLowStockLevel);
-  const std::optional<SqlRow> row = db.queryOne(
-      QStringLiteral("SELECT (SELECT COUNT(*) FROM product_stock_totals WHERE counted = 1 AND stock_qty <= ?) + "
-                     "(SELECT COUNT(*) FROM products p CROSS JOIN product_stock_totals w ON w.product_id = p.id WHERE %1 "
-                     "AND w.counted = 1 AND w.stock_qty > ? AND w.stock_qty <= ?) + "
-                     "(SELECT COUNT(*) FROM (SELECT product_id, SUM(stock_qty) AS expired FROM batches "
-                     "INDEXED BY idx_batches_sellable_expiry WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0 "
-                     "AND expiry_date < ? GROUP BY product_id) e CROSS JOIN product_stock_totals t "
-                     "ON t.product_id = e.product_id WHERE t.counted = 1 AND t.stock_qty > %2 AND "
-                     "t.stock_qty - e.expired <= %2 AND NOT EXISTS (SELECT 1 FROM products sp WHERE "
-                     "sp.id = e.product_id AND sp.inventory_mode = 'serialized'))")
-          .arg(tmd::weighedInThousandthsSql(QStringLiteral("p")), level),
-      tmd::kLowStockLevel, tmd::kLowStockLevel, tmd::kWeighedLowStockLevel, today);
-  return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
+  try {
+    return countLowStockProducts(db, dayKeyOf(clock.nowUtc().date()));  // the UTC date, as lots store theirs
+  } catch (const SqliteError &) {
+    // The kept day could not be moved (a full disk, a read-only file): the same figure summed from the lots.
+    return lowStockCountFromLots(db, clock);
+  }
 }
 
 qint64 lowStockCountFromLots(SqliteDatabase &db, const Clock &clock) {
@@ -250,9 +225,9 @@ qint64 lowStockCountFromLots(SqliteDatabase &db, const Clock &clock) {
                      "CASE WHEN p.inventory_mode = 'serialized' THEN %1 ELSE "
                      "COALESCE((SELECT SUM(b.stock_qty) FROM batches b WHERE b.product_id = p.id AND b.is_recalled = 0 "
                      "AND b.is_sample = 0 AND b.stock_qty > 0 AND (b.expiry_date IS NULL OR b.expiry_date >= ?)), 0) END <= "
-                     "CASE WHEN %2 THEN ? ELSE ? END")
-          .arg(serializedOnHandSql(QStringLiteral("p.id")), tmd::weighedInThousandthsSql(QStringLiteral("p"))),
-      today, tmd::kWeighedLowStockLevel, tmd::kLowStockLevel);
+                     TAVRO_LOW_STOCK_LEVEL_SQL("p"))
+          .arg(serializedOnHandSql(QStringLiteral("p.id"))),
+      today);
   return row && !row->at(0).isNull() ? row->at(0).asInt() : 0;
 }
 

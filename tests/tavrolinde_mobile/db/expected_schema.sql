@@ -42,14 +42,17 @@ CREATE INDEX idx_held_carts_workspace ON held_carts(workspace_id, created_at);
 -- index idx_outbox_status on outbox
 CREATE INDEX idx_outbox_status ON outbox(status);
 
+-- index idx_outbox_workspace_kind_created on outbox
+CREATE INDEX idx_outbox_workspace_kind_created ON outbox(workspace_id, kind, created_at);
+
 -- index idx_outbox_workspace_status on outbox
 CREATE INDEX idx_outbox_workspace_status ON outbox(workspace_id, status);
 
 -- index idx_prescriptions_workspace_status on prescriptions
 CREATE INDEX idx_prescriptions_workspace_status ON prescriptions(workspace_id, status);
 
--- index idx_product_stock_totals_qty on product_stock_totals
-CREATE INDEX idx_product_stock_totals_qty ON product_stock_totals(counted, stock_qty);
+-- index idx_product_stock_totals_low on product_stock_totals
+CREATE INDEX idx_product_stock_totals_low ON product_stock_totals(counted, headroom);
 
 -- index idx_product_units_on_hand on product_units
 CREATE INDEX idx_product_units_on_hand ON product_units(product_id, status, is_draft);
@@ -483,8 +486,17 @@ CREATE TABLE prescriptions (
 CREATE TABLE product_stock_totals (
   product_id TEXT PRIMARY KEY,
   counted INTEGER NOT NULL,
-  stock_qty INTEGER NOT NULL
+  stock_qty INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  expired_qty INTEGER NOT NULL,
+  headroom INTEGER NOT NULL DEFAULT 0
 ) WITHOUT ROWID;
+
+-- table product_stock_totals_day on product_stock_totals_day
+CREATE TABLE product_stock_totals_day (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  day TEXT NOT NULL
+);
 
 -- table product_units on product_units
 CREATE TABLE product_units (
@@ -935,8 +947,10 @@ CREATE TRIGGER product_stock_totals_batch_ad AFTER DELETE ON batches BEGIN
   UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
     THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END,
+  expired_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized') THEN 0 ELSE (SELECT COALESCE(SUM(x.stock_qty), 0) FROM batches x WHERE x.product_id = product_stock_totals.product_id AND x.stock_qty > 0 AND x.is_recalled = 0 AND x.is_sample = 0 AND x.expiry_date < (SELECT day FROM product_stock_totals_day WHERE id = 1)) END
   WHERE product_id = old.product_id;
+  UPDATE product_stock_totals SET headroom = stock_qty - expired_qty - level WHERE product_id = old.product_id;
 END;
 
 -- trigger product_stock_totals_batch_ai on batches
@@ -944,19 +958,23 @@ CREATE TRIGGER product_stock_totals_batch_ai AFTER INSERT ON batches BEGIN
   UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
     THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END,
+  expired_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized') THEN 0 ELSE (SELECT COALESCE(SUM(x.stock_qty), 0) FROM batches x WHERE x.product_id = product_stock_totals.product_id AND x.stock_qty > 0 AND x.is_recalled = 0 AND x.is_sample = 0 AND x.expiry_date < (SELECT day FROM product_stock_totals_day WHERE id = 1)) END
   WHERE product_id = new.product_id;
+  UPDATE product_stock_totals SET headroom = stock_qty - expired_qty - level WHERE product_id = new.product_id;
 END;
 
 -- trigger product_stock_totals_batch_au on batches
-CREATE TRIGGER product_stock_totals_batch_au AFTER UPDATE OF product_id, stock_qty, is_recalled, is_sample ON batches
+CREATE TRIGGER product_stock_totals_batch_au AFTER UPDATE OF product_id, stock_qty, is_recalled, is_sample, expiry_date ON batches
   WHEN old.product_id IS NOT new.product_id OR old.stock_qty IS NOT new.stock_qty OR old.is_recalled IS NOT new.is_recalled
-    OR old.is_sample IS NOT new.is_sample BEGIN
+    OR old.is_sample IS NOT new.is_sample OR old.expiry_date IS NOT new.expiry_date BEGIN
   UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
     THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END,
+  expired_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized') THEN 0 ELSE (SELECT COALESCE(SUM(x.stock_qty), 0) FROM batches x WHERE x.product_id = product_stock_totals.product_id AND x.stock_qty > 0 AND x.is_recalled = 0 AND x.is_sample = 0 AND x.expiry_date < (SELECT day FROM product_stock_totals_day WHERE id = 1)) END
   WHERE product_id IN (old.product_id, new.product_id);
+  UPDATE product_stock_totals SET headroom = stock_qty - expired_qty - level WHERE product_id IN (old.product_id, new.product_id);
 END;
 
 -- trigger product_stock_totals_product_ad on products
@@ -966,19 +984,25 @@ END;
 
 -- trigger product_stock_totals_product_ai on products
 CREATE TRIGGER product_stock_totals_product_ai AFTER INSERT ON products WHEN new.id IS NOT NULL BEGIN
-  INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty)
+  INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty, level, expired_qty)
   SELECT new.id, CASE WHEN new.is_catalog_ref = 0 AND new.status = 'active' THEN 1 ELSE 0 END,
-         CASE WHEN new.inventory_mode = 'serialized' THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = new.id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE COALESCE(SUM(b.stock_qty), 0) END
+         CASE WHEN new.inventory_mode = 'serialized' THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = new.id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE COALESCE(SUM(b.stock_qty), 0) END,
+         (CASE WHEN new.sold_by IN ('weight', 'volume') AND COALESCE(TRIM(new.weight_uom), '') NOT IN ('g', 'ml') THEN 10000 ELSE 10 END),
+         CASE WHEN new.inventory_mode = 'serialized' THEN 0 ELSE COALESCE(SUM(CASE WHEN b.expiry_date < (SELECT day FROM product_stock_totals_day WHERE id = 1) THEN b.stock_qty END), 0) END
   FROM batches b WHERE b.product_id = new.id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0;
+  UPDATE product_stock_totals SET headroom = stock_qty - expired_qty - level WHERE product_id = new.id;
 END;
 
 -- trigger product_stock_totals_product_au on products
-CREATE TRIGGER product_stock_totals_product_au AFTER UPDATE OF id, status, is_catalog_ref, inventory_mode ON products BEGIN
+CREATE TRIGGER product_stock_totals_product_au AFTER UPDATE OF id, status, is_catalog_ref, inventory_mode, sold_by, weight_uom ON products BEGIN
   DELETE FROM product_stock_totals WHERE product_id = old.id;
-  INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty)
+  INSERT OR REPLACE INTO product_stock_totals (product_id, counted, stock_qty, level, expired_qty)
   SELECT new.id, CASE WHEN new.is_catalog_ref = 0 AND new.status = 'active' THEN 1 ELSE 0 END,
-         CASE WHEN new.inventory_mode = 'serialized' THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = new.id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE COALESCE(SUM(b.stock_qty), 0) END
+         CASE WHEN new.inventory_mode = 'serialized' THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = new.id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE COALESCE(SUM(b.stock_qty), 0) END,
+         (CASE WHEN new.sold_by IN ('weight', 'volume') AND COALESCE(TRIM(new.weight_uom), '') NOT IN ('g', 'ml') THEN 10000 ELSE 10 END),
+         CASE WHEN new.inventory_mode = 'serialized' THEN 0 ELSE COALESCE(SUM(CASE WHEN b.expiry_date < (SELECT day FROM product_stock_totals_day WHERE id = 1) THEN b.stock_qty END), 0) END
   FROM batches b WHERE b.product_id = new.id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0;
+  UPDATE product_stock_totals SET headroom = stock_qty - expired_qty - level WHERE product_id = new.id;
 END;
 
 -- trigger product_stock_totals_unit_ad on product_units
@@ -986,8 +1010,10 @@ CREATE TRIGGER product_stock_totals_unit_ad AFTER DELETE ON product_units BEGIN
   UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
     THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END,
+  expired_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized') THEN 0 ELSE (SELECT COALESCE(SUM(x.stock_qty), 0) FROM batches x WHERE x.product_id = product_stock_totals.product_id AND x.stock_qty > 0 AND x.is_recalled = 0 AND x.is_sample = 0 AND x.expiry_date < (SELECT day FROM product_stock_totals_day WHERE id = 1)) END
   WHERE product_id = old.product_id;
+  UPDATE product_stock_totals SET headroom = stock_qty - expired_qty - level WHERE product_id = old.product_id;
 END;
 
 -- trigger product_stock_totals_unit_ai on product_units
@@ -995,8 +1021,10 @@ CREATE TRIGGER product_stock_totals_unit_ai AFTER INSERT ON product_units BEGIN
   UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
     THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END,
+  expired_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized') THEN 0 ELSE (SELECT COALESCE(SUM(x.stock_qty), 0) FROM batches x WHERE x.product_id = product_stock_totals.product_id AND x.stock_qty > 0 AND x.is_recalled = 0 AND x.is_sample = 0 AND x.expiry_date < (SELECT day FROM product_stock_totals_day WHERE id = 1)) END
   WHERE product_id = new.product_id;
+  UPDATE product_stock_totals SET headroom = stock_qty - expired_qty - level WHERE product_id = new.product_id;
 END;
 
 -- trigger product_stock_totals_unit_au on product_units
@@ -1005,8 +1033,10 @@ CREATE TRIGGER product_stock_totals_unit_au AFTER UPDATE OF product_id, status, 
   UPDATE product_stock_totals SET stock_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized')
     THEN (SELECT COUNT(*) FROM product_units su WHERE su.product_id = product_stock_totals.product_id AND su.status = 'in_stock' AND su.is_draft = 0) ELSE (
     SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b
-    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END
+    WHERE b.product_id = product_stock_totals.product_id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END,
+  expired_qty = CASE WHEN EXISTS (SELECT 1 FROM products sp WHERE sp.id = product_stock_totals.product_id AND sp.inventory_mode = 'serialized') THEN 0 ELSE (SELECT COALESCE(SUM(x.stock_qty), 0) FROM batches x WHERE x.product_id = product_stock_totals.product_id AND x.stock_qty > 0 AND x.is_recalled = 0 AND x.is_sample = 0 AND x.expiry_date < (SELECT day FROM product_stock_totals_day WHERE id = 1)) END
   WHERE product_id IN (old.product_id, new.product_id);
+  UPDATE product_stock_totals SET headroom = stock_qty - expired_qty - level WHERE product_id IN (old.product_id, new.product_id);
 END;
 
 -- trigger products_fts_ad on products

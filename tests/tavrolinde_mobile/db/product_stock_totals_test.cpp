@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/state/today_metrics.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/support/await_task.h"
 #include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/db/app_database_test_support.h"
@@ -55,12 +56,38 @@ class ProductStockTotalsTest : public operations_test::OperationsTest {
                                    productId);
     return row ? row->at(0).asInt() : -1;
   }
+  // "id|level|expired|headroom" per product: the kept level, the units expired on the kept day and what is
+  // left over the level.
+  QStringList keptLevels() {
+    return rowsOf(db(), QStringLiteral("SELECT product_id, level, expired_qty, headroom FROM product_stock_totals "
+                                       "ORDER BY product_id"));
+  }
+  // The same summed from the products and the lots as of the kept day, read without any index.
+  QStringList summedLevels() {
+    return rowsOf(db(), QStringLiteral(
+        "SELECT id, level, expired, units - expired - level FROM (SELECT p.id, "
+        "CASE WHEN p.sold_by IN ('weight', 'volume') AND COALESCE(TRIM(p.weight_uom), '') NOT IN ('g', 'ml') "
+        "THEN 10000 ELSE 10 END AS level, "
+        "CASE WHEN p.inventory_mode = 'serialized' THEN 0 ELSE (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b "
+        "NOT INDEXED WHERE b.product_id = p.id AND b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0 AND "
+        "b.expiry_date < (SELECT day FROM product_stock_totals_day)) END AS expired, "
+        "CASE WHEN p.inventory_mode = 'serialized' THEN (SELECT COUNT(*) FROM product_units u NOT INDEXED "
+        "WHERE u.product_id = p.id AND u.status = 'in_stock' AND u.is_draft = 0) ELSE "
+        "(SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b NOT INDEXED WHERE b.product_id = p.id AND "
+        "b.stock_qty > 0 AND b.is_recalled = 0 AND b.is_sample = 0) END AS units FROM products p) ORDER BY id"));
+  }
+  QString keptDay() {
+    const auto row = db().queryOne(QStringLiteral("SELECT day FROM product_stock_totals_day"));
+    return row ? row->at(0).asText() : QString();
+  }
   // The kept rows equal the summed ones, and so do the two low-stock counts; returns the count.
   qint64 expectKeptEqualsSummed(const char *step) {
     SCOPED_TRACE(step);
     EXPECT_EQ(kept(), summed());
     const qint64 low = lowStockCount(db(), clock_);
     EXPECT_EQ(low, lowStockCountFromLots(db(), clock_));
+    EXPECT_EQ(keptDay(), dayKeyOf(clock_.nowUtc().date()));
+    EXPECT_EQ(keptLevels(), summedLevels());
     return low;
   }
 
@@ -180,6 +207,9 @@ TEST_F(ProductStockTotalsTest, EachKindOfStatementOnProductsAndLotsIsFollowed) {
       "UPDATE products SET status = 'archived' WHERE id = 'p2'",
       "UPDATE products SET status = 'active', is_catalog_ref = 1 WHERE id = 'p2'",
       "UPDATE products SET is_catalog_ref = 0 WHERE id = 'p2'",
+      "UPDATE products SET sold_by = 'weight', weight_uom = 'kg' WHERE id = 'p2'",  // its level is 10 kg now
+      "UPDATE batches SET expiry_date = '2025-03-09' WHERE id = 'b2'",              // expired yesterday
+      "UPDATE products SET weight_uom = 'g' WHERE id = 'p2'",
       "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at) "
       "VALUES ('b4', 'cat_1', 'L4', '2026-01-01', 7, 'x') ON CONFLICT(id) DO UPDATE SET stock_qty = 7",
       "INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at) "
@@ -257,6 +287,58 @@ TEST_F(ProductStockTotalsTest, AWeighedProductIsLowAtTenOfItsOwnUnit) {
   // 38 kg of potatoes sold leaves 9.87 kg: low now.
   writer()->enqueueSale(saleOf(QStringLiteral("potatoes"), QStringLiteral("g-potatoes"), 38000));
   EXPECT_EQ(expectKeptEqualsSummed("after the sale"), low + 1);
+}
+
+// The count keeps the units expired as of a day and moves that day to today before it counts: forward past
+// lots that expire meanwhile, and back again when the clock is put back, always equal to the lots summed.
+TEST_F(ProductStockTotalsTest, TheExpiredUnitsFollowTheDayWhicheverWayItMoves) {
+  addProduct(QStringLiteral("p1"), QStringLiteral("One"));
+  addProduct(QStringLiteral("p2"), QStringLiteral("Two"));
+  addProduct(QStringLiteral("p3"), QStringLiteral("Three"));
+  // p1: 12 units expiring on 2025-03-12 and 5 good until 2026; p2: 30 expiring on 2025-03-20; p3: 11 that
+  // never expire.
+  addBatch(QStringLiteral("b1"), QStringLiteral("p1"), QStringLiteral("L1"), 12, std::nullopt, QStringLiteral("2025-03-12"));
+  addBatch(QStringLiteral("b2"), QStringLiteral("p1"), QStringLiteral("L2"), 5, std::nullopt, QStringLiteral("2026-01-01"));
+  addBatch(QStringLiteral("b3"), QStringLiteral("p2"), QStringLiteral("L3"), 30, std::nullopt, QStringLiteral("2025-03-20"));
+  addBatch(QStringLiteral("b4"), QStringLiteral("p3"), QStringLiteral("L4"), 11, std::nullopt, QStringLiteral("2100-01-01"));
+  const struct Step { QDate day; qint64 low; } steps[] = {
+      {QDate(2025, 3, 10), 0},   // nothing expired
+      {QDate(2025, 3, 12), 0},   // b1 sells through its expiry day
+      {QDate(2025, 3, 13), 1},   // p1 is down to its 5 good units
+      {QDate(2025, 4, 30), 2},   // and p2's lot is gone too
+      {QDate(2025, 3, 11), 0},   // the clock put back: both are good again
+      {QDate(2025, 3, 21), 2},
+  };
+  for (const Step &step : steps) {
+    clock_.setNow(QDateTime(step.day, QTime(9, 0), QTimeZone::utc()));
+    EXPECT_EQ(expectKeptEqualsSummed(qPrintable(step.day.toString(Qt::ISODate))), step.low);
+  }
+  // Where the day cannot be moved (here a file that takes no writes, as a full disk would), the count is the
+  // one summed from the lots, and the kept day stays.
+  db().exec(QStringLiteral("PRAGMA query_only = ON"));
+  clock_.setNow(QDateTime(QDate(2025, 3, 11), QTime(9, 0), QTimeZone::utc()));
+  EXPECT_EQ(lowStockCount(db(), clock_), 0);
+  EXPECT_EQ(keptDay(), QStringLiteral("2025-03-21"));
+  db().exec(QStringLiteral("PRAGMA query_only = OFF"));
+  // Inside a caller's transaction the day moves with it.
+  clock_.setNow(QDateTime(QDate(2025, 3, 10), QTime(9, 0), QTimeZone::utc()));
+  db().transaction([&] { EXPECT_EQ(lowStockCount(db(), clock_), 0); });
+  EXPECT_EQ(keptDay(), QStringLiteral("2025-03-10"));
+  EXPECT_EQ(keptLevels(), summedLevels());
+}
+
+// A file whose kept totals have the shape of an earlier version (no levels, no expired units) gets the table
+// made again from its lots.
+TEST_F(ProductStockTotalsTest, AnEarlierShapeOfTheKeptTotalsIsMadeAgain) {
+  addProduct(QStringLiteral("p1"), QStringLiteral("One"));
+  addBatch(QStringLiteral("b1"), QStringLiteral("p1"), QStringLiteral("L1"), 6, std::nullopt, QStringLiteral("2026-01-01"));
+  db().exec(QStringLiteral("DROP TABLE product_stock_totals;"
+                           "CREATE TABLE product_stock_totals (product_id TEXT PRIMARY KEY, counted INTEGER NOT NULL, "
+                           "stock_qty INTEGER NOT NULL) WITHOUT ROWID;"
+                           "INSERT INTO product_stock_totals VALUES ('p1', 1, 99);"));
+  applyProductStockTotals(db());
+  EXPECT_EQ(kept(), (QStringList{"p1|1|6"}));
+  EXPECT_EQ(expectKeptEqualsSummed("made again"), 1);
 }
 
 TEST(ProductStockTotalsMigration, AnOlderFileWithLotsOpensWithItsTotalsFilled) {
