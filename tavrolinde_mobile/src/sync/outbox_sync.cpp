@@ -58,10 +58,18 @@ OutboxSync::OutboxSync(Config config) : core_(std::make_shared<Core>()) {
           std::shared_ptr<Core> core = weakCore.lock();
           if (!core) co_return;
           OutboxSync self(core);
-          int sent = co_await self.drainOnce();
-          // What an earlier run left waiting goes batch after batch while batches get through, rather than one
-          // batch a second: after a crash or a shutdown while offline the queue empties in one go.
-          while (sent >= 1 && core->backlogWaits()) sent = co_await self.drainOnce();
+          core->timerRunning = true;
+          int sent = 0;
+          try {
+            sent = co_await self.drainOnce();
+            // What an earlier run left waiting goes batch after batch while batches get through, rather than one
+            // batch a second: after a crash or a shutdown while offline the queue empties in one go.
+            while (sent >= 1 && core->backlogWaits()) sent = co_await self.drainOnce();
+          } catch (...) {
+            core->timerRunning = false;
+            throw;
+          }
+          core->timerRunning = false;
           if (core->disposed) co_return;
           const std::shared_ptr<ApiClient> client = core->config.client;
           const qint64 remaining = client ? core->config.writer->pendingCount(client->slug()) : 0;
@@ -117,6 +125,13 @@ QCoro::Task<int> OutboxSync::drainOnce() {
     core->endDrain();
     // A queued close waits for its shift's sales and drops: once a drain sent rows, the shifts get their turn.
     if (result > 0 && core->config.replayShifts && !core->disposed) co_await core->config.replayShifts();
+    // A record goes one step a push (a stock take's count, then its finalize): a drain started by anything but
+    // the timer ("Sync now", a sale waiting for its answer) that got rows through lets the next steps follow at
+    // once rather than at the next tick, as the timer's own run does.
+    if (result > 0 && !core->timerRunning && !core->disposed && core->config.client &&
+        core->config.writer->pendingCount(core->config.client->slug()) > 0) {
+      OutboxSync(core).scheduleDrain(0);
+    }
     co_return result;
   });
 }

@@ -45,6 +45,8 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
   bool authBroken = false;
   bool disposed = false;
   int armedAttempt = 0;
+  // The drain timer's run is under way: it arms the next drain itself once its batches are through.
+  bool timerRunning = false;
   std::unique_ptr<Timer> timer;
   QHash<QString, QString> serverIds;
   QHash<QString, QString> saleNos;

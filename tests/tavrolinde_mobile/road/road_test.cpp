@@ -95,6 +95,20 @@ class RoadTest : public ::testing::Test {
     if (!database) return -1;
     return database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status = 'pending'"))->at(0).asInt();
   }
+  // What still waits in the outbox, row by row, for a failure's message: its kind, tries, last error and
+  // whether a push carries it now.
+  std::string pendingDescription() {
+    const auto database = readyAppDatabase(container.read(appDatabaseProvider));
+    if (!database) return "no database";
+    QStringList rows;
+    for (const SqlRow &row : database->connection().query(QStringLiteral(
+             "SELECT kind, attempt_count, COALESCE(last_error, ''), in_flight FROM outbox WHERE status = 'pending' ORDER BY id"))) {
+      rows.append(QStringLiteral("%1 (tries %2, in flight %3): %4")
+                      .arg(row.at(0).asText(), QString::number(row.at(1).asInt()), QString::number(row.at(3).asInt()),
+                           row.at(2).asText()));
+    }
+    return rows.join(QStringLiteral("; ")).toStdString();
+  }
   // The newest sale header the program stored in its outbox.
   Json storedSale() {
     const auto database = readyAppDatabase(container.read(appDatabaseProvider));
@@ -565,7 +579,7 @@ TEST_F(RoadTest, ASupermarketsWeighedStockAgreesWithTheServerToTheGramAllDay) {
   const auto agreeAt = [&](qint64 grams, const char *when) {
     EXPECT_TRUE(road.waitFor([&] { return pendingRows() == 0 && server() == grams && device() == grams; }))
         << when << ": device " << device() << ", server " << server() << ", expected " << grams << ", " << pendingRows()
-        << " rows pending";
+        << " rows pending: " << pendingDescription();
   };
   EXPECT_EQ(device(), 50000) << "50 kg on the shelf";
   EXPECT_EQ(server(), 50000);

@@ -5,6 +5,7 @@
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
 
 #include "tavrolinde_mobile/src/db/operation_rows.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/temp_database.h"
 
 #include <QCoreApplication>
@@ -322,6 +323,36 @@ TEST_F(OutboxRecordOrder, AHeldRecordDoesNotDelayTheRecordInterleavedWithIt) {
   EXPECT_EQ(row(a2).attempts, 0);
   EXPECT_FALSE(books_.pushed.contains(a2));
   EXPECT_EQ(books_.refusedOutOfOrder, QStringList());
+}
+
+// The repositories that write their own rows wake no drain, and a record goes one step a push: a drain started
+// by hand ("Sync now") that got the first step through arms the next at once, so a stock take's count and
+// finalize follow without another press or the minute's tick.
+TEST_F(OutboxRecordOrder, ADrainThatGotAStepThroughLetsTheNextStepsOfItsRecordFollow) {
+  QList<Step> steps;
+  for (const MultiStepCase &kase : multiStepCases()) {
+    if (QLatin1String(kase.name) == QLatin1String("stock_take")) steps = kase.steps();
+  }
+  ASSERT_EQ(steps.size(), 3);
+  QStringList ids;
+  for (const Step &step : steps) ids.append(queue(step));
+  books_.expect(QStringLiteral("take"), ids);
+  ASSERT_EQ(timers_.pendingTimerCount(), 0) << "the rows written by the repository wake nothing";
+
+  EXPECT_EQ(drain(), 1);
+  for (int sent = 1; sent < ids.size(); ++sent) {
+    // The drain that booked the last step ends by arming the next one.
+    ASSERT_TRUE(test::processEventsUntil([&] { return timers_.nextDueMicros().has_value(); }))
+        << "no drain armed after " << sent << " steps";
+    const qint64 due = *timers_.nextDueMicros();
+    EXPECT_LE(due - clock_.nowMicros(), 1'200'000) << "the next step waits for a backoff";
+    timers_.advance(std::chrono::microseconds(due - clock_.nowMicros()));
+    ASSERT_TRUE(test::processEventsUntil([&] { return books_.books.value(QStringLiteral("take")).size() == sent + 1; }))
+        << books_.pushed.join(QStringLiteral(", ")).toStdString();
+  }
+  EXPECT_EQ(books_.books.value(QStringLiteral("take")), ids);
+  EXPECT_TRUE(test::processEventsUntil([&] { return writer_->pendingCount(kShop) == 0; }));
+  EXPECT_TRUE(books_.refusedOutOfOrder.isEmpty());
 }
 
 TEST(OutboxRecordOrderUpgrade, RowsQueuedByTheOldVersionGetTheirRecordAtOpeningAndDrainInRecordOrder) {
