@@ -96,13 +96,14 @@ QCoro::Task<Result<QList<LabelTemplate>, LabelsError>> LabelsClient::fetchTempla
   if (answer.isErr()) co_return Err(labelsErrorOf(answer.error()));
   const Json *list = asArray(answer.value(), "templates");
   if (!list) co_return Ok(std::move(templates));
-  for (const Json &item : *list) {
-    if (!item.is_object()) continue;
-    try {
-      templates.append(LabelTemplate::fromJson(item));
-    } catch (const WireFieldTypeError &) {
-      // One unreadable template does not hide the others.
+  try {
+    for (const Json &item : *list) {
+      if (item.is_object()) templates.append(LabelTemplate::fromJson(item));
     }
+  } catch (const WireFieldTypeError &bad) {
+    // A template that cannot be read fails the list: printing with whichever others were left would pick a
+    // default the shop never chose.
+    co_return Err(LabelsError(LabelsErrorKind::server, QStringLiteral("Unexpected answer: ") + QString::fromUtf8(bad.what())));
   }
   co_return Ok(std::move(templates));
 }

@@ -79,6 +79,8 @@ class PickSheetRow final : public QAbstractButton {
   const QString &title() const { return content_.title; }
   const std::optional<QString> &subtitle() const { return content_.subtitle; }
   const std::optional<QString> &trailing() const { return content_.trailing; }
+  const QFont &titleFont() const { return titleFont_; }
+  const QFont &subtitleFont() const { return subtitleFont_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -106,13 +106,13 @@ GrnPackEntryFields::GrnPackEntryFields(std::optional<qint64> knownUnitsPerPack, 
     return box;
   };
   words.append([this](bool bn) {
-    cost_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 540"), QStringLiteral("যেমন 540")));
+    cost_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 540"), QStringLiteral("যেমন ৫৪০")));
     unitsPerPack_->setPlaceholderText(trEnBn(bn, QStringLiteral("e.g. 8X15's"), QStringLiteral("যেমন 8X15's")));
   });
-  pair->addWidget(captioned(packs_, "Packs received", "গৃহীত প্যাক"), 1, Qt::AlignTop);
+  pair->addWidget(captioned(packs_, "Packs received", "প্যাক সংখ্যা"), 1, Qt::AlignTop);
   pair->addWidget(captioned(cost_, "Cost per pack", "প্রতি প্যাকের দাম"), 1, Qt::AlignTop);
   layout->addLayout(pair);
-  layout->addWidget(captioned(unitsPerPack_, "Units per pack — as the challan prints it", "প্রতি প্যাকে একক — চালানে যেমন ছাপা"));
+  layout->addWidget(captioned(unitsPerPack_, "Units per pack — as the challan prints it", "প্রতি প্যাকে ইউনিট — চালানে যেভাবে ছাপা"));
   layout->addWidget(echo_);
   layout->addWidget(math_);
 

@@ -175,7 +175,7 @@ QCoro::Task<void> PrintLabelsButton::print() {
       co_return;
     }
     if (generated > 0) {
-      showAppSnackBarOn(this, bn ? localizedInt(generated, true) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
+      showAppSnackBarOn(this, bn ? QString::number(generated) + QStringLiteral("টি নতুন বারকোড তৈরি হয়েছে।")
                                  : QStringLiteral("Generated %1 new barcode(s).").arg(generated));
     }
     const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);

@@ -46,19 +46,25 @@ TEST_F(LabelsClientTest, TemplatesAreListedAndSavedWithTheirBody) {
   server.route("GET", "/api/labels/templates",
                okData(Json{{"templates",
                             {{{"id", "t1"}, {"name", "Roll"}},
-                             {{"id", 9}},
                              {{"id", "t3"}, {"media_kind", "sheet"}, {"sheet_cols", 3}, {"sheet_rows", 8}},
                              "junk"}}}));
   const QList<LabelTemplate> listed = run(client->fetchTemplates()).value();
-  ASSERT_EQ(listed.size(), 2) << "an unreadable template is left out, the others stay";
+  ASSERT_EQ(listed.size(), 2) << "what is not an object is left out";
   EXPECT_EQ(listed[1].sheetRows, 8);
+  // A template whose values have the wrong type fails the whole fetch: never a list that quietly lacks it.
+  server.route("GET", "/api/labels/templates",
+               okData(Json{{"templates", {{{"id", "t1"}, {"name", "Roll"}}, {{"id", 9}}}}}));
+  const auto unreadable = run(client->fetchTemplates());
+  ASSERT_TRUE(unreadable.isErr());
+  EXPECT_EQ(unreadable.error().kind(), LabelsErrorKind::server);
+  EXPECT_TRUE(unreadable.error().message().contains(QStringLiteral("id"))) << unreadable.error().message().toStdString();
   server.route("GET", "/api/labels/templates", okData(Json{{"templates", "none"}}));
   EXPECT_TRUE(run(client->fetchTemplates()).value().isEmpty()) << "an answer without a list is an empty list";
   server.route("GET", "/api/labels/templates", LoopbackHttpResponse::json(503, Json{{"ok", false}, {"error", {{"code", "unavailable"}, {"message", "down"}}}}));
   const auto failed = run(client->fetchTemplates());
   ASSERT_TRUE(failed.isErr()) << "a failed request is not an empty list";
   EXPECT_EQ(failed.error().kind(), LabelsErrorKind::server);
-  EXPECT_EQ(server.requestCount("GET", "/api/labels/templates"), 3) << "one attempt each, no retry";
+  EXPECT_EQ(server.requestCount("GET", "/api/labels/templates"), 4) << "one attempt each, no retry";
 
   server.route("POST", "/api/labels/templates",
                okData(Json{{"template", {{"id", "srv-1"}, {"name", "Shelf 50x30"}, {"is_system", false}}}}));

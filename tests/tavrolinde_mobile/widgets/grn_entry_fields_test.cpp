@@ -215,6 +215,20 @@ TEST_F(GrnEntryFieldsTest, TheHostGetsPiecesAndCostPerPieceAndANewProductResetsT
 
 TEST_F(GrnEntryFieldsTest, BengaliNumbersUseBengaliDigitsAndTheMoneyStaysEnBd) {
   open(true);
+  // The captions (the fields' spoken names) and hints in Bengali; the challan's own notation stays as printed.
+  const struct {
+    const char *key;
+    const char *caption;
+    const char *hint;
+  } words[] = {{"grn-pack-packs", "প্যাক সংখ্যা", nullptr},
+               {"grn-pack-cost", "প্রতি প্যাকের দাম", "যেমন ৫৪০"},
+               {"grn-pack-units-per-pack", "প্রতি প্যাকে ইউনিট — চালানে যেভাবে ছাপা", "যেমন 8X15's"}};
+  for (const auto &w : words) {
+    QLineEdit *edit = field(QString::fromLatin1(w.key));
+    ASSERT_NE(edit, nullptr) << w.key;
+    EXPECT_EQ(edit->accessibleName(), QString::fromUtf8(w.caption)) << w.key;
+    if (w.hint) EXPECT_EQ(edit->placeholderText(), QString::fromUtf8(w.hint)) << w.key;
+  }
   type(QStringLiteral("grn-pack-units-per-pack"), QStringLiteral("8X15's"));
   type(QStringLiteral("grn-pack-packs"), QStringLiteral("2"));
   type(QStringLiteral("grn-pack-cost"), QStringLiteral("540"));

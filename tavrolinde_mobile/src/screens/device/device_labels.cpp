@@ -25,8 +25,9 @@ QString managedDeviceKindLabel(const QString &kind, bool bengali) {
 }
 
 QString managedDeviceKindIcon(const QString &kind) {
-  if (kind == QLatin1String("desktop_pos")) return QStringLiteral("shop-window");
+  if (kind == QLatin1String("desktop_pos")) return QStringLiteral("pc-display");
   if (kind == QLatin1String("web_pos")) return QStringLiteral("globe");
+  if (kind == QLatin1String("tablet_pos")) return QStringLiteral("tablet");
   return QStringLiteral("phone");
 }
 

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -14,6 +15,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
@@ -117,12 +119,8 @@ QWidget *deviceActionsContent(const ManagedDevice &device, bool bengali, ModalRo
   column->addSpacing(8);
   const auto entry = [&](const char *key, const QString &icon, const QString &titleText, const QString &subtitle,
                          DeviceAction action) {
-    auto *button = new QPushButton(themedIcon(icon, ColorToken::fg, content), titleText + QLatin1Char('\n') + subtitle, content);
-    button->setObjectName(QString::fromLatin1(key));
-    button->setProperty("variant", QStringLiteral("outlined"));
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; }"));
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, content, [&route, action] { route.close(action); });
+    auto *button = new PickSheetRow(QString::fromLatin1(key), {icon, titleText, subtitle, std::nullopt}, content);
+    QObject::connect(button, &QAbstractButton::clicked, content, [&route, action] { route.close(action); });
     column->addWidget(button);
   };
   const auto note = [&](const QString &text) {
@@ -251,10 +249,10 @@ void DevicesScreen::showList(const AsyncValue<ManagedDevicesPage> &value) {
     if (failed->actionButton()) failed->actionButton()->setObjectName(QStringLiteral("devices-list-retry"));
     content_ = failed;
   } else if (!value.hasValue()) {
-    auto *loading = new QLabel(trEnBn(bengali_, QStringLiteral("Loading…"), QStringLiteral("লোড হচ্ছে…")), this);
+    auto *loading = new QWidget(this);
     loading->setObjectName(QStringLiteral("devices-loading"));
-    loading->setAlignment(Qt::AlignCenter);
-    bindTextColor(loading, ColorToken::fgMuted);
+    auto *centre = new QVBoxLayout(loading);
+    centre->addWidget(new ButtonSpinner(28, ColorToken::accent, loading), 0, Qt::AlignCenter);
     content_ = loading;
   } else if (value.value().devices.isEmpty()) {
     auto *empty = new EmptyState({QStringLiteral("phone"),

@@ -99,7 +99,7 @@ class ReceiptPinPrompt final : public QWidget {
                                  kitTextTheme().titleLarge, ColorToken::fg, this, QFont::DemiBold));
     column->addWidget(receiptDetailLine(trEnBn(bn,
                                         QStringLiteral("Enter a manager PIN to commit these batches to stock. Once finalized, the receipt cannot be reopened."),
-                                        QStringLiteral("এই ব্যাচগুলো স্টকে যোগ করতে ম্যানেজার পিন দিন। চূড়ান্ত হলে রসিদটি আর খোলা যাবে না।")),
+                                        QStringLiteral("এই ব্যাচগুলো স্টকে যোগ করতে ম্যানেজার পিন দিন। চূড়ান্ত হওয়ার পর রসিদ পুনরায় খোলা যাবে না।")),
                                  kitTextTheme().bodyMedium, ColorToken::fgMuted, this));
     column->addWidget(receiptDetailLine(trEnBn(bn, QStringLiteral("Manager PIN"), QStringLiteral("ম্যানেজার পিন")), kitTextTheme().labelMedium,
                                  ColorToken::fgMuted, this));

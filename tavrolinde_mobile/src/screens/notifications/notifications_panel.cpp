@@ -341,7 +341,7 @@ void NotificationsPanel::showPanel(Body body, const NotificationsState &state) {
     } else {
       failure.message = humanErrorText(ErrorValue(state.error->message), bn) + QLatin1Char('\n') +
                         trEnBn(bn, QStringLiteral("If this keeps happening, contact support."),
-                               QStringLiteral("বারবার এমন হলে সাপোর্টে যোগাযোগ করুন।"));
+                               QStringLiteral("বারবার এমন হলে সহায়তায় যোগাযোগ করুন।"));
       failure.retryLabel = trEnBn(bn, QStringLiteral("Try again"), QStringLiteral("আবার চেষ্টা করুন"));
       failure.retry = [self] {
         if (self) fireAndForget(self->controller().refresh(), QStringLiteral("notifications-refresh"));

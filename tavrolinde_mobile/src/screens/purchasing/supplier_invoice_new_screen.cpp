@@ -22,6 +22,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 
@@ -259,6 +260,7 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
   const TextTheme &theme = kitTextTheme();
   QString title = trEnBn(bn, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ"));
   QString subtitle;
+  QString lineCount;
   QString trailing;
   QString state;
   if (receipt.hasValue() && !receipt.hasError()) {
@@ -266,9 +268,10 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
     title = detail.summary.grnNo;
     const qint64 count = detail.lines.size();
     const QString when = detail.summary.receivedAt < 1 ? QStringLiteral("—") : paperDate(detail.summary.receivedAt, this);
-    subtitle = when + QStringLiteral(" · ") +
-               (bn ? localizedInt(count, true) + QStringLiteral("টি পণ্য")
-                   : count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items"));
+    subtitle = when + QStringLiteral(" · ");
+    // The line count is written in ASCII digits in both languages, beside a date in the language's own.
+    lineCount = bn ? QString::number(count) + QStringLiteral("টি পণ্য")
+                   : count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items");
     trailing = paperMoney(grnInvoiceAmountMinor(detail.summary), bn);
     state = QStringLiteral("ready");
   } else if (receipt.hasError() && !receipt.isLoading()) {
@@ -279,7 +282,7 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
     state = QStringLiteral("loading");
   }
   // The card is made again only when what it shows changes.
-  const QString shown = QStringList{state, title, subtitle, trailing, saving_ ? QStringLiteral("saving") : QString()}.join(QChar(0x1f));
+  const QString shown = QStringList{state, title, subtitle, lineCount, trailing, saving_ ? QStringLiteral("saving") : QString()}.join(QChar(0x1f));
   if (grnCard_ && shown == shownCard_) return;
   dropCard();
   shownCard_ = shown;
@@ -291,7 +294,20 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
   auto *texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(paperLabel(title, theme.bodyMedium, ColorToken::fg, QStringLiteral("invoice-new-grn-title"), card, QFont::Bold));
-  texts->addWidget(paperLabel(subtitle, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-new-grn-subtitle"), card));
+  if (lineCount.isEmpty()) {
+    texts->addWidget(paperLabel(subtitle, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-new-grn-subtitle"), card));
+  } else {
+    auto *line = new QHBoxLayout;
+    line->setSpacing(0);
+    QLabel *when = paperLabel(subtitle, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-new-grn-subtitle"), card);
+    when->setWordWrap(false);
+    QLabel *lines = paperLabel(lineCount, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-new-grn-lines"), card);
+    lines->setWordWrap(false);
+    keepAsciiDigits(lines);
+    line->addWidget(when);
+    line->addWidget(lines, 1);
+    texts->addLayout(line);
+  }
   row->addLayout(texts, 1);
   if (!trailing.isEmpty()) {
     QLabel *total = paperLabel(trailing, theme.bodyMedium, ColorToken::fg, QStringLiteral("invoice-new-grn-total"), card, QFont::DemiBold);

@@ -108,10 +108,11 @@ QWidget *exportActionButtons(const ExportActions &actions, bool bn, QWidget *par
 
 void showExportSavedPath(QWidget *page, const QString &path, bool pdf) {
   if (!page || path.isEmpty()) return;
-  const QString extension = pdf ? QStringLiteral("PDF") : QStringLiteral("CSV");
+  // The message stays English on a Bengali page too, as the file names and paths it points at are.
+  const QString extension = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
   const QString shown = QDir::toNativeSeparators(path);
   showAppSnackBarForVia(AppSnackBarMessenger::of(page), ViraroziColors::of(page),
-                        erpd::tr(isBengaliContext(page), "Saved ", "সংরক্ষিত ") + extension + QStringLiteral(": ") + shown, 8000);
+                        QStringLiteral("Saved ") + extension + QStringLiteral(" to: ") + shown, 6000);
 }
 
 QCoro::Task<void> shareExportFile(QWidget *page, ProviderContainer &container, QByteArray bytes, QString fileName, bool bn) {

@@ -33,7 +33,8 @@ struct ExportActions {
 // for the bytes the bundle holds.
 QWidget *exportActionButtons(const ExportActions &actions, bool bn, QWidget *parent);
 
-// "Saved CSV: <path>" ("সংরক্ষিত CSV: …") for 8 seconds: where the export was saved; nothing for no path.
+// "Saved csv to: <path>" (English in both languages) for 6 seconds: where the export was saved; nothing for
+// no path.
 void showExportSavedPath(QWidget *page, const QString &path, bool pdf);
 
 // Hands the bytes under `fileName` to the share bridge; a failure, while the page is shown, is the notice

@@ -7,8 +7,8 @@
 
 namespace tavro {
 
-QWidget *twoFactorPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
-  return new TwoFactorScreen(container, parent);
+QWidget *twoFactorPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new TwoFactorScreen(container, parent, &router);
 }
 
 namespace security_routes_detail {

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/state/two_factor.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
+#include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -36,24 +37,37 @@ namespace tavro {
 
 namespace two_factor_detail {
 
-// A full-width button 48 high whose icon (or, without one, its label) gives way to a spinner while busy.
+// A full-width button 48 high. While busy it is disabled and a small spinner turns inside it: in place of its
+// icon beside the label, or in place of the label when it has no icon.
 QWidget *busyButton(QPushButton *button, bool busy, ColorToken spinnerColor, QWidget *parent) {
-  auto *holder = new QWidget(parent);
-  auto *row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
-  button->setParent(holder);
+  button->setParent(parent);
   button->setMinimumHeight(48);
   button->setAutoDefault(false);
   button->setEnabled(!busy);
-  row->addWidget(button, 1);
-  if (busy) {
-    auto *spinner = new ButtonSpinner(20, spinnerColor, holder);
-    spinner->setObjectName(button->objectName() + QStringLiteral("-spinner"));
-    row->addWidget(spinner, 0, Qt::AlignVCenter);
-    button->setIcon(QIcon());
+  if (!busy) return button;
+  const bool hadIcon = !button->icon().isNull();
+  const QString label = button->text();
+  button->setAccessibleName(label);
+  button->setIcon(QIcon());
+  button->setText(QString());
+  auto *row = new QHBoxLayout(button);
+  row->setContentsMargins(16, 0, 16, 0);
+  row->setSpacing(8);
+  row->addStretch(1);
+  auto *spinner = new ButtonSpinner(18, spinnerColor, button);
+  spinner->setObjectName(button->objectName() + QStringLiteral("-spinner"));
+  row->addWidget(spinner, 0, Qt::AlignVCenter);
+  if (hadIcon && !label.isEmpty()) {
+    auto *text = new QLabel(label, button);
+    text->setObjectName(button->objectName() + QStringLiteral("-label"));
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(button->font());
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bindTextColor(text, ColorToken::fgSubtle);  // a disabled button's label colour
+    row->addWidget(text, 0, Qt::AlignVCenter);
   }
-  return holder;
+  row->addStretch(1);
+  return button;
 }
 
 QLabel *monospace(const QString &text, const char *key, int pointDelta, QWidget *parent) {
@@ -91,14 +105,15 @@ bool isSixDigitCode(const QString &text) {
   return true;
 }
 
-TwoFactorScreen::TwoFactorScreen(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
+TwoFactorScreen::TwoFactorScreen(ProviderContainer &container, QWidget *parent, Router *router)
+    : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("two-factor-screen"));
   const bool bengali = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto *header = new BusinessPageHeader(trEnBn(bengali, QStringLiteral("Two-factor authentication"), QStringLiteral("দ্বি-স্তর নিরাপত্তা")),
-                                        QString(), {}, nullptr, this);
+                                        QString(), {}, settingsBackButton(router, QStringLiteral("two-factor-back"), this), this);
   column->addWidget(header);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(16, 8, 16, 8);
@@ -521,7 +536,7 @@ QWidget *TwoFactorScreen::enrollSection(QWidget *parent) {
 
   auto *buttons = new QHBoxLayout;
   buttons->setSpacing(8);
-  auto *verify = new QPushButton(busy_ ? QString() : trEnBn(bengali, QStringLiteral("Verify and enable"), QStringLiteral("যাচাই করে চালু করুন")), section);
+  auto *verify = new QPushButton(trEnBn(bengali, QStringLiteral("Verify and enable"), QStringLiteral("যাচাই করে চালু করুন")), section);
   verify->setObjectName(QStringLiteral("two-factor-verify-button"));
   connect(verify, &QPushButton::clicked, this, [this] { fireAndForget(confirmEnroll(), QStringLiteral("two_factor.enable")); });
   buttons->addWidget(busyButton(verify, busy_, ColorToken::accent, section), 1);

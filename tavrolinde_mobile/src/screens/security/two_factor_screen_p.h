@@ -19,10 +19,12 @@ namespace tavro {
 class ProviderContainer;
 class PasswordTextField;
 class AuthApiError;
+class Router;
 
 class TwoFactorScreen final : public QWidget {
  public:
-  TwoFactorScreen(ProviderContainer &container, QWidget *parent = nullptr);
+  // With a router that can go back, the header has a back arrow, as every settings page does.
+  TwoFactorScreen(ProviderContainer &container, QWidget *parent = nullptr, Router *router = nullptr);
 
   // Loads the status again (also the error panel's Retry).
   QCoro::Task<void> loadStatus();

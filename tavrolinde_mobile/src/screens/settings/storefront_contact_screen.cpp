@@ -14,11 +14,13 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/lines_text_edit.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -120,7 +122,7 @@ class ContactEditor final : public QWidget {
     commerceCardColumn(place)->addWidget(commerceNote(
         place, trEnBn(b, QStringLiteral("The shop address shown on the website. Both the address and the coordinates are required."),
                       QStringLiteral("ওয়েবসাইটে দেখানো দোকানের ঠিকানা। ঠিকানা এবং অক্ষাংশ-দ্রাঘিমাংশ দুটোই লাগবে।"))));
-    address_ = textField(place, "location-address", trEnBn(b, QStringLiteral("Address *"), QStringLiteral("ঠিকানা *")), 512);
+    addressField(place, trEnBn(b, QStringLiteral("Address *"), QStringLiteral("ঠিকানা *")));
     area_ = textField(place, "location-area", trEnBn(b, QStringLiteral("Area (optional)"), QStringLiteral("এলাকা (ঐচ্ছিক)")), 128);
     city_ = textField(place, "location-city", trEnBn(b, QStringLiteral("City (optional)"), QStringLiteral("শহর (ঐচ্ছিক)")), 128);
     auto *coords = new QWidget(place);
@@ -149,6 +151,22 @@ class ContactEditor final : public QWidget {
     connect(field.edit, &QLineEdit::textChanged, this, [this] { refresh(); });
     return field;
   }
+  // The address takes one to two lines: the labelled field of the kit, its one-line input swapped for one
+  // that grows to a second line.
+  void addressField(QWidget *card, const QString &label) {
+    CommerceField field = commerceField(card, QStringLiteral("location-address"), label, QString());
+    address_ = new LinesTextEdit(1, 2, field.edit->parentWidget(), 40);
+    address_->setObjectName(field.edit->objectName());
+    address_->setAccessibleName(label);
+    address_->setTabChangesFocus(true);
+    address_->setMaxLength(512);
+    delete field.edit->parentWidget()->layout()->replaceWidget(field.edit, address_);
+    delete field.edit;
+    field.edit = nullptr;
+    addressError_ = field;
+    connect(address_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
+  }
+  QString addressText() const { return address_->toPlainText().trimmed(); }
   CommerceField textField(QWidget *card, const char *key, const QString &label, int maxLength) {
     CommerceField field = commerceField(card, QString::fromLatin1(key), label, QString());
     field.edit->setMaxLength(maxLength);
@@ -170,7 +188,7 @@ class ContactEditor final : public QWidget {
     return field;
   }
   void showLocation(const StorefrontLocation &location) {
-    address_.edit->setText(location.address);
+    address_->setPlainText(location.address);
     area_.edit->setText(location.area);
     city_.edit->setText(location.city);
     lat_.edit->setText(optionalCoordText(location.lat));
@@ -182,16 +200,17 @@ class ContactEditor final : public QWidget {
     return !savingContact_ && storefrontPhoneValid(phone_.edit->text()) && storefrontPhoneValid(whatsapp_.edit->text()) && contactDirty();
   }
   bool locationAllBlank() const {
-    for (const CommerceField *field : {&address_, &area_, &city_, &lat_, &lng_}) {
+    if (!addressText().isEmpty()) return false;
+    for (const CommerceField *field : {&area_, &city_, &lat_, &lng_}) {
       if (!field->edit->text().trimmed().isEmpty()) return false;
     }
     return true;
   }
   std::optional<double> lat() const { return parseStorefrontCoord(lat_.edit->text(), 90); }
   std::optional<double> lng() const { return parseStorefrontCoord(lng_.edit->text(), 180); }
-  bool locationComplete() const { return !address_.edit->text().trimmed().isEmpty() && lat() && lng(); }
+  bool locationComplete() const { return !addressText().isEmpty() && lat() && lng(); }
   bool locationDirty() const {
-    return address_.edit->text().trimmed() != baseLocation_.address || area_.edit->text().trimmed() != baseLocation_.area ||
+    return addressText() != baseLocation_.address || area_.edit->text().trimmed() != baseLocation_.area ||
            city_.edit->text().trimmed() != baseLocation_.city || lat_.edit->text().trimmed() != optionalCoordText(baseLocation_.lat) ||
            lng_.edit->text().trimmed() != optionalCoordText(baseLocation_.lng);
   }
@@ -207,7 +226,7 @@ class ContactEditor final : public QWidget {
     }
     saveContact_.show(savingContact_, canSaveContact());
     const bool blank = locationAllBlank();
-    setCommerceFieldError(address_, !blank && address_.edit->text().trimmed().isEmpty()
+    setCommerceFieldError(addressError_, !blank && addressText().isEmpty()
                                         ? trEnBn(b, QStringLiteral("Required to save the location."), QStringLiteral("অবস্থান সংরক্ষণে ঠিকানা আবশ্যক।"))
                                         : QString());
     const auto coordError = [&](const CommerceField &field, double limit, const QString &range) {
@@ -220,7 +239,8 @@ class ContactEditor final : public QWidget {
     };
     setCommerceFieldError(lat_, coordError(lat_, 90, QStringLiteral("-90 … 90")));
     setCommerceFieldError(lng_, coordError(lng_, 180, QStringLiteral("-180 … 180")));
-    for (const CommerceField *field : {&address_, &area_, &city_, &lat_, &lng_}) field->edit->setEnabled(!savingLocation_);
+    address_->setEnabled(!savingLocation_);
+    for (const CommerceField *field : {&area_, &city_, &lat_, &lng_}) field->edit->setEnabled(!savingLocation_);
     saveLocation_.show(savingLocation_, canSaveLocation());
   }
 
@@ -280,7 +300,7 @@ class ContactEditor final : public QWidget {
     }
     savingLocation_ = true;
     refresh();
-    StorefrontLocation sent{address_.edit->text().trimmed(), area_.edit->text().trimmed(), city_.edit->text().trimmed(), lat(), lng()};
+    StorefrontLocation sent{addressText(), area_.edit->text().trimmed(), city_.edit->text().trimmed(), lat(), lng()};
     QPointer<ContactEditor> self(this);
     const SiteConfigResult<StorefrontLocation> result = co_await saveStorefrontLocation(container, std::move(sent));
     if (!self) co_return;
@@ -302,18 +322,20 @@ class ContactEditor final : public QWidget {
   QString basePhone_, baseWhatsapp_;
   StorefrontLocation baseLocation_;
   UnsavedChangesGuard *guard_ = nullptr;
-  CommerceField phone_, whatsapp_, address_, area_, city_, lat_, lng_;
+  CommerceField phone_, whatsapp_, area_, city_, lat_, lng_;
+  LinesTextEdit *address_ = nullptr;
+  CommerceField addressError_;  // the address's error line (its input is `address_`)
   CardSave saveContact_, saveLocation_;
   bool savingContact_ = false;
   bool savingLocation_ = false;
 };
 
-// Both sources as last seen. The skeleton shows until both first arrive; once the editor stands it stays
-// through every reload (a save reloads its source), so neither card's typing is lost to the other's save.
+// Both sources as last seen. The skeleton shows while either loads, a Retry's reload included; once the
+// editor stands it stays through every reload (a save reloads its source), so neither card's typing is lost
+// to the other's save.
 struct ContactSources {
   std::optional<AsyncValue<std::optional<TenantSettings>>> tenant;
   std::optional<AsyncValue<StorefrontLocation>> location;
-  bool retrying = false;
 };
 
 void showContactBody(SettingsPageView *view, const std::shared_ptr<ContactSources> &shared) {
@@ -321,10 +343,9 @@ void showContactBody(SettingsPageView *view, const std::shared_ptr<ContactSource
   ContactSources &sources = *shared;
   const bool loading = !sources.tenant || !sources.location || sources.tenant->isLoading() || sources.location->isLoading();
   if (loading) {
-    if (!sources.retrying) view->showLoadingBody();
+    view->showLoadingBody();
     return;
   }
-  sources.retrying = false;
   if (sources.tenant->hasError() || sources.location->hasError() || !sources.tenant->value()) {
     view->showErrorBody();
     return;
@@ -356,8 +377,7 @@ StorefrontContactScreen::StorefrontContactScreen(ProviderContainer &container, R
       this);
   column->addWidget(view);
   auto sources = std::make_shared<ContactSources>();
-  view->setRetry([view, sources] {
-    sources->retrying = true;
+  view->setRetry([view] {
     view->container().invalidate(tenantSettingsProvider);
     view->container().invalidate(storefrontLocationProvider);
   });

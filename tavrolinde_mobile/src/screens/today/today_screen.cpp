@@ -66,7 +66,7 @@ QWidget *todayMetricsErrorPanel(std::exception_ptr error, bool bengali, std::fun
   QString message = humanErrorText(value, bengali);
   if (shouldOfferSupport(value)) {
     message += QLatin1Char('\n') + trEnBn(bengali, QStringLiteral("If this keeps happening, contact support."),
-                                          QStringLiteral("এমন বারবার হলে সাপোর্টে যোগাযোগ করুন।"));
+                                          QStringLiteral("বারবার এমন হলে সহায়তায় যোগাযোগ করুন।"));
   }
   setup.message = message;
   switch (errorActionFor(value)) {

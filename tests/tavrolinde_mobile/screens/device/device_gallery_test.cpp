@@ -105,6 +105,23 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
   render("devices-screen", {900, 520}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
     return new DevicesScreen(container, cell);
   });
+  // The actions of an active device in their sheet, over the page at the size staff see it.
+  render("device-actions-sheet", {1280, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+    auto *screen = new DevicesScreen(container, cell);
+    QTimer::singleShot(200, screen, [screen] {
+      if (auto *tile = screen->findChild<QWidget *>(QStringLiteral("device-tile-d1"))) QTest::mouseClick(tile, Qt::LeftButton);
+    });
+    return screen;
+  });
+  {
+    // The list still on its way.
+    Response held = Response::json(200, R"({"ok":true,"data":{"devices":[]}})");
+    held.stall = true;
+    server.route("GET", "/api/devices", held);
+    render("devices-screen-loading", {900, 520}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+      return new DevicesScreen(container, cell);
+    });
+  }
   render("device-mint-sheet", {520, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
     auto *sheet = new MintTokenSheet(container, [] {}, cell);
     QTimer::singleShot(120, sheet, [sheet] {

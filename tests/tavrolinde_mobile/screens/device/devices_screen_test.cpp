@@ -7,7 +7,11 @@
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/screens/device/device_labels.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_mobile/src/widgets/pair_qr_view.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -21,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,11 +147,49 @@ TEST_F(DevicesScreenTest, TilesAndTheActionsEachStatusOffers) {
       EXPECT_EQ(find<QWidget>(entry) != nullptr, c.entries.contains(entry)) << c.id << " " << entry.toStdString();
     }
     EXPECT_EQ(find<QWidget>(QStringLiteral("device-actions-note")) != nullptr, c.note) << c.id;
+    // Each entry is a title over a lighter second line, never one bold block of both.
+    for (const QString &entry : c.entries) {
+      auto *row = find<PickSheetRow>(entry);
+      ASSERT_NE(row, nullptr) << c.id << " " << entry.toStdString();
+      EXPECT_FALSE(row->title().contains(QLatin1Char('\n'))) << entry.toStdString();
+      ASSERT_TRUE(row->subtitle().has_value()) << entry.toStdString();
+      EXPECT_LT(row->subtitleFont().weight(), QFont::DemiBold) << entry.toStdString();
+      EXPECT_LT(QFontMetricsF(row->subtitleFont()).height(), QFontMetricsF(row->titleFont()).height()) << entry.toStdString();
+    }
     if (QString(c.id) == QLatin1String("d2")) {
       EXPECT_TRUE(find<QLabel>(QStringLiteral("device-actions-title"))->text().isEmpty()) << "the raw, empty name";
     }
     QTest::keyClick(window.overlay(), Qt::Key_Escape);
     ModalWindow::settle();
+  }
+}
+
+// While the list loads a ring turns in the middle of the page, with no text; it gives way to the tiles.
+TEST_F(DevicesScreenTest, ARingTurnsWhileTheListLoads) {
+  signIn("owner");
+  const auto gate = LoopbackHttpGate::create();
+  server.enqueue("GET", "/api/devices", Response::json(200, kDevices).heldBy(gate));
+  DevicesScreen *screen = openScreen();
+  ASSERT_TRUE(waitFor(QStringLiteral("devices-loading")));
+  QWidget *loading = find<QWidget>(QStringLiteral("devices-loading"));
+  auto *ring = loading->findChild<ButtonSpinner *>();
+  ASSERT_NE(ring, nullptr) << "a progress ring, not a line of text";
+  EXPECT_TRUE(loading->findChildren<QLabel *>().isEmpty());
+  ASSERT_TRUE(processEventsUntil([&] { return ring->isVisibleTo(screen); }));
+  EXPECT_NEAR(ring->mapTo(screen, ring->rect().center()).x(), screen->rect().center().x(), 4);
+  gate->release();
+  ASSERT_TRUE(waitFor(QStringLiteral("device-tile-d1")));
+  EXPECT_EQ(find<QWidget>(QStringLiteral("devices-loading")), nullptr);
+}
+
+// Each kind has its own picture: a desktop terminal a desktop computer, a tablet a tablet.
+TEST(DeviceKindIcon, EachKindHasItsPicture) {
+  const std::vector<std::pair<const char *, const char *>> cases{
+      {"desktop_pos", "pc-display"}, {"web_pos", "globe"},      {"mobile_pos", "phone"}, {"mobile_pharmacist", "phone"},
+      {"mobile_owner", "phone"},     {"tablet_pos", "tablet"}, {"kiosk", "phone"}};
+  for (const auto &[kind, icon] : cases) {
+    EXPECT_EQ(managedDeviceKindIcon(QString::fromLatin1(kind)), QString::fromLatin1(icon)) << kind;
+    EXPECT_FALSE(themedPixmap(QString::fromLatin1(icon), ColorToken::accent, 24).isNull()) << icon << " is bundled";
   }
 }
 

@@ -1,5 +1,5 @@
-// The label pages in Bengali write their numbers in Bengali digits: the printer tips, the designer's font
-// size and the count of new barcodes told before printing.
+// The label pages in Bengali write their numbers in Bengali digits (the printer tips, the designer's font
+// size), while the count of new barcodes told before printing keeps ASCII digits in both languages.
 #include "tavrolinde_mobile/src/labels/label_fields.h"
 #include "tavrolinde_mobile/src/screens/labels/label_designer_p.h"
 #include "tavrolinde_mobile/src/screens/labels/label_preview.h"
@@ -29,13 +29,13 @@ TEST(LabelsDigits, EveryBengaliPrinterTipIsWithoutLatinDigits) {
   EXPECT_TRUE(labelPrinterTips(false)[1].contains(QStringLiteral("40×30mm"))) << "English keeps its digits";
 }
 
-TEST(LabelsDigits, TheDesignersFontSizeAndTheNewCodesCountFollowTheLanguage) {
+TEST(LabelsDigits, TheDesignersFontSizeFollowsTheLanguageAndTheNewCodesCountKeepsAsciiDigits) {
   const struct {
     bool bengali;
     QString fontSize;
     QString told;
   } cases[] = {
-      {true, QStringLiteral("৯pt"), QStringLiteral("২টি নতুন বারকোড তৈরি হয়েছে।")},
+      {true, QStringLiteral("৯pt"), QStringLiteral("2টি নতুন বারকোড তৈরি হয়েছে।")},
       {false, QStringLiteral("9pt"), QStringLiteral("Generated 2 new barcode(s).")},
   };
   for (const auto &c : cases) {

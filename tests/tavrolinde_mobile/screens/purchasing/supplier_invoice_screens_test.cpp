@@ -6,11 +6,13 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -103,7 +105,9 @@ TEST_F(InvoiceNewTest, AnInvoiceDayAfterTheDueDayMovesItAndTheSameDayIsAllowed) 
 }
 
 TEST_F(InvoiceNewTest, ALinkedReceiptShowsItsCardThroughLoadingFailedAndReady) {
-  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_9"), refusedAnswer(500, "internal", "Boom"));
+  // Held until the card has been seen loading, however fast the machine answers.
+  const auto refusal = test::LoopbackHttpGate::create();
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_9"), refusedAnswer(500, "internal", "Boom").heldBy(refusal));
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_5"),
                    dataAnswer(Json{{"id", "grn_5"}, {"grn_no", "GRN-000005"}, {"supplier_id", "sup_square"}, {"total_minor", 100000},
                                    {"shipping_cost_minor", 5000}, {"vat_minor", 17400}, {"discount_minor", 2400}, {"received_at", 1'797'000'000},
@@ -115,7 +119,8 @@ TEST_F(InvoiceNewTest, ALinkedReceiptShowsItsCardThroughLoadingFailedAndReady) {
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-new-grn")), nullptr) << "the card stands in for the field";
   ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("invoice-new-grn-title")) == QStringLiteral("GRN-000005"); }));
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-total")), QStringLiteral("Tk 1,200.00")) << "total + shipping + VAT − discount";
-  EXPECT_TRUE(rig.textOf(QStringLiteral("invoice-new-grn-subtitle")).endsWith(QStringLiteral(" · 2 items")));
+  EXPECT_TRUE(rig.textOf(QStringLiteral("invoice-new-grn-subtitle")).endsWith(QStringLiteral(" · ")));
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-lines")), QStringLiteral("2 items"));
   // Another supplier clears the link; the same keeps it.
   screen->setSupplier(QStringLiteral("sup_square"), QStringLiteral("Square"));
   EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn-card")), nullptr);
@@ -127,12 +132,43 @@ TEST_F(InvoiceNewTest, ALinkedReceiptShowsItsCardThroughLoadingFailedAndReady) {
   typeInto(QStringLiteral("invoice-new-grn"), QStringLiteral("grn_9"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-card")) != nullptr; }));
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-subtitle")), QStringLiteral("Loading receipt…"));
+  refusal->release();
   ASSERT_TRUE(rig.settleUntil([&] {
     return rig.textOf(QStringLiteral("invoice-new-grn-subtitle")) == QStringLiteral("Couldn’t load receipt details — the link is still saved.");
   }));
   rig.click(QStringLiteral("invoice-new-grn-remove"));
   rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn")) != nullptr; });
   EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn")), nullptr);
+}
+
+// The receipt's line count keeps ASCII digits in both languages, while the date beside it is written in the
+// page's own digits.
+TEST(InvoiceNewLineCountTest, TheCountKeepsAsciiDigitsBesideADateInThePagesDigits) {
+  struct Case {
+    bool bengali;
+    int lines;
+    const char *count;
+  };
+  for (const Case &c : {Case{false, 1, "1 item"}, Case{false, 12, "12 items"}, Case{true, 1, "1টি পণ্য"}, Case{true, 12, "12টি পণ্য"}}) {
+    PaperRig rig;
+    Json lines = Json::array();
+    for (int i = 0; i < c.lines; ++i) lines.push_back(Json::object());
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_5"),
+                     dataAnswer(Json{{"id", "grn_5"}, {"grn_no", "GRN-000005"}, {"total_minor", 100000}, {"received_at", 1'797'000'000},
+                                     {"lines", lines}}));
+    SupplierInvoiceNewArguments arguments;
+    arguments.grnId = QStringLiteral("grn_5");
+    rig.router->go(QStringLiteral("/home/purchasing"));
+    rig.router->push(QStringLiteral("/home/purchasing/invoices/new"));
+    rig.show([&](QWidget *parent) { return new SupplierInvoiceNewScreen(*rig.container, rig.router.get(), arguments, parent); },
+             {1000, 700}, c.bengali);
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.textOf(QStringLiteral("invoice-new-grn-lines")).isEmpty(); })) << c.count;
+    EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-lines")), QString::fromUtf8(c.count));
+    EXPECT_TRUE(keepsAsciiDigits(rig.visible(QStringLiteral("invoice-new-grn-lines"))));
+    const QString date = rig.textOf(QStringLiteral("invoice-new-grn-subtitle"));
+    EXPECT_EQ(date.contains(QRegularExpression(QStringLiteral("[০-৯]"))), c.bengali) << date.toStdString();
+    rig.closeWindow();
+  }
 }
 
 TEST_F(InvoiceNewTest, ARefusedAmountIsToldAndABlankOneIsNot) {

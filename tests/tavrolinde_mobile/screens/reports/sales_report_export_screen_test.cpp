@@ -209,8 +209,8 @@ TEST_F(SalesExportPage, DownloadTellsTheSavedPathWhileShareNamesTheResultsRange)
   generate();
   EXPECT_EQ(rig->textOf(QStringLiteral("sales-export-summary-title")), QStringLiteral("2026-03-13 to 2026-03-20"));
   rig->click(QStringLiteral("sales-export-download-csv"));
-  EXPECT_EQ(rig->snackText(), QStringLiteral("Saved CSV: ") + rig->exportFolder + QStringLiteral("/tavrolinde_sales_report.csv"));
-  EXPECT_EQ(rig->snackMs(), 8000);
+  EXPECT_EQ(rig->snackText(), QStringLiteral("Saved csv to: ") + rig->exportFolder + QStringLiteral("/tavrolinde_sales_report.csv"));
+  EXPECT_EQ(rig->snackMs(), 6000);
   rig->click(QStringLiteral("sales-export-share-csv"));
   ASSERT_TRUE(rig->settleUntil([&] { return rig->dialogs->offeredNames.size() == 1; }));
   EXPECT_EQ(rig->dialogs->lastOfferedName(), QStringLiteral("sales-report-2026-03-13_2026-03-20.csv"));
@@ -268,7 +268,7 @@ TEST_F(SalesExportPage, BengaliLabelsWithEnglishWhereTheServerSpeaks) {
   EXPECT_EQ(rig->visible<QComboBox>(QStringLiteral("sales-export-format"))->itemText(2), QStringLiteral("CSV + PDF"));
   EXPECT_EQ(rig->textOf(QStringLiteral("sales-export-from-text")), QStringLiteral("2026-03-13")) << "ASCII digits";
   rig->click(QStringLiteral("sales-export-download-pdf"));
-  EXPECT_TRUE(rig->snackText().startsWith(QStringLiteral("সংরক্ষিত PDF: "))) << "where it was saved, in Bengali";
+  EXPECT_TRUE(rig->snackText().startsWith(QStringLiteral("Saved pdf to: "))) << "where it was saved, in English as its path";
   auto *watermark = rig->find<QLineEdit>(QStringLiteral("sales-export-watermark-text"));
   ASSERT_NE(watermark, nullptr);
   EXPECT_EQ(watermark->placeholderText(), QStringLiteral("COPY"));

@@ -105,10 +105,10 @@ TEST(VatExportScreens, GenerateShowsTheCardSavesBothFilesAndNamesThem) {
   EXPECT_EQ(fileBytes(csvPath), kCsv);
   EXPECT_EQ(fileBytes(rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.pdf")), kPdf);
   rig.click(QStringLiteral("mushak-download-csv"));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved CSV: ") + csvPath);
-  EXPECT_EQ(rig.snackMs(), 8000);
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved csv to: ") + csvPath);
+  EXPECT_EQ(rig.snackMs(), 6000);
   rig.click(QStringLiteral("mushak-download-pdf"));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved PDF: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.pdf"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved pdf to: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.pdf"));
 
   // The same month again keeps the return saved before and tells where the new one is.
   rig.click(QStringLiteral("mushak-generate"));
@@ -116,7 +116,7 @@ TEST(VatExportScreens, GenerateShowsTheCardSavesBothFilesAndNamesThem) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("mushak-result")));
   EXPECT_EQ(fileBytes(csvPath), kCsv);
   rig.click(QStringLiteral("mushak-download-csv"));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved CSV: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01 (2).csv"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved csv to: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01 (2).csv"));
 
   rig.click(QStringLiteral("mushak-share-pdf"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offeredNames.size() == 1; }));
@@ -145,7 +145,7 @@ TEST(VatExportScreens, ALateAnswerAndAReopenedPageNameThePeriodTheFilesHold) {
   ASSERT_TRUE(rig.waitFor(QStringLiteral("mushak-result")));
   EXPECT_EQ(rig.textOf(QStringLiteral("export-summary-title")), QStringLiteral("Mushak 2026-01"));
   rig.click(QStringLiteral("mushak-download-csv"));
-  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved CSV: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.csv"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Saved csv to: ") + rig.exportFolder + QStringLiteral("/tavrolinde_mushak_2026-01.csv"));
   rig.click(QStringLiteral("mushak-share-csv"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.dialogs->offeredNames.size() == 1; }));
   EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("tavrolinde_mushak_2026-01.csv"));
@@ -275,6 +275,11 @@ TEST(VatExportScreens, ALanguageSwitchTurnsTheOpenPageBengali) {
     const QSet<QString> englishTexts = opened(english, false);
     ReportsAreaRig bengali(on(QDate(2026, 1, 15)));
     const QSet<QString> bengaliTexts = opened(bengali, true);
+    if (c.generated) {
+      // Where the file went is told in English on a Bengali page too, as its name and path are.
+      bengali.click(prefix + QStringLiteral("-download-pdf"));
+      EXPECT_TRUE(bengali.snackText().startsWith(QStringLiteral("Saved pdf to: "))) << bengali.snackText().toStdString();
+    }
     ReportsAreaRig rig(on(QDate(2026, 1, 15)));
     opened(rig, false);
     const int asked = rig.server.requestCount();

@@ -1,4 +1,5 @@
-// Renders the two-factor page while loading, after a failed load, off, enrolling with a wrong code and on,
+// Renders the two-factor page while loading, after a failed load, off, enrolling with a wrong code, on, and
+// busy with its first request when opened from Settings,
 // in English and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tavrolinde_mobile/src/screens/security/two_factor_screen_p.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -23,7 +24,8 @@ TEST_F(TwoFactorGallery, RendersEveryState) {
   activate("shanti");
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
-      for (const char *shot : {"two-factor-loading", "two-factor-error", "two-factor-off", "two-factor-enrolling", "two-factor-on"}) {
+      for (const char *shot : {"two-factor-loading", "two-factor-error", "two-factor-off", "two-factor-enrolling", "two-factor-on",
+                              "two-factor-busy"}) {
         const QByteArray name(shot);
         if (name == "two-factor-loading") {
           server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), LoopbackHttpResponse::stalled());
@@ -35,13 +37,32 @@ TEST_F(TwoFactorGallery, RendersEveryState) {
                                                                                                 : R"({"two_factor_enabled": false})")));
         }
         openWindow({720, 860}, bengali, brightness);
-        auto *page = new TwoFactorScreen(*container, window.get());
+        // Opened from Settings (with its back arrow) while the first request of an enrolment runs.
+        const bool busy = name == "two-factor-busy";
+        const auto initGate = test::LoopbackHttpGate::create();
+        if (busy) {
+          router->go(QStringLiteral("/home/settings"));
+          router->push(QStringLiteral("/home/settings/two-factor"));
+        }
+        auto *page = new TwoFactorScreen(*container, window.get(), busy ? router.get() : nullptr);
         page->resize(720, 860);
         window->show();
         if (name == "two-factor-loading") {
           test::processEventsUntil([] { return false; }, 150);
         } else {
           test::processEventsUntil([&] { return find<QLabel>("two-factor-status-badge") || find<QWidget>("two-factor-load-error"); });
+        }
+        if (busy) {
+          // Held only while the page is drawn: a connection left open for good would hold one of the few the
+          // client opens to a host.
+          server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"),
+                         auth_flow_test::okData(auth_flow_test::parsed(R"({"secret": "JBSWY3DPEHPK3PXP"})")).heldBy(initGate));
+          const int inits = server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"));
+          find<QAbstractButton>("two-factor-enable-button")->click();
+          test::processEventsUntil([&] {
+            return find<QWidget>("two-factor-enable-button-spinner") != nullptr &&
+                   server.requestCount(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init")) > inits;
+          });
         }
         if (name == "two-factor-enrolling") {
           server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"),
@@ -57,6 +78,7 @@ TEST_F(TwoFactorGallery, RendersEveryState) {
         drainEvents();
         const QString path = test::galleryPath(QString::fromLatin1(shot), bengali, brightness);
         ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(shot), bengali, brightness)) << path.toStdString();
+        initGate->release();
         window.reset();
       }
     }

@@ -43,9 +43,9 @@ class TwoFactorTest : public ScreenTest {
     server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"), okData(data));
   }
   // `settleMs`: how long to wait for the status or its error (a test that expects neither passes its own).
-  void open(bool bengali = false, int settleMs = test::waitDeadlineMs()) {
+  void open(bool bengali = false, int settleMs = test::waitDeadlineMs(), bool withRouter = false) {
     openWindow({720, 900}, bengali);
-    screen = new TwoFactorScreen(*container, window.get());
+    screen = new TwoFactorScreen(*container, window.get(), withRouter ? router.get() : nullptr);
     screen->resize(720, 900);
     window->show();
     test::processEventsUntil([&] { return badge() || find<QWidget>("two-factor-load-error"); }, settleMs);
@@ -336,6 +336,63 @@ TEST_F(TwoFactorTest, EnterWhileARequestRunsSendsNothingMore) {
   QTest::keyClick(code(), Qt::Key_Return);
   settle();
   EXPECT_EQ(requestsTo("POST", "/api/auth/2fa/enable").size(), 1);
+  EXPECT_EQ(badge()->text(), QStringLiteral("Active"));
+}
+
+// Opened from Settings the page has the back arrow every settings page has, and it goes back there.
+TEST_F(TwoFactorTest, OpenedFromSettingsTheBackArrowGoesBackThere) {
+  statusIs(false);
+  openWindow({720, 900});
+  router->go(QStringLiteral("/home/settings"));
+  router->push(QStringLiteral("/home/settings/two-factor"));
+  ASSERT_TRUE(router->canPop());
+  screen = new TwoFactorScreen(*container, window.get(), router.get());
+  screen->resize(720, 900);
+  window->show();
+  ASSERT_TRUE(test::processEventsUntil([&] { return badge() != nullptr; }));
+  QAbstractButton *back = shownButton("two-factor-back");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->toolTip(), QStringLiteral("Back"));
+  back->click();
+  EXPECT_EQ(router->location(), QStringLiteral("/home/settings"));
+}
+
+// While a request runs, its button is disabled and the spinner turns inside it: beside the label where the
+// button has an icon, in place of the label where it has none. Nothing turns outside the button.
+TEST_F(TwoFactorTest, ABusyButtonHoldsItsSpinnerInside) {
+  statusIs(false);
+  open();
+  const auto spinnerInside = [&](const char *key) -> QWidget * {
+    QAbstractButton *button = shownButton(key);
+    QWidget *spinner = find<QWidget>((std::string(key) + "-spinner").c_str());
+    if (!button || !spinner) return nullptr;
+    EXPECT_TRUE(button->isAncestorOf(spinner)) << key;
+    EXPECT_TRUE(button->rect().contains(QRect(spinner->mapTo(button, QPoint(0, 0)), spinner->size()))) << key;
+    EXPECT_FALSE(button->isEnabled()) << key;
+    return spinner;
+  };
+  auto gate = test::LoopbackHttpGate::create();
+  Json data = Json::object();
+  data["secret"] = kSecret;
+  data["otpauth_url"] = kLink;
+  server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/init"), okData(data).heldBy(gate));
+  shownButton("two-factor-enable-button")->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return spinnerInside("two-factor-enable-button") != nullptr; }));
+  QLabel *label = find<QLabel>("two-factor-enable-button-label");
+  ASSERT_NE(label, nullptr) << "the label stays beside the spinner";
+  EXPECT_EQ(label->text(), QStringLiteral("Enable two-factor"));
+  EXPECT_TRUE(shownButton("two-factor-enable-button")->isAncestorOf(label));
+  gate->release();
+  settle();
+  ASSERT_TRUE(find<QLabel>("two-factor-secret"));
+
+  typeCode("123456");
+  server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/auth/2fa/enable"), okData(Json::object()).withDelay(400));
+  shownButton("two-factor-verify-button")->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return spinnerInside("two-factor-verify-button") != nullptr; }));
+  EXPECT_EQ(find<QLabel>("two-factor-verify-button-label"), nullptr) << "the spinner stands in place of the label";
+  EXPECT_EQ(shownButton("two-factor-verify-button")->accessibleName(), QStringLiteral("Verify and enable"));
+  settle();
   EXPECT_EQ(badge()->text(), QStringLiteral("Active"));
 }
 

@@ -10,6 +10,9 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace tavro::settings_test {
@@ -127,7 +130,7 @@ TEST(StorefrontContactPage, TheLocationsChecksFollowWhatIsTyped) {
   EXPECT_EQ(f.text("location-address-error"), QStringLiteral("Required to save the location."));
   EXPECT_EQ(f.text("location-lat-error"), QStringLiteral("Required"));
   EXPECT_EQ(f.text("location-lng-error"), QStringLiteral("Required"));
-  f.type("location-address", QStringLiteral("Road 11, Gulshan 2"));
+  f.retype("location-address", QStringLiteral("Road 11, Gulshan 2"));
   const struct {
     const char *lat;
     const char *error;
@@ -233,6 +236,27 @@ TEST(StorefrontContactPage, BothCardsSavingAtOnceBothLand) {
   EXPECT_FALSE(f.enabled("location-save"));
 }
 
+// The address is one to two lines: a short one keeps one line, a long one wraps onto a second, and only past
+// two lines does the field scroll. What is typed is what is sent, a line break kept.
+TEST(StorefrontContactPage, TheAddressTakesOneToTwoLines) {
+  CommerceSettingsFixture f({}, storedLocation());
+  f.openAndWait(kPage, "location-save");
+  auto *address = f.shown<QPlainTextEdit>("location-address");
+  ASSERT_NE(address, nullptr) << "a field of lines, not a one-line input";
+  EXPECT_EQ(address->toPlainText(), QStringLiteral("House 12, Road 7"));
+  const int one = address->height();
+  EXPECT_FALSE(address->verticalScrollBar()->isVisible());
+  f.retype("location-address", QStringLiteral("House 12, Road 7\nDhanmondi R/A"));
+  const int two = address->height();
+  EXPECT_GT(two, one);
+  EXPECT_FALSE(address->verticalScrollBar()->isVisible());
+  f.retype("location-address", QStringLiteral("House 12\nRoad 7\nDhanmondi R/A"));
+  EXPECT_EQ(address->height(), two) << "never taller than two lines";
+  EXPECT_TRUE(address->verticalScrollBar()->isVisible());
+  EXPECT_EQ(f.saveAndWait("location-save"), QStringLiteral("Shop location saved."));
+  EXPECT_EQ(f.lastPost()["location"]["address"], "House 12\nRoad 7\nDhanmondi R/A");
+}
+
 TEST(StorefrontContactPage, ACashierIsRefusedAndAFailedLoadOffersRetry) {
   {
     SettingsSetup setup;
@@ -247,9 +271,15 @@ TEST(StorefrontContactPage, ACashierIsRefusedAndAFailedLoadOffersRetry) {
   auto *error = f.shown<EmptyState>("storefront-contact-error");
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->setup().message, QStringLiteral("Loading the contact and location settings needs an internet connection."));
-  f.serveTenant(Json{{"contact_phone", "01711000000"}});
+  // Retry shows the skeleton for as long as the reload runs, not the error it is answering.
+  const auto gate = LoopbackHttpGate::create();
+  f.server.route(QStringLiteral("GET"), QStringLiteral("/api/tenants/me"), okData(Json{{"contact_phone", "01711000000"}}).heldBy(gate));
   f.click("storefront-contact-retry");
+  ASSERT_TRUE(f.settleUntil([&] { return !f.shownNamed(QStringLiteral("storefront-contact-skeleton-")).isEmpty(); }));
+  EXPECT_EQ(f.shown("storefront-contact-error"), nullptr);
+  gate->release();
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("contact-save") != nullptr; }));
+  EXPECT_TRUE(f.shownNamed(QStringLiteral("storefront-contact-skeleton-")).isEmpty());
   EXPECT_EQ(f.text("contact-phone"), QStringLiteral("01711000000"));
 }
 

@@ -5,6 +5,10 @@
 
 #include "tavrolinde_mobile/src/screens/support/help/help_assistant_panel_p.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/widgets/line_capped_label.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -66,9 +70,9 @@ TEST(HelpAssistant, TheQuotaLineFollowsTheReportsAndARateLimitTurnsItToZeroInThe
                      QList<LoopbackHttpResponse>{okData(assistantAnswer("One", Json{{"limit", 20}, {"remaining", 19}, {"window_seconds", 300}})),
                                                  okData(assistantAnswer("Two")), errorCode(500, "internal")});
     f.openPage(QStringLiteral("/home/help"));
-    EXPECT_EQ(f.label("ai-quota-text"), bengali ? QStringLiteral("প্রতি ৫ মিনিটে সর্বোচ্চ ২০টি প্রশ্ন") : QStringLiteral("Up to 20 questions every 5 min"));
+    EXPECT_EQ(f.label("ai-quota-text"), bengali ? QStringLiteral("প্রতি 5 মিনিটে সর্বোচ্চ 20টি প্রশ্ন") : QStringLiteral("Up to 20 questions every 5 min"));
     askAndWait(f, QStringLiteral("a"));
-    const QString left = bengali ? QStringLiteral("২০টির মধ্যে ১৯টি প্রশ্ন বাকি") : QStringLiteral("19 of 20 questions left");
+    const QString left = bengali ? QStringLiteral("20টির মধ্যে 19টি প্রশ্ন বাকি") : QStringLiteral("19 of 20 questions left");
     EXPECT_EQ(f.label("ai-quota-text"), left);
     askAndWait(f, QStringLiteral("b"));
     EXPECT_EQ(f.label("ai-quota-text"), left) << "a reply without rate leaves the line";
@@ -210,6 +214,70 @@ TEST(HelpAssistant, TheTypingBubbleIsTextUnderReducedMotionAndThreeDotsPulsingOt
       EXPECT_LE(HelpTypingBubble::dotOpacity(t, i), 1.0);
     }
   }
+}
+
+// The question field stands one line high with no scroll bar while empty, keeps that height at the first
+// keystroke in either script, grows to three lines and only then scrolls; emptied, it is back to one line.
+TEST(HelpAssistant, TheQuestionFieldGrowsFromOneLineToThreeAndScrollsOnlyPastThem) {
+  for (const bool bengali : {false, true}) {
+    SettingsSetup setup;
+    setup.bengali = bengali;
+    SupportFixture f(setup);
+    f.openPage(QStringLiteral("/home/help"));
+    auto *field = f.shown<QPlainTextEdit>("ai-input");
+    ASSERT_NE(field, nullptr);
+    f.settle(30);
+    const int empty = field->height();
+    const int oneLine = field->fontMetrics().lineSpacing() + int(field->document()->documentMargin() * 2);
+    EXPECT_FALSE(field->verticalScrollBar()->isVisible()) << "no scroll bar while empty";
+    EXPECT_GE(field->viewport()->height(), oneLine) << "the empty field holds a whole line";
+    f.typePlain("ai-input", QStringLiteral("H"));
+    EXPECT_EQ(field->height(), empty) << "the first keystroke moves nothing";
+    f.typePlain("ai-input", QStringLiteral("ow do I print? প্রিন্ট"));
+    EXPECT_EQ(field->height(), empty);
+    EXPECT_FALSE(field->verticalScrollBar()->isVisible());
+    f.typePlain("ai-input", QStringLiteral("\nsecond"));
+    const int two = field->height();
+    EXPECT_GT(two, empty);
+    f.typePlain("ai-input", QStringLiteral("\nthird"));
+    const int three = field->height();
+    EXPECT_GT(three, two);
+    EXPECT_FALSE(field->verticalScrollBar()->isVisible()) << "three lines still show whole";
+    f.typePlain("ai-input", QStringLiteral("\nfourth\nfifth"));
+    EXPECT_EQ(field->height(), three) << "no taller than three lines";
+    EXPECT_TRUE(field->verticalScrollBar()->isVisible()) << "past three lines the field scrolls";
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->height(), empty);
+    EXPECT_FALSE(field->verticalScrollBar()->isVisible());
+  }
+}
+
+// A source is one row: its document icon, its title and its chevron side by side on one line.
+TEST(HelpAssistant, ASourcesTitleStandsBetweenItsIconAndItsChevron) {
+  SupportFixture f;
+  f.server.enqueue(QStringLiteral("POST"), kAskPath,
+                   okData(Json{{"answer", "Open Sales and tap Refund."}, {"mode", "ai"}, {"escalate", false},
+                               {"sources", Json::array({Json{{"slug", "refunds"}, {"title", "Refunds and voids in Tavrolinde"}}})}}));
+  f.openPage(QStringLiteral("/home/help"));
+  askAndWait(f, QStringLiteral("refund?"));
+  QWidget *row = f.shown("ai-source-refunds");
+  ASSERT_NE(row, nullptr);
+  auto *title = row->findChild<LineCappedLabel *>(QStringLiteral("ai-source-title"));
+  ASSERT_NE(title, nullptr);
+  QList<QLabel *> icons;
+  for (QLabel *label : row->findChildren<QLabel *>()) {
+    if (!label->pixmap().isNull()) icons.append(label);
+  }
+  ASSERT_EQ(icons.size(), 2);
+  std::sort(icons.begin(), icons.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+  const QRect text = title->geometry();
+  EXPECT_LE(icons[0]->geometry().right(), text.left()) << "the icon before the title";
+  EXPECT_GE(icons[1]->geometry().left(), text.right()) << "the chevron after it";
+  for (QLabel *icon : icons) {
+    EXPECT_NEAR(icon->geometry().center().y(), text.center().y(), 3) << "on the title's line";
+  }
+  EXPECT_EQ(title->shownLines(), QStringList{QStringLiteral("Refunds and voids in Tavrolinde")});
 }
 
 }  // namespace tavro::support_test

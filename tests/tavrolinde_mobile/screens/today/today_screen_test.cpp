@@ -132,6 +132,18 @@ TEST(TodayScreenTest, FailedFiguresShowThePanelWithTheActionTheErrorCallsFor) {
   }
 }
 
+// The advice to contact support is worded in Bengali on a Bengali page.
+TEST(TodayScreenTest, TheSupportAdviceOfAFailureIsInThePagesLanguage) {
+  TodayRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), refusal(500, "internal", "Boom"));
+  rig.open({}, true);
+  ASSERT_TRUE(rig.settleLoaded());
+  EmptyState *panel = rig.emptyState(QStringLiteral("today-metrics-error"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->setup().message.has_value());
+  EXPECT_TRUE(panel->setup().message->endsWith(QStringLiteral("\nবারবার এমন হলে সহায়তায় যোগাযোগ করুন।"))) << panel->setup().message->toStdString();
+}
+
 TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheHour) {
   const struct {
     int hour, minute;

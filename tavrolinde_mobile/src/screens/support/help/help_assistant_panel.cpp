@@ -12,7 +12,9 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/lines_text_edit.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -30,8 +32,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,10 +71,11 @@ QWidget *bubbleRow(QWidget *bubble, bool right, QWidget *parent) {
 
 QString helpQuotaText(std::optional<qint64> remaining, std::optional<qint64> limit, bool bengali) {
   if (remaining && limit) {
-    return bengali ? localizedInt(*limit, true) + QStringLiteral("টির মধ্যে ") + localizedInt(*remaining, true) + QStringLiteral("টি প্রশ্ন বাকি")
+    // The figures stay ASCII in both languages.
+    return bengali ? QString::number(*limit) + QStringLiteral("টির মধ্যে ") + QString::number(*remaining) + QStringLiteral("টি প্রশ্ন বাকি")
                    : QString::number(*remaining) + QStringLiteral(" of ") + QString::number(*limit) + QStringLiteral(" questions left");
   }
-  return trEnBn(bengali, QStringLiteral("Up to 20 questions every 5 min"), QStringLiteral("প্রতি ৫ মিনিটে সর্বোচ্চ ২০টি প্রশ্ন"));
+  return trEnBn(bengali, QStringLiteral("Up to 20 questions every 5 min"), QStringLiteral("প্রতি 5 মিনিটে সর্বোচ্চ 20টি প্রশ্ন"));
 }
 
 QStringList helpSuggestions(bool bengali) {
@@ -195,13 +196,12 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
 
   auto *inputRow = new QHBoxLayout;
   inputRow->setSpacing(8);
-  input_ = new QPlainTextEdit(card);
+  // One to three lines high beside the 48-high Ask button, then the field scrolls.
+  input_ = new LinesTextEdit(1, 3, card, 48);
   input_->setObjectName(QStringLiteral("ai-input"));
   input_->setFont(kitFont(kitTextTheme().bodyMedium));
   input_->setTabChangesFocus(true);
-  input_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   input_->installEventFilter(this);
-  connect(input_, &QPlainTextEdit::textChanged, this, [this] { fitInput(); });
   inputRow->addWidget(input_, 1, Qt::AlignBottom);
   send_ = new QPushButton(card);
   send_->setObjectName(QStringLiteral("ai-send"));
@@ -235,6 +235,7 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
   quotaRow->addWidget(quotaIcon_);
   quotaText_ = new QLabel(quota_);
   quotaText_->setObjectName(QStringLiteral("ai-quota-text"));
+  keepAsciiDigits(quotaText_);
   quotaText_->setFont(kitFont(kitTextTheme().labelSmall));
   quotaText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   quotaRow->addWidget(quotaText_, 1);
@@ -259,21 +260,8 @@ HelpAssistantPanel::HelpAssistantPanel(Callbacks callbacks, bool bengali, QWidge
     tell();
   });
 
-  fitInput();
   setQuota(std::nullopt, std::nullopt);
   setSendEnabled(false);
-}
-
-void HelpAssistantPanel::fitInput() {
-  // One to three lines high, then the field scrolls.
-  const QFontMetrics metrics(input_->font());
-  int lines = 0;
-  for (QTextBlock block = input_->document()->begin(); block.isValid(); block = block.next()) {
-    lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-  }
-  lines = std::clamp(lines, 1, 3);
-  const int frame = int(input_->document()->documentMargin() * 2) + input_->frameWidth() * 2 + 8;
-  input_->setFixedHeight(std::max(48, lines * metrics.lineSpacing() + frame));
 }
 
 bool HelpAssistantPanel::eventFilter(QObject *watched, QEvent *event) {
@@ -369,16 +357,18 @@ QWidget *HelpAssistantPanel::assistantBubble(const HelpChatTurn &turn, bool late
       rowLayout->setSpacing(6);
       auto *doc = new QLabel(row);
       doc->setPixmap(themedPixmap(QStringLiteral("file-earmark-text"), ColorToken::accent, 14, this));
-      rowLayout->addWidget(doc);
+      // The icon, the title and the chevron stand on one line, centred on it.
+      rowLayout->addWidget(doc, 0, Qt::AlignVCenter);
       auto *name = new LineCappedLabel(1, ColorToken::accent, row);
       QFont font = kitFont(kitTextTheme().bodySmall, 500);
       font.setUnderline(true);
       name->setFont(font);
       name->setText(sourceTitle);
-      rowLayout->addWidget(name, 1);
+      name->setObjectName(QStringLiteral("ai-source-title"));
+      rowLayout->addWidget(name, 1, Qt::AlignVCenter);
       auto *chevron = new QLabel(row);
       chevron->setPixmap(themedPixmap(QStringLiteral("chevron-right"), ColorToken::accent, 12, this));
-      rowLayout->addWidget(chevron);
+      rowLayout->addWidget(chevron, 0, Qt::AlignVCenter);
       for (QWidget *part : std::initializer_list<QWidget *>{doc, name, chevron}) part->setAttribute(Qt::WA_TransparentForMouseEvents);
       connect(row, &QPushButton::clicked, this, [this, slug = source.slug] {
         if (callbacks_.openArticle) callbacks_.openArticle(slug);

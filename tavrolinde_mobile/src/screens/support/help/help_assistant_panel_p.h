@@ -72,7 +72,6 @@ class HelpAssistantPanel final : public QWidget {
  private:
   QWidget *assistantBubble(const HelpChatTurn &turn, bool latest, const std::optional<QString> &brand, QWidget *parent);
   void fitThread();
-  void fitInput();
 
   Callbacks callbacks_;
   bool bn_;
