@@ -133,6 +133,7 @@ OutboxRecord recordFromRow(const SqlRow &row) {
   record.lastError = row["last_error"].asOptionalText();
   record.createdAt = QDateTime::fromString(row["created_at"].asText(), Qt::ISODateWithMs);
   record.secretsRemoved = row["secrets_removed"].asInt() != 0;
+  record.madeBy = row["made_by"].asOptionalText().value_or(QString());
   record.discardable = isDiscardable(row);
   record.asksForPin = row["secrets_removed"].asInt() == kOnlyManagerPinHashRemoved;
   const std::optional<QString> recordKey = row["record_key"].asOptionalText();
@@ -261,11 +262,13 @@ void OutboxWriter::notify() {
 QString OutboxWriter::insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
                                 const Json &payload, const QString &now) {
   const OutboxRecordKeys keys = outboxRowKeys(database_->connection(), workspaceId, kind, localId, payload);
+  const std::optional<QString> maker = database_->connection().writerNow();
   database_->connection().execute(
       QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, attempt_count, status, "
-                     "created_at, updated_at, record_key, after_key) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?)"),
+                     "created_at, updated_at, record_key, after_key, made_by) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?, ?)"),
       workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
-      keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after));
+      keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after),
+      maker && !maker->isEmpty() ? SqlValue(*maker) : SqlValue());
   return localId;
 }
 

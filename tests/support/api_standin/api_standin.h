@@ -155,6 +155,10 @@ class ApiStandin {
 
   // The workspace a bearer token belongs to, if it is a live token.
   std::optional<QString> slugOfToken(const QString &token) const;
+  // Pairs a till of the workspace as the shop's device, the way the pairing page leaves it: the device's own
+  // bearer token (a JWT that runs 30 days), good for the sync push only. The push of a device names no person
+  // of its own: each record goes as its maker's.
+  QString pairDevice(const QString &slug, const QString &deviceId);
 
   // The permission keys a workspace's system role of that base role grants ("owner", "cashier", ...); none
   // for an unknown role.
@@ -585,7 +589,10 @@ class ApiStandin {
   static Json *customerOf(Json &workspace, const std::string &customerId);
   LoopbackHttpResponse zReport(const Caller &caller, const LoopbackHttpRequest &request);
   // Applies one pushed record; a refusal comes back as its rejection entry.
-  std::optional<Json> applyRecord(const Caller &caller, Json &workspace, const Json &record, Json &answer);
+  std::optional<Json> applyRecord(const Caller &sender, Json &workspace, const Json &record, Json &answer);
+  // Whom a pushed record is booked to: the person it names as its maker ("made_by_user_id") when they are of the
+  // sender's shop (the sender being a device of the shop or a signed-in member of it), else the sender.
+  Caller makerOf(const Caller &sender, const Json &workspace, const Json &record) const;
   Json issueTokens(const QString &slug, const Json &user);
 
   QString stateDir_;
