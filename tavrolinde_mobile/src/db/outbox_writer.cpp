@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/customer_server_ids.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/db/outbox_row_keys.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -261,6 +262,13 @@ void OutboxWriter::notify() {
 
 QString OutboxWriter::insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
                                 const Json &payload, const QString &now) {
+  // A customer made here whose create the server has answered goes by its server id, even where a list still
+  // offered the temporary entry.
+  Json named = payload;
+  if (dumpJson(payload).contains(QLatin1String("cus_tmp_")) &&
+      nameCustomersByServerId(database_->connection(), workspaceId, named)) {
+    return insertRow(workspaceId, localId, kind, named, now);
+  }
   const OutboxRecordKeys keys = outboxRowKeys(database_->connection(), workspaceId, kind, localId, payload);
   const std::optional<QString> maker = database_->connection().writerNow();
   database_->connection().execute(

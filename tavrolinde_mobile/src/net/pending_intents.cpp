@@ -17,6 +17,14 @@ IntentKey PendingIntents::keyFor(const QByteArray &content) {
   return key;
 }
 
+IntentKey PendingIntents::keyFor(const QByteArray &content, const IntentKey &fresh) {
+  const QByteArray digest = digestOf(content);
+  const auto kept = keys_.constFind(digest);
+  if (kept != keys_.constEnd()) return *kept;
+  keys_.insert(digest, fresh);
+  return fresh;
+}
+
 void PendingIntents::settle(const QByteArray &content, bool answered) {
   if (answered) keys_.remove(digestOf(content));
 }

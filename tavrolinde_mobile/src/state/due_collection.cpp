@@ -1,17 +1,36 @@
 #include "tavrolinde_mobile/src/state/due_collection.h"
 
+#include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/customer_server_ids.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 namespace tavro {
 
 bool canCollectDue(ProviderContainer &container) { return container.read(customerSettlementClientProvider) != nullptr; }
 
+namespace due_collection_detail {
+
+// The id the server knows the customer by. A customer made on this device goes by the server's id once its create
+// was answered; before that there is no customer to pay against yet, and the payment cannot leave.
+std::optional<QString> dueCustomerOnServer(ProviderContainer &container, const QString &customerId) {
+  const std::optional<QString> slug = currentWorkspaceSlug(container);
+  const std::shared_ptr<AppDatabase> database = readyAppDatabase(container.read(appDatabaseProvider));
+  if (!slug || !database || !database->isOpen()) return customerId;
+  return customerIdOnServer(database->connection(), *slug, customerId);
+}
+
+}  // namespace due_collection_detail
+
 QCoro::Task<SettlementResultOf<SettlementResult>> postDueCollection(ProviderContainer &container, DueCollection collection) {
   const std::shared_ptr<CustomerSettlementClient> client = container.read(customerSettlementClientProvider);
   if (!client) co_return Err(SettlementError::noClient());
+  const std::optional<QString> onServer = due_collection_detail::dueCustomerOnServer(container, collection.customerId);
+  if (!onServer) co_return Err(SettlementError::offline(QStringLiteral("The customer has not reached the server yet"), true));
+  collection.customerId = *onServer;
   if (collection.amountMinor) {
     co_return co_await client->settle(std::move(collection.customerId), std::move(collection.intent), *collection.amountMinor,
                                       std::move(collection.method), collection.allowAdvance, std::move(collection.notes));

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync_core.h"
 
 #include "tavrolinde_mobile/src/db/branch_server_ids.h"
+#include "tavrolinde_mobile/src/db/customer_server_ids.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
 #include "tavrolinde_mobile/src/sync/push_answer.h"
 #include "tavrolinde_mobile/src/sync/push_batch.h"
@@ -225,6 +226,16 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
     if (!temporaryId) continue;
     bookkeeping("following the branch's server id", [&] {
       followBranchServerId(config.writer->database().connection(), slug, *temporaryId, serverIds.value(row->localId));
+    });
+  }
+  // Likewise a customer made here: the sales and dues that name it go with the server's id.
+  for (const OutboxRecord *row : accepted) {
+    if (row->kind != QLatin1String("customer.create") || !serverIds.contains(row->localId)) continue;
+    const std::optional<Json> payload = parseJson(row->payloadJson);
+    const std::optional<QString> temporaryId = payload ? nonEmptyJsonText(*payload, "client_temp_id") : std::nullopt;
+    if (!temporaryId) continue;
+    bookkeeping("following the customer's server id", [&] {
+      followCustomerServerId(config.writer->database().connection(), slug, *temporaryId, serverIds.value(row->localId));
     });
   }
   const PushFollowUps followUps = followUpsOfAccepted(accepted);

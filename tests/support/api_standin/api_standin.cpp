@@ -1022,7 +1022,14 @@ void ApiStandin::routeAll() {
     if (away_) return LoopbackHttpResponse::connectionReset();
     const std::optional<Caller> caller = callerOf(request);
     if (!caller) return answerPath(request);
-    return once(caller->slug, request, [&] { return answerPath(request); });
+    LoopbackHttpResponse response = once(caller->slug, request, [&] { return answerPath(request); });
+    // A path with an id in it loses its answer as a fixed route does (dropAnswerOfNext with the whole path).
+    if (const auto drop = answersToDrop_.find(request.method + QLatin1Char(' ') + request.decodedPath());
+        drop != answersToDrop_.end() && drop->second > 0) {
+      --drop->second;
+      return LoopbackHttpResponse::connectionReset();
+    }
+    return response;
   });
 }
 
@@ -1168,6 +1175,15 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &sender, Js
     return refuseWith(*refused);
   }
   if (isSale) {
+    // A due or points need a customer the server knows: a sale naming one it has never seen is refused, and
+    // nothing of it is booked.
+    qint64 chargedOnAccount = 0;
+    for (const Json &tender : payload.value("tenders", Json::array())) {
+      if (tenderKind(tender) == "on_account") chargedOnAccount += integer(tender, "amount_minor");
+    }
+    if ((chargedOnAccount > 0 || integer(payload, "loyalty_redeem_points") > 0) && !customerOf(workspace, text(payload, "customer_id"))) {
+      return refuse("customer_not_found", "The sale names a customer the server does not know");
+    }
     const int saleNo = workspace.value("next_sale_no", 1);
     workspace["next_sale_no"] = saleNo + 1;
     answer["sale_no"] = QStringLiteral("S-%1").arg(saleNo, 6, 10, QLatin1Char('0')).toStdString();

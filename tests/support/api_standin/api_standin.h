@@ -99,7 +99,8 @@ class ApiStandin {
   void failNext(const QString &method, const QString &path, int status, const QString &code, int times = 1);
   // The next request to that route is taken and never answered.
   void stallNext(const QString &method, const QString &path);
-  // The next request to that signed-in route is done (booked), then its connection is reset: the answer is lost.
+  // The next request to that signed-in route (or that whole path, for a path with an id in it) is done
+  // (booked), then its connection is reset: the answer is lost.
   void dropAnswerOfNext(const QString &method, const QString &path) { answersToDrop_[method + QLatin1Char(' ') + path] += 1; }
   // The next `times` pushes are applied, then answered by resetting the connection.
   void dropAfterNextPushApply(int times = 1) { dropsAfterApply_ += times; }
