@@ -549,6 +549,15 @@ void OutboxWriter::setInFlight(const QList<qint64> &rowIds, bool inFlight) {
   if (!inFlight) settleHeldLiveBatchStock(database_->connection());
 }
 
+qint64 OutboxWriter::unsentRecordCount(const QString &workspaceId) {
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT COUNT(DISTINCT COALESCE(record_key, local_id)) FROM outbox WHERE workspace_id = ? "
+                               "AND status <> 'sent'"),
+                workspaceId)
+      ->at(0)
+      .asInt();
+}
+
 qint64 OutboxWriter::pendingCount(const QString &workspaceId) {
   return database_->connection()
       .queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = ? AND status = 'pending'"),
