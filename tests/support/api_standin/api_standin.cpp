@@ -1110,6 +1110,7 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
     }
     Json answer;
     const bool isSale = kind == "sales" || kind == "sale.create";
+    const std::size_t appliedBefore = workspace["applied"].size();
     if (std::optional<Json> rejection = applyRecord(caller, workspace, record, answer)) {
       // The rows of a refused sale are refused after it; a sale taken on a later try takes them again.
       if (isSale && !rejection->value("retriable", false)) workspace["refused_sales"][localId] = *rejection;
@@ -1117,6 +1118,8 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
       continue;
     }
     if (isSale && workspace.contains("refused_sales")) workspace["refused_sales"].erase(localId);
+    // The activity log tells which till sent it (a kind booked elsewhere adds no applied record).
+    if (workspace["applied"].size() > appliedBefore) workspace["applied"].back()["device_id"] = body.value("device_id", Json());
     records.push_back(std::move(answer));
   }
   save();
