@@ -135,6 +135,8 @@ TEST_F(OfflineCustomerDues, ASaleOnAccountToACustomerMadeOfflineIsOwedByTheServe
   // The counter still lists the temporary entry: a sale it queues now names the server's customer at once.
   const QString later = queueSaleOnAccount(temporaryId, 10000);
   EXPECT_EQ(payloadOf(later).value("customer_id", std::string()), serverId->toStdString());
+  EXPECT_EQ(queuedCustomerSales(database->connection(), kSlug, temporaryId).size(), 1)
+      << "the limit checked through the temporary entry still counts it";
   drainAll();
   EXPECT_EQ(standin->customer(kSlug, *serverId)->value("on_account_balance_minor", qint64(0)), -55050);
 
