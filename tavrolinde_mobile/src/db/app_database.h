@@ -84,8 +84,6 @@ std::shared_ptr<AppDatabase> readyAppDatabase(const AsyncValue<std::shared_ptr<A
 inline const Provider<QString> appDatabasePathProvider{QStringLiteral("appDatabasePathProvider"),
                                                         [](Ref &) { return AppDatabase::defaultPath(); }};
 
-// The open, migrated database, opened on first use and closed when the container disposes it. Loading until
-// the file is open, failed when opening failed (nothing retries until the next start).
 // Who writes through the database (SqliteDatabase::setWriterOf): the session's person lives above the
 // repositories, so the composition root hands its source here once at start (wireFloors()). Unwired, the
 // outbox rows name nobody.
@@ -94,6 +92,9 @@ void setOutboxMakerSource(OutboxMakerSource source);
 // Gives the database the wired source's writer, read through `ref`.
 void applyOutboxMakerSource(AppDatabase &database, Ref ref);
 
+// The open, migrated database, opened on first use and closed when the container disposes it. Loading until
+// the file is open, failed when opening failed (nothing retries until the next start). It asks the wired source
+// who writes through it.
 inline const FutureProvider<std::shared_ptr<AppDatabase>> appDatabaseProvider{
     QStringLiteral("appDatabaseProvider"), [](Ref ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
       const QString path = ref.watch(appDatabasePathProvider);

@@ -262,19 +262,19 @@ void OutboxWriter::notify() {
 
 QString OutboxWriter::insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
                                 const Json &payload, const QString &now) {
+  const QString text = dumpJson(payload);
   // A customer made here whose create the server has answered goes by its server id, even where a list still
   // offered the temporary entry.
-  Json named = payload;
-  if (dumpJson(payload).contains(QLatin1String("cus_tmp_")) &&
-      nameCustomersByServerId(database_->connection(), workspaceId, named)) {
-    return insertRow(workspaceId, localId, kind, named, now);
+  if (text.contains(QLatin1String("cus_tmp_"))) {
+    Json named = payload;
+    if (nameCustomersByServerId(database_->connection(), workspaceId, named)) return insertRow(workspaceId, localId, kind, named, now);
   }
   const OutboxRecordKeys keys = outboxRowKeys(database_->connection(), workspaceId, kind, localId, payload);
   const std::optional<QString> maker = database_->connection().writerNow();
   database_->connection().execute(
       QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, attempt_count, status, "
                      "created_at, updated_at, record_key, after_key, made_by) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?, ?)"),
-      workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
+      workspaceId, localId, kind, text, now, now, keys.record,
       keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after),
       maker && !maker->isEmpty() ? SqlValue(*maker) : SqlValue());
   return localId;

@@ -5,7 +5,6 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <algorithm>
-
 #include <memory>
 
 namespace tavro {
@@ -77,7 +76,7 @@ QCoro::Task<Result<AuditLogPage, AuditLogError>> ActivityLogController::fetch(Ac
   const std::shared_ptr<AuditLogClient> client = ref_.read(auditLogClientProvider);
   // Signed out the screen shows what the log looks like; a first page only, never more.
   if (!client) co_return Ok(mockAuditLogPage(filter.query(cursor)));
-  Result<AuditLogPage, AuditLogError> page = co_await client->fetchAuditLog(filter.query(cursor));
+  const Result<AuditLogPage, AuditLogError> page = co_await client->fetchAuditLog(filter.query(cursor));
   if (page.isErr()) co_return Err(page.error());
   AuditLogPage named = page.value();
   co_await nameActors(named.entries);
