@@ -662,6 +662,8 @@ class LoopbackHttpConnection : public QObject {
 // ---------------------------------------------------------------------------------------------------------
 // The server
 
+void LoopbackHttpServer::refuseConnections() { server_->close(); }
+
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent) : QObject(parent), server_(new QTcpServer(this)) {
   defaultHandler_ = [](const LoopbackHttpRequest &request) {
     nlohmann::ordered_json body;

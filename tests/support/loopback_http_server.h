@@ -152,6 +152,9 @@ class LoopbackHttpServer : public QObject {
   QString errorString() const;
   quint16 port() const;
   QString origin() const;  // "http://127.0.0.1:<port>"
+  // Stops listening: a client that holds the origin has its new connections refused outright, as with no server
+  // there (origin() names no port afterwards; the open connections stay).
+  void refuseConnections();
   // The origin followed by `pathAndQuery` ("/api/items?page=2"); a missing leading '/' is added.
   QUrl url(const QString &pathAndQuery) const;
 

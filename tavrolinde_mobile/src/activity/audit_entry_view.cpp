@@ -64,8 +64,11 @@ QString auditActorLabel(const AuditLogEntry &entry, bool bengali, const std::opt
     const QString name = trimText(*entry.actorName);
     if (!name.isEmpty()) return name;
   }
-  if (entry.actorRole && !entry.actorRole->isEmpty() && *entry.actorRole != QLatin1String("system")) {
-    return humanizeAuditText(*entry.actorRole);
+  if (entry.actorRole && *entry.actorRole == QLatin1String("system")) return auditSystemActor(bengali, brand);
+  if (entry.actorRole && !entry.actorRole->isEmpty()) return humanizeAuditText(*entry.actorRole);
+  // A person did it, whom the device cannot name: never the program's own automatic work.
+  if (entry.actorUserId && !entry.actorUserId->isEmpty()) {
+    return (bengali ? QStringLiteral("কর্মী ") : QStringLiteral("Staff member ")) + shortenAuditId(*entry.actorUserId);
   }
   return auditSystemActor(bengali, brand);
 }

@@ -15,7 +15,8 @@ namespace tavro {
 
 AuditRowLike auditRowOf(const AuditLogEntry &entry);
 // The actor's name trimmed; else the role in words ("store_manager" → "Store manager") unless it is
-// "system"; else the system actor.
+// "system"; else, for an entry that names a user, "Staff member" and the user's short id; else the system
+// actor.
 QString auditActorLabel(const AuditLogEntry &entry, bool bengali, const std::optional<QString> &brand);
 // Every run of "." and "_" made one blank, trimmed, the first letter upper-cased.
 QString humanizeAuditText(const QString &text);

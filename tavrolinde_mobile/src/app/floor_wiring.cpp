@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/media_queues.h"
 #include "tavrolinde_mobile/src/state/oauth_service.h"
+#include "tavrolinde_mobile/src/state/signed_in_actor.h"
 #include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/state/vertical.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
@@ -50,6 +51,7 @@ QWidget *makeQuickKeysPage(ProviderContainer &container, QWidget *parent, std::f
 void wireFloors() {
   setActiveApiClientBuilder(&activeWorkspaceApiClient);
   setOutboxWakeSource(&outboxDrainWake);
+  setOutboxMakerSource(&signedInOutboxMaker);
   setActiveBusinessTypeSource(&activeBusinessTypeOfWorkspaces);
   setSyncStarterFactory(&makeSyncStarter);
   setMediaQueueSources(&watchTradeInMediaQueue, &watchUnitPhotoQueue);

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/db/prescription_path_migration.h"
 #include "tavrolinde_mobile/src/db/weighed_stock_migration.h"
 #include "tavrolinde_mobile/src/db/outbox_redaction.h"
+#include "tavrolinde_mobile/src/util/floor_hook.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QDir>
@@ -93,6 +94,14 @@ SqliteDatabase &AppDatabase::connection() {
 }
 
 void AppDatabase::close() { connection_.reset(); }
+
+void setOutboxMakerSource(OutboxMakerSource source) { FloorHook<OutboxMakerSource>::set(std::move(source)); }
+
+void applyOutboxMakerSource(AppDatabase &database, Ref ref) {
+  if (const OutboxMakerSource &source = FloorHook<OutboxMakerSource>::held(); source && database.isOpen()) {
+    database.connection().setWriterOf(source(std::move(ref)));
+  }
+}
 
 std::shared_ptr<AppDatabase> readyAppDatabase(const AsyncValue<std::shared_ptr<AppDatabase>> &value) {
   if (value.isLoading() || !value.hasValue()) return nullptr;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 namespace tavro {
@@ -83,14 +84,24 @@ std::shared_ptr<AppDatabase> readyAppDatabase(const AsyncValue<std::shared_ptr<A
 inline const Provider<QString> appDatabasePathProvider{QStringLiteral("appDatabasePathProvider"),
                                                         [](Ref &) { return AppDatabase::defaultPath(); }};
 
+// Who writes through the database (SqliteDatabase::setWriterOf): the session's person lives above the
+// repositories, so the composition root hands its source here once at start (wireFloors()). Unwired, the
+// outbox rows name nobody.
+using OutboxMakerSource = std::function<SqliteDatabase::WriterOf(Ref later)>;
+void setOutboxMakerSource(OutboxMakerSource source);
+// Gives the database the wired source's writer, read through `ref`.
+void applyOutboxMakerSource(AppDatabase &database, Ref ref);
+
 // The open, migrated database, opened on first use and closed when the container disposes it. Loading until
-// the file is open, failed when opening failed (nothing retries until the next start).
+// the file is open, failed when opening failed (nothing retries until the next start). It asks the wired source
+// who writes through it.
 inline const FutureProvider<std::shared_ptr<AppDatabase>> appDatabaseProvider{
     QStringLiteral("appDatabaseProvider"), [](Ref ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
       const QString path = ref.watch(appDatabasePathProvider);
       const Clock *clock = ref.watch(clockProvider);
       std::shared_ptr<AppDatabase> database = co_await AppDatabase::open(path, *clock);
       if (ref.mounted()) {
+        applyOutboxMakerSource(*database, ref);
         ref.onDispose([database] { database->close(); });
       } else {
         // Invalidated while opening: this value is dropped, so nothing else will close it.

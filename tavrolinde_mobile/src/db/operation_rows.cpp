@@ -43,11 +43,13 @@ bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, co
                               const QString &kind, const Json &payload, const QString &now, bool orIgnore) {
   const QString sql = QStringLiteral(
                           "INSERT%1 INTO outbox (workspace_id, local_id, kind, payload_json, attempt_count, status,"
-                          " created_at, updated_at, record_key, after_key) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?)")
+                          " created_at, updated_at, record_key, after_key, made_by) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?, ?)")
                           .arg(orIgnore ? QStringLiteral(" OR IGNORE") : QString());
   const OutboxRecordKeys keys = outboxRowKeys(db, workspaceId, kind, localId, payload);
+  const std::optional<QString> maker = db.writerNow();
   return db.execute(sql, workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
-                    keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after)) > 0;
+                    keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after),
+                    maker && !maker->isEmpty() ? SqlValue(*maker) : SqlValue()) > 0;
 }
 
 QList<SqlRow> operationHeaderRows(SqliteDatabase &db, const char *table, const QString &columns,

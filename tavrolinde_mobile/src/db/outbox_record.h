@@ -25,6 +25,9 @@ struct OutboxRecord {
   // The record the row is a step of, and another record it waits behind (empty when none); outboxRecordKeys.
   QString recordKey;
   QString afterKey;
+  // The user id of the person signed in when the row was stored (empty when nobody was): the server books the
+  // row to them.
+  QString madeBy;
   // The user may discard the row: it failed for good, or waits for the user, and no push carries it. A row
   // the drain still retries, or one in flight, may yet reach the server.
   bool discardable = false;

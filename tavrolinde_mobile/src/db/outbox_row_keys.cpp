@@ -63,6 +63,17 @@ QString outboxMakerRecordOf(SqliteDatabase &db, const QString &workspaceId, cons
         workspaceId, branchId);
     if (maker) return maker->at(0).asText();
   }
+  // A customer made on this device and not yet on the server: a sale to it, its dues, its points.
+  QStringList customers;
+  namedIds(payload, "customer_id", customers);
+  for (const QString &customerId : customers) {
+    if (!customerId.startsWith(QLatin1String("cus_tmp_"))) continue;
+    const std::optional<SqlRow> maker = db.queryOne(
+        QStringLiteral("SELECT record_key FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND kind = 'customer.create' "
+                       "AND json_extract(payload_json, '$.client_temp_id') = ? AND record_key IS NOT NULL ORDER BY id LIMIT 1"),
+        workspaceId, customerId);
+    if (maker) return maker->at(0).asText();
+  }
   return {};
 }
 

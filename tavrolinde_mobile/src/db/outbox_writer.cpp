@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/customer_server_ids.h"
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/db/outbox_row_keys.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -133,6 +134,7 @@ OutboxRecord recordFromRow(const SqlRow &row) {
   record.lastError = row["last_error"].asOptionalText();
   record.createdAt = QDateTime::fromString(row["created_at"].asText(), Qt::ISODateWithMs);
   record.secretsRemoved = row["secrets_removed"].asInt() != 0;
+  record.madeBy = row["made_by"].asOptionalText().value_or(QString());
   record.discardable = isDiscardable(row);
   record.asksForPin = row["secrets_removed"].asInt() == kOnlyManagerPinHashRemoved;
   const std::optional<QString> recordKey = row["record_key"].asOptionalText();
@@ -260,12 +262,21 @@ void OutboxWriter::notify() {
 
 QString OutboxWriter::insertRow(const QString &workspaceId, const QString &localId, const QString &kind,
                                 const Json &payload, const QString &now) {
+  const QString text = dumpJson(payload);
+  // A customer made here whose create the server has answered goes by its server id, even where a list still
+  // offered the temporary entry.
+  if (text.contains(QLatin1String("cus_tmp_"))) {
+    Json named = payload;
+    if (nameCustomersByServerId(database_->connection(), workspaceId, named)) return insertRow(workspaceId, localId, kind, named, now);
+  }
   const OutboxRecordKeys keys = outboxRowKeys(database_->connection(), workspaceId, kind, localId, payload);
+  const std::optional<QString> maker = database_->connection().writerNow();
   database_->connection().execute(
       QStringLiteral("INSERT INTO outbox(workspace_id, local_id, kind, payload_json, attempt_count, status, "
-                     "created_at, updated_at, record_key, after_key) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?)"),
-      workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
-      keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after));
+                     "created_at, updated_at, record_key, after_key, made_by) VALUES (?, ?, ?, ?, 0, 'pending', ?, ?, ?, ?, ?)"),
+      workspaceId, localId, kind, text, now, now, keys.record,
+      keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after),
+      maker && !maker->isEmpty() ? SqlValue(*maker) : SqlValue());
   return localId;
 }
 
@@ -536,6 +547,15 @@ void OutboxWriter::setInFlight(const QList<qint64> &rowIds, bool inFlight) {
   }
   // The answer of the push is written by now: live stock figures that waited for it can be taken.
   if (!inFlight) settleHeldLiveBatchStock(database_->connection());
+}
+
+qint64 OutboxWriter::unsentRecordCount(const QString &workspaceId) {
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT COUNT(DISTINCT COALESCE(record_key, local_id)) FROM outbox WHERE workspace_id = ? "
+                               "AND status <> 'sent'"),
+                workspaceId)
+      ->at(0)
+      .asInt();
 }
 
 qint64 OutboxWriter::pendingCount(const QString &workspaceId) {

@@ -95,6 +95,9 @@ class OutboxWriter {
   // The rows that wait behind such a step, oldest first, with the row that holds each.
   QList<OutboxWaitingRow> waitingRows(const QString &workspaceId);
   qint64 pendingCount(const QString &workspaceId);
+  // The records of the workspace that have not all reached the server (a sale with its lines and tenders is one),
+  // failed ones too.
+  qint64 unsentRecordCount(const QString &workspaceId);
   // The sales, refunds and voids queued from `fromIso` up to `toIso` (UTC texts, as rows keep their times)
   // that have not reached the server, failed ones too.
   qint64 unsentSaleRowsBetween(const QString &workspaceId, const QString &fromIso, const QString &toIso);

@@ -117,12 +117,20 @@ class SqliteDatabase {
 
   sqlite3 *handle() const;
 
+  // Who writes through this connection now (the signed-in person's user id): the outbox asks it as each row is
+  // stored, so that the row goes to the server as theirs whoever is signed in when it is pushed. None when
+  // nobody is, or nothing was set.
+  using WriterOf = std::function<std::optional<QString>()>;
+  void setWriterOf(WriterOf writerOf) { writerOf_ = std::move(writerOf); }
+  std::optional<QString> writerNow() const { return writerOf_ ? writerOf_() : std::nullopt; }
+
  private:
   void beginTransaction();
   void commitTransaction();
   void rollbackAfterFailure() noexcept;
 
   std::shared_ptr<sqlite_detail::Connection> connection_;
+  WriterOf writerOf_;
 };
 
 }  // namespace tavro

@@ -81,9 +81,12 @@ AuthApiError cancelledError() { return AuthApiError::cancelled(QStringLiteral("R
 QCoro::Task<ApiResult> runJson(std::shared_ptr<ApiClient::Core> core, ApiRequest request, bool retry) {
   const HttpRequest http = toHttpRequest(*core, request);
   const int attempts = retry ? kMaxAttempts : 1;
+  bool neverSent = true;
   for (int attempt = 1;; ++attempt) {
     AttemptOutcome outcome = co_await attemptOnce(core, http, request.cancel);
+    neverSent = neverSent && outcome.surelyNotSent;
     if (outcome.result.isOk() || attempt >= attempts || !worthAnotherAttempt(request, outcome)) {
+      if (outcome.result.isErr() && neverSent) co_return Err(outcome.result.error().asNeverSent());
       co_return std::move(outcome.result);
     }
     // With its timers gone the client is ending: no back-off, so no other attempt.

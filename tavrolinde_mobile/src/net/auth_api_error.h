@@ -58,6 +58,14 @@ class AuthApiError {
   // Every test for a network error also accepts a cancelled request.
   bool isNetwork() const { return kind_ == AuthApiErrorKind::network || kind_ == AuthApiErrorKind::cancelled; }
   bool isCancelled() const { return kind_ == AuthApiErrorKind::cancelled; }
+  // A network error of a request that never reached the server on any attempt (the connection was refused, the
+  // host unknown): nothing it asked for can have been done.
+  bool neverSent() const { return neverSent_; }
+  AuthApiError asNeverSent() const {
+    AuthApiError e = *this;
+    e.neverSent_ = kind_ == AuthApiErrorKind::network;
+    return e;
+  }
 
   // The class name the error texts match on: "AuthValidationError", "AuthServerError", ...
   QString typeName() const {
@@ -85,6 +93,7 @@ class AuthApiError {
   std::optional<QString> code_;
   std::optional<nlohmann::ordered_json> details_;
   int status_ = 0;
+  bool neverSent_ = false;
 };
 
 }  // namespace tavro

@@ -34,8 +34,10 @@ SettlementError SettlementError::rejected(QString message, QString code) {
 SettlementError SettlementError::overpayment(QString message) {
   return SettlementError(SettlementErrorKind::overpayment, std::move(message));
 }
-SettlementError SettlementError::offline(QString message) {
-  return SettlementError(SettlementErrorKind::offline, std::move(message));
+SettlementError SettlementError::offline(QString message, bool neverSent) {
+  SettlementError error(SettlementErrorKind::offline, std::move(message));
+  error.neverSent_ = neverSent;
+  return error;
 }
 SettlementError SettlementError::noClient() {
   return SettlementError(SettlementErrorKind::noClient, QStringLiteral("No active workspace"));
@@ -57,7 +59,7 @@ SettlementError SettlementError::fromApiError(const AuthApiError &error) {
     case AuthApiErrorKind::network:
     case AuthApiErrorKind::cancelled: break;
   }
-  return offline(error.message());
+  return offline(error.message(), error.neverSent());
 }
 
 QString SettlementError::typeName() const {
@@ -111,7 +113,11 @@ QCoro::Task<SettlementResultOf<SettlementResult>> CustomerSettlementClient::post
   const Result<QString, AuthApiError> path = csd::customerPath(customerId, "settle");
   if (path.isErr()) co_return Err(SettlementError::fromApiError(path.error()));
   // Default retry: under its key a payment is recorded once however often it is sent.
-  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), key);
+  const std::shared_ptr<PendingIntents> intents = intents_;
+  const QByteArray content = path.value().toUtf8() + '\n' + dumpJsonBytes(body);
+  const IntentKey sent = intents->keyFor(content, key);
+  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), sent);
+  intents->settle(content, PendingIntents::answered(answer) || (answer.isErr() && answer.error().neverSent()));
   if (answer.isErr()) co_return Err(SettlementError::fromApiError(answer.error()));
   try {
     co_return Ok(SettlementResult::fromJson(answer.value()));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/pending_intents.h"
 #include "tavrolinde_mobile/src/pos/statement_entry.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -34,7 +35,8 @@ class SettlementError {
  public:
   static SettlementError rejected(QString message, QString code);
   static SettlementError overpayment(QString message);
-  static SettlementError offline(QString message);
+  // `neverSent`: the payment never left the device (no connection at all), so nothing can have been recorded.
+  static SettlementError offline(QString message, bool neverSent = false);
   // "No active workspace".
   static SettlementError noClient();
   // "Session expired", code "unauthenticated".
@@ -45,6 +47,9 @@ class SettlementError {
   const QString &message() const { return message_; }
   // Set for the rejected case only.
   const std::optional<QString> &code() const { return code_; }
+  // Offline only: the request never reached the server (told apart from a time-out or a lost answer, after
+  // which the payment may have been recorded).
+  bool neverSent() const { return neverSent_; }
   // "SettlementRejected", "SettlementOverpayment", "SettlementOffline", "SettlementNoClient".
   QString typeName() const;
 
@@ -55,6 +60,7 @@ class SettlementError {
   SettlementErrorKind kind_;
   QString message_;
   std::optional<QString> code_;
+  bool neverSent_ = false;
 };
 
 template <class T>
@@ -89,7 +95,9 @@ class CustomerSettlementClient {
 
   // POST "/api/customers/<id>/settle" with "amount_minor" and "method", then "notes" when not empty and
   // "allow_advance": true when an advance is allowed. `key` is the payment's intent: a resend after a lost
-  // answer (the API client's, or the cashier's) records the payment once. An answer that cannot be read is
+  // answer (the API client's, or the cashier's) records the payment once; while a payment of the same customer,
+  // tenders and words waits for an answer that never came, it goes again under that first key whatever key the
+  // caller brings (a sheet opened again for the same due and amount). An answer that cannot be read is
   // SettlementOffline: the payment may have been recorded.
   QCoro::Task<SettlementResultOf<SettlementResult>> settle(QString customerId, IntentKey key, qint64 amountMinor,
                                                            QString method, bool allowAdvance = false, QString notes = {});
@@ -105,6 +113,7 @@ class CustomerSettlementClient {
   QCoro::Task<SettlementResultOf<SettlementResult>> post(QString customerId, Json body, IntentKey key);
 
   std::shared_ptr<ApiClient> api_;
+  std::shared_ptr<PendingIntents> intents_ = std::make_shared<PendingIntents>();
 };
 
 // A client on the active workspace's API client; none without one.

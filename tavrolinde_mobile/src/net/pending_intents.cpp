@@ -8,13 +8,14 @@ QByteArray PendingIntents::digestOf(const QByteArray &content) {
   return QCryptographicHash::hash(content, QCryptographicHash::Sha256);
 }
 
-IntentKey PendingIntents::keyFor(const QByteArray &content) {
+IntentKey PendingIntents::keyFor(const QByteArray &content) { return keyFor(content, IntentKey::fresh()); }
+
+IntentKey PendingIntents::keyFor(const QByteArray &content, const IntentKey &fresh) {
   const QByteArray digest = digestOf(content);
   const auto kept = keys_.constFind(digest);
   if (kept != keys_.constEnd()) return *kept;
-  const IntentKey key = IntentKey::fresh();
-  keys_.insert(digest, key);
-  return key;
+  keys_.insert(digest, fresh);
+  return fresh;
 }
 
 void PendingIntents::settle(const QByteArray &content, bool answered) {

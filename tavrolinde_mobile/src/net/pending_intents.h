@@ -20,6 +20,9 @@ class PendingIntents {
  public:
   // The key of a write of this content: the one kept while its outcome is unknown, else a new one.
   IntentKey keyFor(const QByteArray &content);
+  // The same, where the caller made its key already: the kept one while the outcome is unknown, else `fresh`,
+  // kept from now until an answer.
+  IntentKey keyFor(const QByteArray &content, const IntentKey &fresh);
   // Ends the intent after an answer; keeps its key when no answer came.
   void settle(const QByteArray &content, bool answered);
   // Whether a write of this content waits for an answer that never came.

@@ -1,7 +1,10 @@
 #include "tavrolinde_mobile/src/state/activity_log.h"
 
+#include "tavrolinde_mobile/src/net/users_client.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tavro {
@@ -75,7 +78,39 @@ QCoro::Task<Result<AuditLogPage, AuditLogError>> ActivityLogController::fetch(Ac
   if (!client) co_return Ok(mockAuditLogPage(filter.query(cursor)));
   const Result<AuditLogPage, AuditLogError> page = co_await client->fetchAuditLog(filter.query(cursor));
   if (page.isErr()) co_return Err(page.error());
-  co_return Ok(page.value());
+  AuditLogPage named = page.value();
+  co_await nameActors(named.entries);
+  co_return Ok(std::move(named));
+}
+
+QCoro::Task<void> ActivityLogController::nameActors(QList<AuditLogEntry> &entries) {
+  const auto nameless = [](const AuditLogEntry &entry) {
+    return entry.actorUserId && !entry.actorUserId->isEmpty() && (!entry.actorName || entry.actorName->trimmed().isEmpty()) &&
+           entry.actorRole.value_or(QString()) != QLatin1String("system");
+  };
+  const auto fill = [&](const QHash<QString, QString> &names) {
+    for (AuditLogEntry &entry : entries) {
+      if (nameless(entry) && names.contains(*entry.actorUserId)) entry.actorName = names.value(*entry.actorUserId);
+    }
+  };
+  QHash<QString, QString> known;
+  if (const std::optional<AuthUser> me = ref_.read(currentUserProvider); me && !me->id.isEmpty()) {
+    known.insert(me->id, me->displayName());
+  }
+  fill(known);
+  if (staffNames_) fill(*staffNames_);
+  if (staffNames_ || std::none_of(entries.begin(), entries.end(), nameless)) co_return;
+  const std::shared_ptr<UsersClient> users = ref_.read(usersClientProvider);
+  if (!users) co_return;
+  const auto alive = keepAlive();
+  const Result<UsersPage, UsersError> staff = co_await users->listUsers(200);
+  // Without the right to read the staff, or offline, the entries keep what they had; the list is asked again
+  // with the next page.
+  if (staff.isErr()) co_return;
+  QHash<QString, QString> names;
+  for (const User &user : staff.value().users) names.insert(user.id, user.displayName());
+  staffNames_ = names;
+  fill(names);
 }
 
 QCoro::Task<void> ActivityLogController::refresh() {

@@ -10,6 +10,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/state_notifier.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -91,8 +92,12 @@ class ActivityLogController : public StateNotifier<ActivityLogState> {
 
  private:
   QCoro::Task<Result<AuditLogPage, AuditLogError>> fetch(ActivityLogFilter filter, QString cursor);
+  // Entries that name their actor only by id take the name from the staff the device knows: the person signed
+  // in, then the shop's staff list (asked once, when an entry needs it and the person may read it).
+  QCoro::Task<void> nameActors(QList<AuditLogEntry> &entries);
 
   Ref ref_;
+  std::optional<QHash<QString, QString>> staffNames_;  // user id → name, once read
   quint64 generation_ = 0;
   std::optional<ActivityLogFilter> loadingFilter_;  // the filter of the first page in flight
 };

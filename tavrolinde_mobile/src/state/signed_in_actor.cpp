@@ -20,6 +20,17 @@ std::optional<QString> currentActorId(ProviderContainer &container) {
 
 std::optional<QString> currentActorId(Ref &ref) { return signedInActorIdOf(ref.read(currentUserProvider)); }
 
+SqliteDatabase::WriterOf signedInOutboxMaker(Ref later) {
+  return [later]() mutable -> std::optional<QString> {
+    try {
+      return currentActorId(later);
+    } catch (const std::exception &) {
+      // The container is going away: the row names nobody rather than failing the write.
+      return std::nullopt;
+    }
+  };
+}
+
 std::optional<QString> currentWorkspaceSlug(ProviderContainer &container) {
   return activeWorkspaceSlug(container.read(activeWorkspaceProvider));
 }

@@ -2,6 +2,7 @@
 // its actor refuses before it queues anything when either is missing, so both answer none for an empty text.
 #pragma once
 
+#include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QString>
@@ -15,5 +16,8 @@ std::optional<QString> currentActorId(Ref &ref);
 
 std::optional<QString> currentWorkspaceSlug(ProviderContainer &container);
 std::optional<QString> currentWorkspaceSlug(Ref &ref);
+
+// Who writes through the database (setOutboxMakerSource): the person signed in when an outbox row is stored.
+SqliteDatabase::WriterOf signedInOutboxMaker(Ref later);
 
 }  // namespace tavro

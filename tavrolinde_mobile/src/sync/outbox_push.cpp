@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync_core.h"
 
 #include "tavrolinde_mobile/src/db/branch_server_ids.h"
+#include "tavrolinde_mobile/src/db/customer_server_ids.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
 #include "tavrolinde_mobile/src/sync/push_answer.h"
 #include "tavrolinde_mobile/src/sync/push_batch.h"
@@ -217,14 +218,21 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
       rememberSaleServerId(config.writer->database().connection(), slug, row->localId, serverIds.value(row->localId));
     });
   }
-  // A branch opened here: what the device booked at it, and the rows still to go, name the server's id from now.
+  // A branch opened or a customer made here: what the device booked at or for it, and the rows still to go, name
+  // the server's id from now.
   for (const OutboxRecord *row : accepted) {
-    if (row->kind != QLatin1String("branch.create") || !serverIds.contains(row->localId)) continue;
+    const bool branch = row->kind == QLatin1String("branch.create");
+    if ((!branch && row->kind != QLatin1String("customer.create")) || !serverIds.contains(row->localId)) continue;
     const std::optional<Json> payload = parseJson(row->payloadJson);
     const std::optional<QString> temporaryId = payload ? nonEmptyJsonText(*payload, "client_temp_id") : std::nullopt;
     if (!temporaryId) continue;
-    bookkeeping("following the branch's server id", [&] {
-      followBranchServerId(config.writer->database().connection(), slug, *temporaryId, serverIds.value(row->localId));
+    bookkeeping(branch ? "following the branch's server id" : "following the customer's server id", [&] {
+      SqliteDatabase &db = config.writer->database().connection();
+      if (branch) {
+        followBranchServerId(db, slug, *temporaryId, serverIds.value(row->localId));
+      } else {
+        followCustomerServerId(db, slug, *temporaryId, serverIds.value(row->localId));
+      }
     });
   }
   const PushFollowUps followUps = followUpsOfAccepted(accepted);

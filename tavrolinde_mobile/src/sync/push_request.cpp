@@ -12,6 +12,7 @@ Json pushedRecordOf(const OutboxRecord &row) {
   std::optional<Json> payload = parseJson(row.payloadJson);
   record["payload"] = payload && payload->is_object() ? std::move(*payload) : Json::object();
   record["created_at_device"] = utf8FromQString(isoUtcTimestamp(row.createdAt));
+  if (!row.madeBy.isEmpty()) record["made_by_user_id"] = utf8FromQString(row.madeBy);
   return record;
 }
 

@@ -13,17 +13,19 @@ namespace tavro {
 template <class Value>
 class FloorHook {
  public:
-  static void set(Value value) { held() = std::move(value); }
+  static void set(Value value) { slot() = std::move(value); }
 
   // The value set; reading it before it is set is a programming fault, thrown with `fault` as its message.
   static const Value &wired(const char *fault) {
-    const Value &value = held();
+    const Value &value = slot();
     if (!value) throw std::logic_error(fault);
     return value;
   }
+  // The value set, or an empty one where setting it is optional.
+  static const Value &held() { return slot(); }
 
  private:
-  static Value &held() {
+  static Value &slot() {
     static Value value;
     return value;
   }

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/state/sign_out_notice.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
@@ -111,7 +112,8 @@ QCoro::Task<void> confirmSignOut(QPointer<SidebarWorkspaceHeader> self, Provider
   const QString address = signedIn ? signedIn->user.email : QString();
   const QString question = bengali ? address + QString::fromUtf8(" থেকে সাইন আউট করবেন?")
                                    : QStringLiteral("Sign out of ") + address + QLatin1Char('?');
-  ModalContentBuilder<bool> build = [tr, question](ModalRoute<bool> &route) -> QWidget * {
+  const QString unsent = unsentWorkAtSignOutText(unsentRecordsAtSignOut(*container), bengali);
+  ModalContentBuilder<bool> build = [tr, question, unsent](ModalRoute<bool> &route) -> QWidget * {
     auto *content = new QWidget(route.context());
     content->setObjectName(QStringLiteral("sign-out-dialog"));
     auto *layout = new QVBoxLayout(content);
@@ -139,6 +141,12 @@ QCoro::Task<void> confirmSignOut(QPointer<SidebarWorkspaceHeader> self, Provider
     actions->addWidget(confirm);
     layout->addWidget(title);
     layout->addWidget(body);
+    if (!unsent.isEmpty()) {
+      QLabel *waiting = plainTextLabel(unsent, kitTextTheme().bodyMedium, ColorToken::fg, content);
+      waiting->setObjectName(QStringLiteral("sign-out-unsent"));
+      waiting->setWordWrap(true);
+      layout->addWidget(waiting);
+    }
     layout->addLayout(actions);
     QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.close(false); });
     QObject::connect(confirm, &QPushButton::clicked, content, [&route] { route.close(true); });

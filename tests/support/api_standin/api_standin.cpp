@@ -621,7 +621,13 @@ std::optional<ApiStandin::Caller> ApiStandin::callerOf(const LoopbackHttpRequest
   const std::string token = authorization.mid(7).trimmed().toStdString();
   const Json &tokens = state_["tokens"];
   const auto found = tokens.find(token);
-  if (found == tokens.end()) return std::nullopt;
+  if (found == tokens.end()) {
+    // A paired device may push and do nothing else under its own token.
+    const Json devices = state_.value("device_tokens", Json::object());
+    const auto device = devices.find(token);
+    if (device == devices.end() || request.decodedPath() != QLatin1String("/api/sync/push")) return std::nullopt;
+    return Caller{api_standin_detail::qtext(*device, "slug"), Json{{"id", ""}, {"device_id", (*device)["device_id"]}}};
+  }
   const std::string slug = api_standin_detail::text(*found, "slug");
   const std::string userId = api_standin_detail::text(*found, "user_id");
   const Json &workspaces = state_["workspaces"];
@@ -631,6 +637,20 @@ std::optional<ApiStandin::Caller> ApiStandin::callerOf(const LoopbackHttpRequest
     if (api_standin_detail::text(user, "id") == userId) return Caller{QString::fromStdString(slug), user};
   }
   return std::nullopt;
+}
+
+QString ApiStandin::pairDevice(const QString &slug, const QString &deviceId) {
+  const qint64 issuedAt = QDateTime::currentSecsSinceEpoch();
+  const auto encoded = [](const Json &part) {
+    return QByteArray::fromStdString(part.dump()).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+        .toStdString();
+  };
+  const Json claims{{"kind", "device"}, {"device_id", deviceId.toStdString()}, {"virarozi_id", slug.toStdString()},
+                    {"iat", issuedAt}, {"exp", issuedAt + 30 * 86400}};
+  const std::string token = encoded(Json{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + encoded(claims) + ".standin-device";
+  state_["device_tokens"][token] = Json{{"slug", slug.toStdString()}, {"device_id", deviceId.toStdString()}};
+  save();
+  return QString::fromStdString(token);
 }
 
 ApiStandin::Json ApiStandin::issueTokens(const QString &slug, const Json &user) {
@@ -1002,7 +1022,14 @@ void ApiStandin::routeAll() {
     if (away_) return LoopbackHttpResponse::connectionReset();
     const std::optional<Caller> caller = callerOf(request);
     if (!caller) return answerPath(request);
-    return once(caller->slug, request, [&] { return answerPath(request); });
+    LoopbackHttpResponse response = once(caller->slug, request, [&] { return answerPath(request); });
+    // A path with an id in it loses its answer as a fixed route does (dropAnswerOfNext with the whole path).
+    if (const auto drop = answersToDrop_.find(request.method + QLatin1Char(' ') + request.decodedPath());
+        drop != answersToDrop_.end() && drop->second > 0) {
+      --drop->second;
+      return LoopbackHttpResponse::connectionReset();
+    }
+    return response;
   });
 }
 
@@ -1083,6 +1110,7 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
     }
     Json answer;
     const bool isSale = kind == "sales" || kind == "sale.create";
+    const std::size_t appliedBefore = workspace["applied"].size();
     if (std::optional<Json> rejection = applyRecord(caller, workspace, record, answer)) {
       // The rows of a refused sale are refused after it; a sale taken on a later try takes them again.
       if (isSale && !rejection->value("retriable", false)) workspace["refused_sales"][localId] = *rejection;
@@ -1090,6 +1118,8 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
       continue;
     }
     if (isSale && workspace.contains("refused_sales")) workspace["refused_sales"].erase(localId);
+    // The activity log tells which till sent it (a kind booked elsewhere adds no applied record).
+    if (workspace["applied"].size() > appliedBefore) workspace["applied"].back()["device_id"] = body.value("device_id", Json());
     records.push_back(std::move(answer));
   }
   save();
@@ -1102,9 +1132,21 @@ LoopbackHttpResponse ApiStandin::push(const Caller &caller, const LoopbackHttpRe
   return answer;
 }
 
-std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Json &workspace, const Json &record,
+ApiStandin::Caller ApiStandin::makerOf(const Caller &sender, const Json &workspace, const Json &record) const {
+  using namespace api_standin_detail;
+  const std::string maker = text(record, "made_by_user_id");
+  if (maker.empty()) return sender;
+  for (const Json &user : workspace.value("users", Json::array())) {
+    if (text(user, "id") == maker) return Caller{sender.slug, user};
+  }
+  return sender;
+}
+
+std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &sender, Json &workspace, const Json &record,
                                                         Json &answer) {
   using namespace api_standin_detail;
+  // The server books a queued record to whoever made it, not to whoever's session happens to push it.
+  const Caller caller = makerOf(sender, workspace, record);
   const std::string localId = text(record, "local_id");
   const std::string kind = text(record, "kind");
   Json payload = record.value("payload", Json::object());
@@ -1126,8 +1168,9 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
                                   .arg(QLatin1String(isSale ? "sal" : "srv"))
                                   .arg(sequence, 6, 10, QLatin1Char('0'))
                                   .toStdString()}};
-  Json applied{{"local_id", localId}, {"kind", kind}, {"payload", payload}, {"applied_at", now}};
-  // A sale is rung up by the person whose session pushed it, unless it names its cashier.
+  Json applied{{"local_id", localId}, {"kind", kind}, {"payload", payload}, {"applied_at", now},
+               {"booked_to_user_id", caller.user.value("id", Json(""))}};
+  // A sale is rung up by the person who made it, unless it names its cashier.
   if (isSale && applied["payload"].is_object() && text(applied["payload"], "cashier_user_id").empty()) {
     applied["payload"]["cashier_user_id"] = caller.user.value("id", Json(""));
   }
@@ -1135,6 +1178,15 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
     return refuseWith(*refused);
   }
   if (isSale) {
+    // A due or points need a customer the server knows: a sale naming one it has never seen is refused, and
+    // nothing of it is booked.
+    qint64 chargedOnAccount = 0;
+    for (const Json &tender : payload.value("tenders", Json::array())) {
+      if (tenderKind(tender) == "on_account") chargedOnAccount += integer(tender, "amount_minor");
+    }
+    if ((chargedOnAccount > 0 || integer(payload, "loyalty_redeem_points") > 0) && !customerOf(workspace, text(payload, "customer_id"))) {
+      return refuse("customer_not_found", "The sale names a customer the server does not know");
+    }
     const int saleNo = workspace.value("next_sale_no", 1);
     workspace["next_sale_no"] = saleNo + 1;
     answer["sale_no"] = QStringLiteral("S-%1").arg(saleNo, 6, 10, QLatin1Char('0')).toStdString();
@@ -1198,6 +1250,8 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
                                         {"lines", payload.value("lines", Json::array())},
                                         {"shift_id", shiftId},
                                         {"refunded_at", givenAt},
+                                        {"refunded_by_user_id", caller.user.value("id", Json(""))},
+                                        {"approved_by_user_id", payload.value("manager_user_id", Json())},
                                         {"applied_at", now}});
   }
   if (kind.rfind("user.", 0) == 0) {
@@ -1210,7 +1264,11 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
       return refuse(refused->first.c_str(), refused->second.c_str());
     }
   }
-  if (kind.rfind("expense.", 0) == 0) applyExpenseChange(caller.slug, kind, payload);
+  if (kind.rfind("expense.", 0) == 0) {
+    Json expense = payload;
+    if (kind == "expense.create") expense["created_by_user_id"] = caller.user.value("id", Json(""));
+    applyExpenseChange(caller.slug, kind, expense);
+  }
   if (kind == "theme.apply") applyThemeApply(caller.slug, payload);
   if (kind.rfind("vehicle_unit.", 0) == 0) applyVehicleUnitChange(caller.slug, kind, payload);
   if (kind.rfind("vehicle_booking.", 0) == 0) applyVehicleBookingChange(workspace, kind, payload);
@@ -1248,6 +1306,7 @@ QList<ApiStandin::Json> ApiStandin::sales(const QString &slug) const {
     sale["shift_id"] = applied.value("shift_id", Json());
     sale["applied_at"] = applied.value("applied_at", Json());
     if (applied.contains("voided_at")) sale["voided_at"] = applied["voided_at"];
+    if (applied.contains("voided_by_user_id")) sale["voided_by_user_id"] = applied["voided_by_user_id"];
     Json lines = Json::array();
     Json payments = Json::array();
     for (const Json &child : workspace["applied"]) {
@@ -1457,6 +1516,9 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
   qint64 salesCount = 0, salesTotal = 0, first = 0, last = 0, voidsCount = 0;
   std::map<std::string, std::pair<qint64, qint64>> byProvider;
   std::vector<std::string> providerOrder;
+  // The day's sales per person who rang them up, in the order each first sold.
+  std::map<std::string, std::pair<qint64, qint64>> byCashier;
+  std::vector<std::string> cashierOrder;
   for (const Json &sale : sales(caller.slug)) {
     if (dhakaDate(text(sale, "created_at_device")) != date) continue;
     if (sale.contains("voided_at")) {
@@ -1465,6 +1527,10 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
     }
     ++salesCount;
     salesTotal += integer(sale, "total_minor");
+    const std::string cashier = text(sale, "cashier_user_id");
+    if (!byCashier.count(cashier)) cashierOrder.push_back(cashier);
+    byCashier[cashier].first += 1;
+    byCashier[cashier].second += integer(sale, "total_minor");
     // The till's time of the sale: one pushed later is still of the hour it was made.
     const qint64 at = createdAtSecs(sale);
     first = first == 0 ? at : std::min(first, at);
@@ -1505,6 +1571,15 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
     expected += integer(shift, "expected_cash_minor");
     counted += integer(shift, "closing_counted_minor");
   }
+  Json cashierLines = Json::array();
+  for (const std::string &cashier : cashierOrder) {
+    Json name;
+    for (const Json &user : workspace["users"]) {
+      if (text(user, "id") == cashier) name = user.value("name", Json());
+    }
+    cashierLines.push_back(Json{{"cashier_user_id", cashier}, {"cashier_name", name}, {"count", byCashier[cashier].first},
+                                {"total_minor", byCashier[cashier].second}});
+  }
   Json report{{"date", date.toStdString()},
               {"branch_id", request.query.hasQueryItem(QStringLiteral("branch_id"))
                                 ? Json(request.query.queryItemValue(QStringLiteral("branch_id")).toStdString())
@@ -1516,7 +1591,7 @@ LoopbackHttpResponse ApiStandin::zReport(const Caller &caller, const LoopbackHtt
               {"voids", {{"count", voidsCount}}},
               {"payment_breakdown", breakdown},
               {"top_products", Json::array()},
-              {"cashier_breakdown", Json::array()},
+              {"cashier_breakdown", cashierLines},
               {"first_sale_at", first == 0 ? Json() : Json(first)},
               {"last_sale_at", last == 0 ? Json() : Json(last)},
               {"shift_reconciliation",

@@ -99,7 +99,8 @@ class ApiStandin {
   void failNext(const QString &method, const QString &path, int status, const QString &code, int times = 1);
   // The next request to that route is taken and never answered.
   void stallNext(const QString &method, const QString &path);
-  // The next request to that signed-in route is done (booked), then its connection is reset: the answer is lost.
+  // The next request to that signed-in route (or that whole path, for a path with an id in it) is done
+  // (booked), then its connection is reset: the answer is lost.
   void dropAnswerOfNext(const QString &method, const QString &path) { answersToDrop_[method + QLatin1Char(' ') + path] += 1; }
   // The next `times` pushes are applied, then answered by resetting the connection.
   void dropAfterNextPushApply(int times = 1) { dropsAfterApply_ += times; }
@@ -155,6 +156,10 @@ class ApiStandin {
 
   // The workspace a bearer token belongs to, if it is a live token.
   std::optional<QString> slugOfToken(const QString &token) const;
+  // Pairs a till of the workspace as the shop's device, the way the pairing page leaves it: the device's own
+  // bearer token (a JWT that runs 30 days), good for the sync push only. The push of a device names no person
+  // of its own: each record goes as its maker's.
+  QString pairDevice(const QString &slug, const QString &deviceId);
 
   // The permission keys a workspace's system role of that base role grants ("owner", "cashier", ...); none
   // for an unknown role.
@@ -585,7 +590,10 @@ class ApiStandin {
   static Json *customerOf(Json &workspace, const std::string &customerId);
   LoopbackHttpResponse zReport(const Caller &caller, const LoopbackHttpRequest &request);
   // Applies one pushed record; a refusal comes back as its rejection entry.
-  std::optional<Json> applyRecord(const Caller &caller, Json &workspace, const Json &record, Json &answer);
+  std::optional<Json> applyRecord(const Caller &sender, Json &workspace, const Json &record, Json &answer);
+  // Whom a pushed record is booked to: the person it names as its maker ("made_by_user_id") when they are of the
+  // sender's shop (the sender being a device of the shop or a signed-in member of it), else the sender.
+  Caller makerOf(const Caller &sender, const Json &workspace, const Json &record) const;
   Json issueTokens(const QString &slug, const Json &user);
 
   QString stateDir_;

@@ -367,7 +367,10 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
                             : integerOf(record["payload"], "qty") - integerOf(record, "refunded_qty"),
                     "void");
       }
-      if (textOf(record, "local_id") == saleLocalId) record["voided_at"] = QDateTime::currentSecsSinceEpoch();
+      if (textOf(record, "local_id") == saleLocalId) {
+        record["voided_at"] = QDateTime::currentSecsSinceEpoch();
+        record["voided_by_user_id"] = caller.user.value("id", Json(""));
+      }
     }
     return std::nullopt;
   }
@@ -674,6 +677,7 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     Json drop = payload;
     drop.erase("manager_pin_hash");
     drop.erase("approval");
+    drop["created_by"] = caller.user.value("id", Json(""));
     if (Json *known = recordIn(workspace["cash_drops"], "id", textOf(payload, "id"))) {
       for (auto it = drop.begin(); it != drop.end(); ++it) {
         if (!known->contains(it.key())) (*known)[it.key()] = it.value();

@@ -187,7 +187,8 @@ void ApiStandin::applyExpenseChange(const QString &slug, const std::string &kind
                             {"spent_at", payload.value("spent_at", Json(0))},
                             {"description", payload.value("description", Json())},
                             {"branch_id", nullptr},
-                            {"paid_from_method", payload.value("paid_from_method", Json())}});
+                            {"paid_from_method", payload.value("paid_from_method", Json())},
+                            {"created_by_user_id", payload.value("created_by_user_id", Json())}});
     if (textOf(payload, "paid_from_method") == "cash") bookCash(slug, std::string(), -numberOf(payload, "amount_minor"), "expense", id);
   } else if (kind == "expense.update" && found != expenses.end()) {
     const Json fields = payload.value("fields", Json::object());

@@ -187,7 +187,9 @@ LoopbackHttpResponse storeCounterImage(Json &workspace, const std::string &local
     (*record)["images"].push_back(Json{{"key", key}, {"bytes", file->data.size()}, {"content_type", type},
                                        {"width", image.width()}, {"height", image.height()}});
   }
-  return okData(Json{{"prescription_id", serverId}, {"image_r2_key", key}, {"image_r2_keys", keys}});
+  // Read again: adding "images" to the record may have moved its members (an ordered object is a vector), and
+  // `keys` with them.
+  return okData(Json{{"prescription_id", serverId}, {"image_r2_key", key}, {"image_r2_keys", (*record)["image_r2_keys"]}});
 }
 
 }  // namespace api_standin_prescriptions_detail

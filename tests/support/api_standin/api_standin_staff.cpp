@@ -167,8 +167,9 @@ Json activity(const std::string &id, const std::string &action, const Json &acto
               {"target_table", table}, {"target_id", target}, {"created_at", at}};
 }
 
-// A pushed record as an activity entry: the sales by their outcome, the rest by their kind.
-Json activityOfApplied(const Json &applied, std::size_t index) {
+// A pushed record as an activity entry: the sales by their outcome, the rest by their kind; done by the person
+// it was booked to (its maker), named as the staff list names them.
+Json activityOfApplied(const Json &workspace, const Json &applied, std::size_t index) {
   const std::string kind = textOf(applied, "kind");
   const Json payload = applied.value("payload", Json::object());
   std::string action = kind;
@@ -185,18 +186,28 @@ Json activityOfApplied(const Json &applied, std::size_t index) {
     table = "customers";
   }
   Json actor;
+  if (!textOf(applied, "booked_to_user_id").empty()) actor = textOf(applied, "booked_to_user_id");
   for (const char *key : {"created_by", "updated_by", "suspended_by", "archived_by", "manager_user_id", "cashier_id"}) {
-    if (!textOf(payload, key).empty()) {
-      actor = textOf(payload, key);
-      break;
-    }
+    if (actor.is_null() && !textOf(payload, key).empty()) actor = textOf(payload, key);
+  }
+  Json actorName;
+  Json actorRole;
+  for (const Json &user : workspace.value("users", Json::array())) {
+    if (!actor.is_string() || textOf(user, "id") != actor.get<std::string>()) continue;
+    actorName = user.value("name", Json());
+    actorRole = user.value("role", Json());
   }
   std::string target = textOf(payload, "user_id");
   if (target.empty()) target = textOf(payload, "customer_id");
   if (target.empty()) target = textOf(payload, "sale_id");
   if (target.empty()) target = textOf(applied, "local_id");
-  return activity("act_applied_" + std::to_string(index + 1), action, actor, Json(), table, target,
-                  numberOf(applied, "applied_at"));
+  Json entry = activity("act_applied_" + std::to_string(index + 1), action, actor, actorName, table, target,
+                        numberOf(applied, "applied_at"));
+  if (!actor.is_null()) {
+    entry["actor_role"] = actorRole.is_null() ? Json("staff") : actorRole;
+    entry["device_id"] = textOf(applied, "device_id").empty() ? Json("dev_unknown") : applied["device_id"];
+  }
+  return entry;
 }
 
 // A few days of the shop's own history, newest first.
@@ -332,7 +343,7 @@ void ApiStandin::routeStaff() {
     }
     std::vector<Json> entries = demoActivity(caller.slug.toStdString(), workspace, numberOf(workspace, "activity_seeded_at"));
     const Json applied = workspace.value("applied", Json::array());
-    for (std::size_t i = 0; i < applied.size(); ++i) entries.push_back(activityOfApplied(applied[i], i));
+    for (std::size_t i = 0; i < applied.size(); ++i) entries.push_back(activityOfApplied(workspace, applied[i], i));
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Json &a, const Json &b) { return numberOf(a, "created_at") > numberOf(b, "created_at"); });
     bool hasSince = false;

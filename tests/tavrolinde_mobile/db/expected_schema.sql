@@ -465,7 +465,8 @@ CREATE TABLE outbox (
   in_flight INTEGER NOT NULL DEFAULT 0,
   secrets_removed INTEGER NOT NULL DEFAULT 0,
   record_key TEXT,
-  after_key TEXT
+  after_key TEXT,
+  made_by TEXT
 );
 
 -- table prescriptions on prescriptions

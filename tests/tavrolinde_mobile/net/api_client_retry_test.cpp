@@ -85,6 +85,7 @@ TEST_F(ApiRetryTest, RefusedConnectionIsTriedThreeTimesOver450Ms) {
   ASSERT_TRUE(result.isErr());
   EXPECT_EQ(result.error().typeName(), QStringLiteral("AuthNetworkError"));
   EXPECT_FALSE(result.error().message().isEmpty());
+  EXPECT_TRUE(result.error().neverSent()) << "no attempt reached the origin";
   // Even a write without a key: a refused connection carried nothing to the origin.
   EXPECT_EQ(backOffWaits, (std::vector<std::chrono::milliseconds>{150ms, 300ms}));
   EXPECT_EQ(clock.nowMicros() - startedMicros, 450 * 1000);
@@ -133,6 +134,7 @@ TEST_F(ApiRetryTest, WritesWithoutAKeyAreRepeatedOnlyWhenTheWorkSurelyWasNotDone
     const ApiResult withKey = run(client->postJson(path, Json::object(), keyed));
     EXPECT_TRUE(withKey.isErr());
     EXPECT_EQ(server.requestCount("POST", path) - row.unkeyedWrites, row.keyedWrites) << "keyed writes";
+    EXPECT_FALSE(withKey.isErr() && withKey.error().neverSent()) << "the request reached the origin";
   }
 }
 
@@ -225,6 +227,7 @@ TEST_F(ApiTimeoutTest, ABookingIsResentUnderItsKeyAfterATimeOut) {
   const ApiResult result = runThroughTimeouts(client->postBooking(QStringLiteral("/api/pay"), Json::object(), key), 8s, 3);
   ASSERT_TRUE(result.isErr());
   EXPECT_TRUE(result.error().isTimeout());
+  EXPECT_FALSE(result.error().neverSent()) << "a time-out leaves the outcome unknown";
   for (const LoopbackHttpRequest &request : server.requests()) EXPECT_EQ(request.header("Idempotency-Key"), key.text().toUtf8());
 }
 

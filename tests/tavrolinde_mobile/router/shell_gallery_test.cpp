@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/net/platform_status.h"
 #include "tavrolinde_mobile/src/net/version_policy.h"
@@ -63,6 +64,7 @@ struct Shot {
   // The workspace's first catalog pull has not completed: this is where it stands. Otherwise the device
   // holds a completed pull.
   std::optional<TenantCatalogSyncStatus> firstPull{};
+  int unsentRecords = 0;  // records queued and not sent: the sign-out question says so
 };
 
 // The window with its pop-ups (the workspace menu) painted where they stand.
@@ -87,6 +89,7 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
       {"discard-dialog", "/home/settings/business-identity", {1100, 640}, false, true},
       {"workspace-menu", "/home/today", {1100, 700}, false, false, true},
       {"sign-out-dialog", "/home/today", {1100, 700}, false, false, false, true},
+      {"sign-out-dialog-unsent", "/home/today", {1280, 720}, false, false, false, true, false, 0, false, std::nullopt, 14},
       {"sidebar-update-pill", "/home/reports", {1100, 700}, false, false, false, false, true, 3},
       {"sidebar-update-pill-collapsed", "/home/reports", {1100, 700}, true, false, false, false, true, 128},
       {"shell-banners", "/home/today", {1100, 700}, false, false, false, false, false, 2, true},
@@ -142,6 +145,10 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
               QStringLiteral("INSERT OR REPLACE INTO sync_meta (key, value) VALUES (?, ?), (?, ?)"),
               QString::fromUtf8(kCatalogLastWorkspaceKey), shop.slug, QString::fromUtf8(kCatalogSyncedAtKey),
               QString::number(clock.nowMillis()));
+        }
+        for (int record = 0; record < shot.unsentRecords; ++record) {
+          container.read(outboxWriterProvider)
+              ->enqueue(QStringLiteral("expense.create"), Json{{"id", "exp_" + std::to_string(record)}, {"amount_minor", 5000}}, shop.slug);
         }
         QMainWindow window;
         applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), brightness));

@@ -2,6 +2,7 @@
 // question, the update pill, the sync status row and the reveal of the active row.
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
@@ -10,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/operator_role.h"
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_mobile/src/state/session.h"
+#include "tavrolinde_mobile/src/state/sign_out_notice.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/state/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
@@ -199,6 +201,58 @@ TEST_F(SidebarSignOutTest, AConfirmedSignOutEndsTheSessionOnTheServerAndOpensThe
   EXPECT_EQ(activeSlug(), std::nullopt);
   EXPECT_EQ(app->routerView()->shell(), nullptr);
   delete app;
+}
+
+// Signing out with work still queued: the question says how many records wait (a sale with its line and its
+// tender is one), and signing out leaves them on the device to go later.
+TEST_F(SidebarSignOutTest, SigningOutWithUnsentWorkSaysHowManyRecordsWaitAndKeepsThem) {
+  activate("shop");
+  server.route(QStringLiteral("POST"), QStringLiteral("/api/auth/logout"), auth_flow_test::okData(Json::object()));
+  auth().setAuthState(Authenticated{*workspaces().active(), signedInAs("cashier"), false});
+  const std::shared_ptr<OutboxWriter> writer = container->read(outboxWriterProvider);
+  const QString sale = writer->enqueue(QStringLiteral("sales"), Json{{"branch_id", "brn_1"}, {"total_minor", 45050}}, QStringLiteral("shop"));
+  writer->enqueue(QStringLiteral("sale_lines"), Json{{"sale_local_id", sale.toStdString()}, {"qty", 1}}, QStringLiteral("shop"));
+  writer->enqueue(QStringLiteral("payments"), Json{{"sale_local_id", sale.toStdString()}, {"amount_minor", 45050}}, QStringLiteral("shop"));
+  writer->enqueue(QStringLiteral("expense.create"), Json{{"id", "exp_tea"}, {"amount_minor", 5000}}, QStringLiteral("shop"));
+  QMainWindow window;
+  applyThemeTo(&window, buildTheme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light));
+  auto *app = new TavrolindeApp(*container, &window, QString(), &window);
+  window.setCentralWidget(app);
+  window.resize(1200, 760);
+  window.show();
+  app->router().go(QStringLiteral("/home/today"));
+  drainEvents();
+
+  window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
+  drainEvents();
+  window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return window.findChild<QWidget *>(QStringLiteral("sign-out-confirm")); }));
+  auto *unsent = window.findChild<QLabel *>(QStringLiteral("sign-out-unsent"));
+  ASSERT_NE(unsent, nullptr);
+  EXPECT_EQ(unsent->text(), QStringLiteral("2 records have not reached the server yet. They stay on this device and are sent "
+                                           "as the work of whoever made them when someone signs in here online."));
+  window.findChild<QPushButton *>(QStringLiteral("sign-out-confirm"))->click();
+  ASSERT_TRUE(test::processEventsUntil([&] { return app->router().location() == QLatin1String("/launcher"); }));
+  EXPECT_TRUE(std::holds_alternative<Unauthenticated>(state()));
+  EXPECT_EQ(writer->unsentRecordCount(QStringLiteral("shop")), 2) << "the queue stays on the device";
+  delete app;
+}
+
+TEST(SignOutNotice, TheWordsCountTheRecordsInBothLanguages) {
+  const struct {
+    qint64 records;
+    bool bengali;
+    const char *expected;
+  } cases[] = {
+      {0, false, ""},
+      {1, false, "1 record has not reached the server yet. It stays on this device and is sent as the work of whoever made it "
+                 "when someone signs in here online."},
+      {12, true, "১২টি রেকর্ড এখনো সার্ভারে পৌঁছায়নি। এগুলো এই ডিভাইসে থাকবে, আর কেউ এখানে অনলাইনে সাইন ইন করলে যাঁরা করেছেন "
+                 "তাঁদের নামেই পাঠানো হবে।"},
+  };
+  for (const auto &row : cases) {
+    EXPECT_EQ(unsentWorkAtSignOutText(row.records, row.bengali), QString::fromUtf8(row.expected)) << row.records;
+  }
 }
 
 TEST_F(SidebarSignOutTest, ASignOutConfirmedAfterTheSidebarWasBuiltAgainStillSignsOut) {

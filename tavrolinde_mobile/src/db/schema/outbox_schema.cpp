@@ -13,7 +13,8 @@ namespace outbox_schema_detail {
 // while a push that carries the row awaits its answer: an edit of the row waits for the answer.
 // `secrets_removed` is 1 once the row's PINs, PIN hashes and identity numbers were taken out of its payload.
 // `record_key` names the record the row is a step of and `after_key` another record it waits behind (see
-// outboxRecordKeys): the drain sends a record's steps in their order.
+// outboxRecordKeys): the drain sends a record's steps in their order. `made_by` is the user id of whoever was
+// signed in when the row was stored: the row is pushed as theirs.
 // The (workspace_id, status) index is made by the workspace-scope migration: older files created the outbox
 // without workspace_id.
 constexpr const char *kOutboxScript = R"sql(
@@ -31,7 +32,8 @@ CREATE TABLE IF NOT EXISTS outbox (
   in_flight INTEGER NOT NULL DEFAULT 0,
   secrets_removed INTEGER NOT NULL DEFAULT 0,
   record_key TEXT,
-  after_key TEXT
+  after_key TEXT,
+  made_by TEXT
 );
 CREATE INDEX IF NOT EXISTS idx_outbox_status ON outbox(status);
 
@@ -41,11 +43,12 @@ CREATE TABLE IF NOT EXISTS sync_meta (
 );
 )sql";
 
-constexpr std::array<ColumnAddition, 4> kOutboxColumnAdditions{{
+constexpr std::array<ColumnAddition, 5> kOutboxColumnAdditions{{
     {"in_flight", "INTEGER NOT NULL DEFAULT 0"},
     {"secrets_removed", "INTEGER NOT NULL DEFAULT 0"},
     {"record_key", "TEXT"},
     {"after_key", "TEXT"},
+    {"made_by", "TEXT"},
 }};
 
 // Rows queued before the record keys were stored (or by a writer that does not set them) get them from their

@@ -462,6 +462,12 @@ QCoro::Task<void> CollectDueSheet::submit() {
   }
   switch (error.kind()) {
     case SettlementErrorKind::offline:
+      if (error.neverSent()) {
+        // No connection at all: the payment never left, so nothing can have been recorded.
+        setError(std::pair{QStringLiteral("You are offline. Collecting a due needs a connection — try again when back online."),
+                           QStringLiteral("আপনি অফলাইনে আছেন। বাকি আদায়ের জন্য সংযোগ দরকার — অনলাইনে ফিরে আবার চেষ্টা করুন।")});
+        break;
+      }
       // The request left: the server may have recorded the payment. Sending again is safe (same key).
       setError(std::pair{QStringLiteral("We could not confirm this payment — it may have been recorded. Check the customer's "
                                         "balance; collecting again records it only once."),

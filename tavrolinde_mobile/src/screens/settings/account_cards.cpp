@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/widgets/sidebar_workspace_header.h"
+#include "tavrolinde_mobile/src/state/sign_out_notice.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"
@@ -114,9 +115,11 @@ QCoro::Task<void> SignOutCard::confirm() {
   const SessionState session = container.read(sessionProvider);
   const auto *signedIn = std::get_if<SessionSignedIn>(&session);
   const QString email = signedIn ? signedIn->user.email : QString();
-  SettingsConfirm ask{trEnBn(bengali, QStringLiteral("Sign out"), QStringLiteral("সাইন আউট")),
-                      bengali ? QStringLiteral("%1 থেকে সাইন আউট করবেন?").arg(email)
-                              : QStringLiteral("Sign out of %1?").arg(email),
+  QString question = bengali ? QStringLiteral("%1 থেকে সাইন আউট করবেন?").arg(email) : QStringLiteral("Sign out of %1?").arg(email);
+  if (const QString unsent = unsentWorkAtSignOutText(unsentRecordsAtSignOut(container), bengali); !unsent.isEmpty()) {
+    question += QStringLiteral("\n\n") + unsent;
+  }
+  SettingsConfirm ask{trEnBn(bengali, QStringLiteral("Sign out"), QStringLiteral("সাইন আউট")), question,
                       trEnBn(bengali, QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
                       trEnBn(bengali, QStringLiteral("Sign out"), QStringLiteral("সাইন আউট")),
                       QStringLiteral("settings-sign-out-confirm"), true};

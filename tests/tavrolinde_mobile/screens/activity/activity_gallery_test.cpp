@@ -95,5 +95,39 @@ TEST(ActivityGallery, RendersTheDetailSheet) {
   }
 }
 
+// Entries the server sent with the acting user's id only (work queued at the till and pushed later): the log and
+// the sheet name each person from the staff the device knows.
+TEST(ActivityGallery, RendersTheLogAndTheSheetNamingThePeopleTheServerLeftUnnamed) {
+  const QDate today(2026, 6, 9);
+  const auto by = [&](const std::string &id, const char *action, const char *user, int hour, const char *table, const char *target) {
+    return entryJson(id, action, dhakaSeconds(today, QTime(hour, 10)),
+                     Json{{"actor_user_id", user}, {"actor_name", nullptr}, {"actor_role", nullptr}, {"target_table", table},
+                          {"target_id", target}, {"device_id", "dev_pos_counter_2"}});
+  };
+  const std::vector<Json> entries{
+      by("n1", "sale.completed", "usr_farzana", 11, "sales", "sal_0b3c5d7e-91aa-4f3e"),
+      by("n2", "sale.refunded", "usr_farzana", 10, "sales", "sal_77aa01c2-5d1e-4b0a"),
+      by("n3", "expense.create", "usr_1", 9, "outbox", "exp_9f1e2d3c"),
+      entryJson("n4", "compliance.violation_detected", dhakaSeconds(today, QTime(8, 0)),
+                Json{{"actor_user_id", nullptr}, {"actor_name", nullptr}, {"actor_role", "system"}, {"target_table", "batches"},
+                     {"target_id", "bat_expired_9913"}}),
+  };
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      ActivityRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), okData(pageJson(entries, nullptr, false)));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"),
+                       okData(Json{{"items", Json::array({{{"id", "usr_farzana"}, {"email", "farzana@example.com"},
+                                                           {"name", "মোছাম্মৎ ফারজানা আক্তার চৌধুরী"}, {"role", "cashier"}}})}}));
+      rig.openScreen({1280, 720}, bn, brightness);
+      ASSERT_TRUE(rig.waitLoaded());
+      ASSERT_TRUE(rig.shoot(QStringLiteral("activity-log-named"), bn, brightness));
+      QTest::mouseClick(rig.visible(QStringLiteral("activity-row-n1")), Qt::LeftButton);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-detail-sheet")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("activity-detail-named"), bn, brightness, 300));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro::activity_test

@@ -206,6 +206,44 @@ TEST(ActivityLogScreen, RowsTellTheNarrativeWithNotesOnlyWhereTheyWarn) {
   EXPECT_EQ(row->timeText(), QStringLiteral("9:28 AM"));
 }
 
+// Entries the server sent with the acting user's id only: each names the person, from the one signed in or the
+// shop's staff list (asked once); one whom nobody on the list is stays a staff member, never the program's own
+// automatic work, which only what no person did is.
+TEST(ActivityLogScreen, RowsNameThePersonFromTheStaffTheDeviceKnowsAndAutomaticOnlyForNobody) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    ActivityRig rig;
+    const qint64 at = dhakaSeconds(QDate(2026, 6, 9), QTime(9, 30));
+    const Json nameless{{"actor_name", nullptr}, {"actor_role", nullptr}};
+    const auto by = [&](const char *user) {
+      Json extra = nameless;
+      extra["actor_user_id"] = user;
+      return extra;
+    };
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"),
+                     okData(pageJson({entryJson("mine", "sale.completed", at, by("usr_1")),
+                                      entryJson("hers", "sale.refunded", at - 60, by("usr_farzana")),
+                                      entryJson("gone", "sale.completed", at - 120, by("usr_left_the_shop")),
+                                      entryJson("auto", "compliance.violation_detected", at - 180,
+                                                Json{{"actor_user_id", nullptr}, {"actor_name", nullptr}, {"actor_role", "system"}})},
+                                     nullptr, false)));
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"),
+                     okData(Json{{"items", Json::array({{{"id", "usr_farzana"}, {"email", "farzana@example.com"},
+                                                         {"name", "মোছাম্মৎ ফারজানা আক্তার"}, {"role", "cashier"}}})}}));
+    rig.openScreen({900, 760}, bengali);
+    ASSERT_TRUE(rig.waitLoaded());
+    const auto actorOf = [&](const char *id) { return rowText(rig, QString::fromLatin1(id), "activity-row-subtitle").section(QStringLiteral(" · "), 0, 0); };
+    EXPECT_EQ(actorOf("mine"), QStringLiteral("owner@example.com"));
+    EXPECT_EQ(actorOf("hers"), QString::fromUtf8("মোছাম্মৎ ফারজানা আক্তার"));
+    EXPECT_TRUE(actorOf("gone").startsWith(bengali ? QString::fromUtf8("কর্মী usr_") : QStringLiteral("Staff member usr_")))
+        << actorOf("gone").toStdString();
+    EXPECT_EQ(actorOf("auto"), bengali ? QString::fromUtf8("Tavrolinde (স্বয়ংক্রিয়)") : QStringLiteral("Tavrolinde (automatic)"));
+    int staffReads = 0;
+    for (const LoopbackHttpRequest &request : rig.server.requests()) staffReads += request.path == QLatin1String("/api/users");
+    EXPECT_EQ(staffReads, 1);
+  }
+}
+
 // A machine set far from Dhaka still shows the shop's clock: 18:30 UTC is 00:30 the next day in Dhaka, so that
 // entry is today's and the one of 17:30 UTC (23:30) yesterday's, and the row reads the Dhaka hour.
 TEST(ActivityLogScreen, TimesAndDaysAreDhakasWhateverTheMachinesZone) {

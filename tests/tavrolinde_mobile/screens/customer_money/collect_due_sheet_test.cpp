@@ -243,6 +243,39 @@ TEST(CollectDueSheetTest, EachFailureLeavesTheFormWithItsMessage) {
     ASSERT_EQ(sent.size(), 3);
     for (const LoopbackHttpRequest &request : sent) EXPECT_EQ(request.header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
   }
+  {
+    // No connection at all: every attempt is refused before anything is written, so the payment never left and
+    // the cashier is told to try again online, not that it may have been recorded.
+    MoneyRig rig;
+    openSheet(rig, 125050);
+    rig.server.refuseConnections();
+    rig.click(QStringLiteral("collect-due-submit"));
+    ASSERT_TRUE(settleThroughTimeouts(rig, [&] { return rig.errorText() != QStringLiteral("<none>"); }));
+    EXPECT_EQ(rig.errorText(), QStringLiteral("You are offline. Collecting a due needs a connection — try again when back online."));
+    EXPECT_TRUE(rig.enabled(QStringLiteral("collect-due-submit")));
+  }
+}
+
+// The answers of a collection are lost and the cashier closes the sheet; opened again for the same due and
+// amount, the collection goes under the first key and the server books it once.
+TEST(CollectDueSheetTest, ASheetOpenedAgainAfterALostAnswerSendsTheSamePaymentUnderItsFirstKey) {
+  MoneyRig rig;
+  test::BookingRoute route(rig.server, QStringLiteral("POST"), kSettle, settled("STL-7", 0, 125100), test::BookingRoute::Loss::drop, 3);
+  {
+    const auto run = openSheet(rig, 125050);
+    rig.click(QStringLiteral("collect-due-submit"));
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.errorText() != QStringLiteral("<none>"); }));
+    EXPECT_EQ(rig.errorText(), kUnknownOutcome);
+    dismiss(rig);
+    ASSERT_TRUE(rig.settleUntil([&] { return run->finished; }));
+    EXPECT_FALSE(run->result) << "nothing known to be settled";
+  }
+  const auto run = openSheet(rig, 125050);
+  rig.click(QStringLiteral("collect-due-submit"));
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("collect-due-success")) != nullptr; }));
+  EXPECT_EQ(route.bookings(), 1);
+  ASSERT_EQ(route.requests(), 4);
+  for (const QByteArray &key : route.keys()) EXPECT_EQ(key, route.keys().first());
 }
 
 // The server records the payment and every answer of the first press is lost: the sheet says the outcome
