@@ -881,6 +881,7 @@ void ApiStandin::routeAll() {
   routeStock();
   routeSerialized();
   routeQuickAdd();
+  routeProductImport();
   routeCompliance();
   routeCustomers();
   routeReports();
