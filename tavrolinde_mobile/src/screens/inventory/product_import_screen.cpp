@@ -452,10 +452,12 @@ void ProductImportScreen::render() {
     } else if (!rowIssues_.isEmpty()) {
       column->addWidget(peripheryTintedBox(
           QStringLiteral("product-import-left-out"),
-          bn_ ? localizedInt(issues, true) + QStringLiteral("টি সারি বাদ যাবে; বাকি ") + localizedInt(good, true) +
-                    QStringLiteral("টি সারি আমদানি হবে।")
-              : QString::number(issues) + QStringLiteral(" row(s) will be left out; the other ") + QString::number(good) +
-                    QStringLiteral(" will be imported."),
+          importedCount_ ? (bn_ ? localizedInt(issues, true) + QStringLiteral("টি সারি বাদ পড়েছে, আমদানি হয়নি।")
+                                : QString::number(issues) + QStringLiteral(" row(s) were left out and not imported."))
+          : bn_ ? localizedInt(issues, true) + QStringLiteral("টি সারি বাদ যাবে; বাকি ") + localizedInt(good, true) +
+                      QStringLiteral("টি সারি আমদানি হবে।")
+                : QString::number(issues) + QStringLiteral(" row(s) will be left out; the other ") + QString::number(good) +
+                      QStringLiteral(" will be imported."),
           ColorToken::warningStrong, ColorToken::warningSubtle, content_));
     }
     if (!duplicates_.isEmpty()) {

@@ -133,6 +133,7 @@ TEST_F(ProductImportScreenTest, GoingOnWithoutTheRefusedRowsSendsTheOthersAndTel
   rig.click(QStringLiteral("product-import-submit"));
   ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("product-import-imported")) != nullptr; }));
   EXPECT_EQ(rig.text(QStringLiteral("product-import-imported")), QStringLiteral("Imported 6 products"));
+  EXPECT_EQ(rig.text(QStringLiteral("product-import-left-out-text")), QStringLiteral("2 row(s) were left out and not imported."));
   // A new pick asks again.
   pick(QStringLiteral("issues.csv"), importCsvOf(lines));
   EXPECT_FALSE(importButton()->isEnabled());
