@@ -334,6 +334,9 @@ TEST_F(ProductImportScreenTest, Gallery) {
       lines[7] = QStringLiteral("Ace,,,30's,1200,");
       pick(QStringLiteral("medicine-list-december.csv"), importCsvOf(lines));
       ASSERT_TRUE(rig.shoot(QStringLiteral("product-import-review"), bn, brightness));
+      rig.click(QStringLiteral("product-import-leave-out"));
+      rig.settle();
+      ASSERT_TRUE(rig.shoot(QStringLiteral("product-import-left-out"), bn, brightness));
       pick(QStringLiteral("ok.csv"), importCsvOf(importGoodLines(3)));
       rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/products/import"),
                          LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"created", 3}}}}));
