@@ -168,7 +168,7 @@ ImportCoercedRow coerceImportRow(const ImportRow &row) {
   const QString pack = importCell(row, "pack_size");
   if (!pack.isEmpty()) {
     const std::optional<ImportPackFields> fields = importPackFieldsFor(pack);
-    if (!fields) return ImportRowIssue{ImportRowIssueCode::packUnreadable, pack};
+    if (!fields) return ImportRowIssue{ImportRowIssueCode::packUnreadable, pack, std::nullopt};
     wire["pack_size"] = fields->spec.packSize;
     if (fields->uomHierarchyJson) wire["uom_hierarchy_json"] = fields->uomHierarchyJson->toStdString();
   }
@@ -183,8 +183,8 @@ ImportCoercedRow coerceImportRow(const ImportRow &row) {
     *amount = read.paisa;
   }
   if (mrp) wire["mrp_minor"] = *mrp;
-  if (packPrice && piecePrice) return ImportRowIssue{ImportRowIssueCode::priceBoth, std::nullopt};
-  if (!packPrice && !piecePrice) return ImportRowIssue{ImportRowIssueCode::priceMissing, std::nullopt};
+  if (packPrice && piecePrice) return ImportRowIssue{ImportRowIssueCode::priceBoth, std::nullopt, std::nullopt};
+  if (!packPrice && !piecePrice) return ImportRowIssue{ImportRowIssueCode::priceMissing, std::nullopt, std::nullopt};
   if (packPrice) {
     wire["selling_price_minor"] = *packPrice;
   } else {

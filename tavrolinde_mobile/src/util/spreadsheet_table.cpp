@@ -67,8 +67,8 @@ QString couldNotParseText(bool bn) {
 
 namespace spreadsheet_csv_detail {
 
-// The whole text, or none when any sequence is malformed in that encoding.
-// A NUL is no spreadsheet's text: it is UTF-16 without its mark, or not a text at all.
+// The whole text, or none when any sequence is malformed in that encoding or the text holds a NUL (no
+// spreadsheet's text does: it is UTF-16 without its mark, or not a text at all).
 std::optional<QString> strictlyDecoded(QStringConverter::Encoding encoding, QByteArrayView bytes) {
   if (encoding != QStringConverter::Utf8 && bytes.size() % 2 != 0) return std::nullopt;
   QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);

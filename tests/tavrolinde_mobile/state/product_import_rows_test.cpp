@@ -137,7 +137,7 @@ TEST(ProductImportCoerce, ListsKeepFileOrderAndIndexIssues) {
   ASSERT_EQ(coerced.rows.size(), 2);
   EXPECT_EQ(coerced.rows[1]["name"], "Ace");
   EXPECT_EQ(coerced.issues.keys(), (QList<int>{1, 3}));
-  EXPECT_EQ(coerced.issues.value(1), (ImportRowIssue{ImportRowIssueCode::packUnreadable, QStringLiteral("?")}));
+  EXPECT_EQ(coerced.issues.value(1), (ImportRowIssue{ImportRowIssueCode::packUnreadable, QStringLiteral("?"), std::nullopt}));
 }
 
 TEST(ProductImportCoerce, PackEchoAndIssueTexts) {
@@ -147,14 +147,14 @@ TEST(ProductImportCoerce, PackEchoAndIssueTexts) {
   EXPECT_EQ(importPackEcho(QStringLiteral("box of many")), QStringLiteral("?"));
   EXPECT_EQ(importPackEcho(QStringLiteral("  ")), QString());
 
-  const ImportRowIssue pack{ImportRowIssueCode::packUnreadable, QStringLiteral("3 boxes")};
+  const ImportRowIssue pack{ImportRowIssueCode::packUnreadable, QStringLiteral("3 boxes"), std::nullopt};
   EXPECT_EQ(importRowIssueText(pack, false),
             QStringLiteral("pack_size: can’t read “3 boxes” — write it as on the invoice (3x10, 30's, 1 Bot, 100ML)"));
   EXPECT_EQ(importRowIssueText(pack, true),
             QStringLiteral("pack_size: “3 boxes” পড়া গেল না — ইনভয়েসে যেভাবে আছে সেভাবে লিখুন (3x10, 30's, 1 Bot, 100ML)"));
-  EXPECT_EQ(importRowIssueText({ImportRowIssueCode::priceBoth, std::nullopt}, false),
+  EXPECT_EQ(importRowIssueText({ImportRowIssueCode::priceBoth, std::nullopt, std::nullopt}, false),
             QStringLiteral("price: this row has both selling_price_minor and selling_price_per_piece_minor — keep one"));
-  EXPECT_EQ(importRowIssueText({ImportRowIssueCode::priceMissing, std::nullopt}, true),
+  EXPECT_EQ(importRowIssueText({ImportRowIssueCode::priceMissing, std::nullopt, std::nullopt}, true),
             QStringLiteral("দাম: selling_price_minor (পুরো প্যাক) বা selling_price_per_piece_minor (একটি পিস) লাগবে"));
 }
 

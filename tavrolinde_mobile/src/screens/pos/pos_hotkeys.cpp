@@ -73,7 +73,6 @@ QCoro::Task<void> attach(QPointer<QWidget> body, ProviderContainer *container) {
   applyAttachedCustomer(*container, pick->customer, pick->fresh, isBengaliContext(body));
 }
 
-
 // Lines are thrown away only when asked; a cart without lines just lets go of its customer and prescription.
 QCoro::Task<void> voidCart(QPointer<QWidget> body, ProviderContainer *container) {
   if (cartHasLines(*container)) {
