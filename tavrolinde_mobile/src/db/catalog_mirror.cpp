@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -124,6 +125,27 @@ std::optional<qint64> truncatedNumberOf(const Json &item, const char *key) {
 
 std::optional<qint64> catalogIntOf(const Json &item, const char *key) { return readCatalogInt(fieldOf(item, key)); }
 
+// Thrown while mapping an item with a figure past what the mirror keeps: the item is refused and named, the
+// page goes on. Kept as it came, such a figure would wrap, read as 0, or overflow the stock totals (two lots
+// whose sum passes 2^63 stop every later pull in the totals' trigger).
+struct OutOfRangeCatalogItem {
+  const char *field;
+};
+
+// A lot of a trillion base units (thousandths of a kilogram included): the lots of one product cannot add up
+// past 64 bits.
+constexpr qint64 kMaxCatalogQuantity = 1'000'000'000'000;
+
+// catalogIntOf, with a number that does not fit 64 bits, or whose size passes `bound`, refusing the item.
+std::optional<qint64> boundedIntOf(const Json &item, const char *key, qint64 bound) {
+  const Json *value = fieldOf(item, key);
+  const std::optional<qint64> whole = readCatalogInt(value);
+  if (!whole && value && value->is_number()) throw OutOfRangeCatalogItem{key};
+  if (whole && (*whole > bound || *whole < -bound)) throw OutOfRangeCatalogItem{key};
+  return whole;
+}
+std::optional<qint64> moneyOf(const Json &item, const char *key) { return boundedIntOf(item, key, kTakaAmountCapPaisa); }
+
 // Epoch seconds (a number) as ISO text; non-empty text unchanged; anything else null.
 std::optional<QString> unitTimestampOf(const Json &item, const char *key) {
   const Json *value = fieldOf(item, key);
@@ -222,9 +244,9 @@ constexpr const char *kInsertProduct =
 
 std::array<SqlValue, 45> productRowOf(const Json &item, const QString &id, const QString &name, const QString &now) {
   const std::optional<QString> sku = textOf(item, "sku");
-  const qint64 mrp = catalogIntOf(item, "mrp_minor").value_or(catalogIntOf(item, "mrp_paisa").value_or(0));
-  std::optional<qint64> selling = catalogIntOf(item, "selling_price_minor");
-  if (!selling) selling = catalogIntOf(item, "price_paisa");
+  const qint64 mrp = moneyOf(item, "mrp_minor").value_or(moneyOf(item, "mrp_paisa").value_or(0));
+  std::optional<qint64> selling = moneyOf(item, "selling_price_minor");
+  if (!selling) selling = moneyOf(item, "price_paisa");
   std::optional<QString> uom = textOf(item, "base_uom");
   if (!uom) uom = textOf(item, "uom");
   std::optional<QString> barcode = textOf(item, "barcode");
@@ -304,8 +326,8 @@ constexpr const char *kInsertBatches =
 
 std::array<SqlValue, 13> batchRowOf(const Json &item, const QString &id, const QString &productId,
                                     const QString &batchNo, const QString &expiry, const QString &now) {
-  std::optional<qint64> cost = catalogIntOf(item, "cost_minor");
-  if (!cost) cost = catalogIntOf(item, "cost_paisa");
+  std::optional<qint64> cost = moneyOf(item, "cost_minor");
+  if (!cost) cost = moneyOf(item, "cost_paisa");
   std::optional<QString> branchId;
   if (const Json *branch = fieldOf(item, "branch_id"); branch && branch->is_string()) {
     QString trimmed = trimText(qStringFromUtf8(branch->get_ref<const std::string &>()));
@@ -316,7 +338,7 @@ std::array<SqlValue, 13> batchRowOf(const Json &item, const QString &id, const Q
       SqlValue(productId),
       SqlValue(batchNo),
       SqlValue(expiry),
-      SqlValue(catalogIntOf(item, "stock_qty").value_or(0)),
+      SqlValue(boundedIntOf(item, "stock_qty", kMaxCatalogQuantity).value_or(0)),
       SqlValue(cost.value_or(0)),
       SqlValue(flagOf(item, "is_recalled")),
       SqlValue(flagOf(item, "is_sample")),
@@ -709,6 +731,7 @@ void ProductsPageWriteResult::merge(const ProductsPageWriteResult &other) {
   sawSkip = sawSkip || other.sawSkip;
   skippedMalformed += other.skippedMalformed;
   skippedPendingEdit += other.skippedPendingEdit;
+  outOfRange += other.outOfRange;
   written += other.written;
 }
 
@@ -772,6 +795,9 @@ ProductsPageWriteResult writeProductsChunk(SqliteDatabase &db, const Json *const
         values.push_back(productRowOf(item, *id, name, now));
       } catch (const MalformedCatalogItem &) {
         ++result.skippedMalformed;
+        continue;
+      } catch (const OutOfRangeCatalogItem &refused) {
+        result.outOfRange.append(*id + QLatin1Char(' ') + QLatin1String(refused.field));
         continue;
       }
       rows.push_back(ProductRow{*id, changeSecond});
@@ -897,6 +923,9 @@ CatalogPageWriteResult writeBatchesPage(SqliteDatabase &db, const Json &items, c
         row = batchRowOf(item, *id, *productId, qStringFromUtf8(batchNo->get_ref<const std::string &>()), *expiry, now);
       } catch (const MalformedCatalogItem &) {
         ++page.skippedMalformed;
+        continue;
+      } catch (const OutOfRangeCatalogItem &refused) {
+        page.outOfRange.append(*id + QLatin1Char(' ') + QLatin1String(refused.field));
         continue;
       }
       rows.push_back(std::move(row));

@@ -12,7 +12,8 @@
 //
 // An item that is not an object, lacks a required value or holds a value of the wrong JSON type is
 // malformed: it is skipped and counted, and the rest of its page is written. (One wrongly typed field on the
-// server must not keep every later pull from finishing.) An SQLite error rolls the chunk or page back and
+// server must not keep every later pull from finishing.) An item with a figure out of range is refused the
+// same way and named in the page's result. An SQLite error rolls the chunk or page back and
 // reaches the caller.
 //
 // Besides those local receipt batches the pull never deletes single rows; the mirror empties only as a whole, and each clearing increases the
@@ -86,6 +87,9 @@ struct ProductsPageWriteResult {
   bool sawSkip = false;       // any product held back because of a pending local edit
   int skippedMalformed = 0;
   int skippedPendingEdit = 0;
+  // "<id> <field>" of each product refused for a figure out of range (a price past the money cap, a number
+  // past 64 bits); the rest of the page is written.
+  QStringList outOfRange;
   int written = 0;
 
   // Folds a later chunk's (or page's) result into this one.
@@ -123,6 +127,9 @@ struct CatalogPageWriteResult {
   int written = 0;
   int skippedMalformed = 0;
   int skippedUnknownProduct = 0;  // batches only: their product is not in the mirror (not malformed)
+  // "<id> <field>" of each batch refused for a figure out of range (a stock past a trillion base units, a cost
+  // past the money cap, a number past 64 bits); the rest of the page is written.
+  QStringList outOfRange;
 };
 
 // One transaction: batches whose product is in the mirror are written, take the place of local receipt

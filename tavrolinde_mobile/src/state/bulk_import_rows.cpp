@@ -92,7 +92,9 @@ VehicleImportParsed readVehicleImportFile(const QString &fileName, const QByteAr
   ImportTable table = vehicleImportTable();
   try {
     if (fileName.toLower().endsWith(QLatin1String(".csv"))) {
-      readCsvTable(decodeImportCsv(bytes), QStringLiteral(","), table);
+      const std::optional<QString> text = decodeImportCsv(bytes);
+      if (!text) return failed(importCsvEncodingText, bn);
+      readCsvTable(*text, QStringLiteral(","), table);
     } else if (!readWorkbookTable(bytes, table)) {
       return failed([](bool bn) { return bn ? QStringLiteral("খালি ওয়ার্কবুক") : QStringLiteral("Empty workbook"); }, bn);
     }

@@ -34,7 +34,8 @@ struct VehicleImportParsed {
 // The checks over a read table (its row check must have been set with vehicleImportTable).
 VehicleImportParsed vehicleRowsFromTable(const ImportTable &table, bool bn);
 
-// By the name: ".csv" (any case) as comma-separated UTF-8 with malformed sequences replaced; every other
+// By the name: ".csv" (any case) as comma-separated text in the encoding decodeImportCsv finds (a file it
+// cannot tell gives importCsvEncodingText); every other
 // name, ".xls" included, as an XLSX workbook. Anything the readers cannot read gives "Could not parse file".
 VehicleImportParsed readVehicleImportFile(const QString &fileName, const QByteArray &bytes, bool bn);
 

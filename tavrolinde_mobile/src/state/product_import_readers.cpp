@@ -152,7 +152,11 @@ ParsedImport rowsFromTable(const ImportTable &table, bool bn) {
 
 ParsedImport readImportFile(const QString &fileName, const QByteArray &bytes, bool bn) {
   try {
-    if (fileName.toLower().endsWith(QLatin1String(".csv"))) return parseCsv(decodeImportCsv(bytes), bn);
+    if (fileName.toLower().endsWith(QLatin1String(".csv"))) {
+      const std::optional<QString> text = decodeImportCsv(bytes);
+      if (!text) return import_read_detail::failed(importCsvEncodingText, bn);
+      return parseCsv(*text, bn);
+    }
     return import_read_detail::readWorkbook(bytes, bn);
   } catch (const std::exception &) {
     return import_read_detail::failed(couldNotParseText, bn);

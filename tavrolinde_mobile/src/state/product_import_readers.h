@@ -30,6 +30,7 @@ inline constexpr int kMaxImportRows = 500;
 using tavro::cellString;
 using tavro::couldNotParseText;
 using tavro::decodeImportCsv;
+using tavro::importCsvEncodingText;
 using tavro::ImportLimit;
 using tavro::ImportLimitError;
 using tavro::importLimitText;
@@ -70,7 +71,8 @@ ParsedImport parseExcel(const QByteArray &bytes, bool bn);
 // The header check, the data rows and the row cap.
 ParsedImport rowsFromTable(const ImportTable &table, bool bn);
 
-// By the name: ".csv" (any case) as CSV, everything else as a workbook (as parseExcel reads it); a file that
+// By the name: ".csv" (any case) as CSV in the encoding decodeImportCsv finds, or importCsvEncodingText when
+// it finds none; everything else as a workbook (as parseExcel reads it); a file that
 // cannot be read at all gives "Could not parse file".
 ParsedImport readImportFile(const QString &fileName, const QByteArray &bytes, bool bn);
 

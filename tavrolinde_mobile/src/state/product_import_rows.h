@@ -19,12 +19,24 @@ namespace tavro {
 // header cells carry one name, the later column's cell is kept.
 using ImportRow = QMap<QString, QString>;
 
-enum class ImportRowIssueCode { packUnreadable, priceBoth, priceMissing };
+// The money codes: a money cell the add-product form would refuse (not a number, below zero, above the money
+// cap), or one that is not a whole number of paisa, the unit of every money column.
+enum class ImportRowIssueCode {
+  packUnreadable,
+  priceBoth,
+  priceMissing,
+  moneyUnreadable,
+  moneyNegative,
+  moneyOverCap,
+  moneyFraction
+};
 
 struct ImportRowIssue {
   ImportRowIssueCode code = ImportRowIssueCode::priceMissing;
-  // The trimmed pack text for packUnreadable.
+  // The trimmed pack text for packUnreadable; the column's name for the money codes.
   std::optional<QString> detail;
+  // The money cell as the file holds it (trimmed).
+  std::optional<QString> cell;
 
   bool operator==(const ImportRowIssue &) const = default;
   // "ImportRowIssue(ImportRowIssueCode.packUnreadable, 3 boxes)".
@@ -49,7 +61,8 @@ struct ImportPackFields {
 
 // The wire row's keys in the order they are sent: name, sku, name_bn, generic_name, strength, dosage_form,
 // manufacturer, base_uom, ncd_class, pack_size, uom_hierarchy_json, mrp_minor, the one price key,
-// reorder_level, is_antibiotic, rx_required. Only name is always present.
+// reorder_level, is_antibiotic, rx_required. Only name is always present. A money cell that cannot be sent
+// as it stands (importMoneyCell), and a piece price whose pack price passes the money cap, refuse the row.
 ImportCoercedRow coerceImportRow(const ImportRow &row);
 ImportCoercedRows coerceImportRows(const QList<ImportRow> &rows);
 
@@ -59,6 +72,16 @@ std::optional<ImportPackFields> importPackFieldsFor(const QString &text);
 QString importPackEcho(const QString &text);
 
 QString importRowIssueText(const ImportRowIssue &issue, bool bn);
+
+// A money cell in paisa, read the way the add-product form reads an amount: digits in either digit set,
+// grouping commas, a decimal point, an exponent; exactly, never through a double. "1,100", "১১০০",
+// "1100.00" and a formula's "1.1e3" are all 1100. Blank gives no value and no issue.
+struct ImportMoneyCell {
+  std::optional<qint64> paisa;
+  // Set when the cell holds something that is not an amount the import can send.
+  std::optional<ImportRowIssueCode> refused;
+};
+ImportMoneyCell importMoneyCell(const QString &cell);
 
 // A base-10 integer with an optional sign that fits 64 bits; none for anything else (decimals, grouping,
 // currency signs, letters, blank).

@@ -133,7 +133,15 @@ std::optional<ShiftError> ShiftLifecycleController::openOfflineOr(ShiftError err
                                                                   const std::optional<ShiftLifecycleState> &previous) {
   if (canQueueOffline()) {
     std::optional<LocalShift> local = localShift();
-    if (!local) local = store_->openLocal(branchId_, userId_, openingFloatMinor, workspaceId_);
+    if (!local) {
+      try {
+        local = store_->openLocal(branchId_, userId_, openingFloatMinor, workspaceId_);
+      } catch (const std::exception &failure) {
+        // The device could not keep it (a full disk): nothing was opened, the panel comes back as it was.
+        if (previous) restore(*previous);
+        return ShiftError::rejected(QString::fromUtf8(failure.what()), QString::fromLatin1(kShiftNotStoredCode));
+      }
+    }
     show(ShiftLifecycleState::ready(shiftFromLocal(*local)));
     return std::nullopt;
   }
@@ -199,14 +207,21 @@ std::optional<ShiftError> ShiftLifecycleController::closeOfflineOr(ShiftError er
     if (previous) restore(*previous);
     return error;
   }
-  return closeOnDevice(*local, countedCashMinor, managerPinHash, managerUserId, reason);
+  std::optional<ShiftError> stored = closeOnDevice(*local, countedCashMinor, managerPinHash, managerUserId, reason);
+  if (stored && previous) restore(*previous);
+  return stored;
 }
 
 std::optional<ShiftError> ShiftLifecycleController::closeOnDevice(const LocalShift &local, qint64 countedCashMinor,
                                                                   const std::optional<QString> &managerPinHash,
                                                                   const std::optional<QString> &managerUserId,
                                                                   const std::optional<QString> &reason) {
-  store_->closeLocal(branchId_, countedCashMinor, local.localId, managerPinHash, managerUserId, reason, workspaceId_);
+  try {
+    store_->closeLocal(branchId_, countedCashMinor, local.localId, managerPinHash, managerUserId, reason, workspaceId_);
+  } catch (const std::exception &failure) {
+    // Not kept on the device: the shift stays open as it was.
+    return ShiftError::rejected(QString::fromUtf8(failure.what()), QString::fromLatin1(kShiftNotStoredCode));
+  }
   ShiftCloseResult result;
   result.openingFloatMinor = local.openingFloatMinor;
   result.countedCashMinor = countedCashMinor;
@@ -273,5 +288,14 @@ const FutureProvider<std::optional<Shift>> currentShiftProvider{
 
 const Provider<bool> shiftRequiredProvider{QStringLiteral("shiftRequiredProvider"),
                                            [](Ref &ref) { return ref.watch(requireShiftStoreProvider); }};
+
+std::optional<QString> shiftNotStoredText(const ShiftError &error, bool bn) {
+  if (error.kind() != ShiftErrorKind::rejected || error.code() != std::optional<QString>(QString::fromLatin1(kShiftNotStoredCode))) {
+    return std::nullopt;
+  }
+  return (bn ? QStringLiteral("সংরক্ষণ হয়নি — এই ডিভাইসে শিফটের পরিবর্তন রাখা যায়নি (%1)। শিফট আগের মতোই আছে; আবার চেষ্টা করুন।")
+             : QStringLiteral("Not saved — this device could not store the shift change (%1). The shift is as it was; try again."))
+      .arg(error.message());
+}
 
 }  // namespace tavro

@@ -22,6 +22,13 @@
 
 namespace tavro {
 
+// The code of the error an open or close made on the device answers when the device could not keep it (a
+// full disk); its message is the database's.
+inline constexpr char kShiftNotStoredCode[] = "not_stored_on_device";
+
+// What to tell for such an error, in English or Bengali; none for any other error.
+std::optional<QString> shiftNotStoredText(const ShiftError &error, bool bn);
+
 enum class ShiftLifecycleKind { loading, ready, closed, error };
 
 struct ShiftLifecycleState {

@@ -1,6 +1,8 @@
 #include "tavrolinde_mobile/src/sync/push_answer.h"
 
 #include "tavrolinde_mobile/src/sync/device_binding.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/util/taka_amount.h"
 
 #include <QSet>
 
@@ -36,12 +38,25 @@ struct AnswerLists {
   QList<LearnedServerId> learned;
 };
 
-std::optional<KhataBalance> balanceOf(const Json &entry) {
+// The balance after the record, within the money cap either way; a figure past it (2^64 - 1, 1e300) would
+// wrap or saturate into a balance nobody owes: it is left out, the record still counts as applied, and the
+// diagnostics name it.
+std::optional<KhataBalance> balanceOf(const Json &entry, const QString &localId) {
   const Json *balance = findField(entry, "on_account_balance_after_minor");
   if (!balance || !balance->is_number()) return std::nullopt;
+  std::optional<qint64> minor = readInt(*balance);
+  if (!minor && balance->is_number_float()) {
+    const double value = balance->get<double>();
+    if (std::isfinite(value) && std::fabs(value) <= double(kTakaAmountCapPaisa)) minor = qint64(std::llround(value));
+  }
+  if (!minor || *minor > kTakaAmountCapPaisa || *minor < -kTakaAmountCapPaisa) {
+    reportError(QStringLiteral("push answer: on_account_balance_after_minor out of range for %1: %2")
+                    .arg(localId, QString::fromStdString(balance->dump())),
+                QString(), QStringLiteral("sync.push_out_of_range"));
+    return std::nullopt;
+  }
   KhataBalance khata;
-  khata.balanceMinor =
-      balance->is_number_integer() ? balance->get<qint64>() : qint64(std::llround(balance->get<double>()));
+  khata.balanceMinor = *minor;
   khata.asOf = nonEmptyJsonText(entry, "balance_as_of");
   return khata;
 }
@@ -74,7 +89,7 @@ AnswerLists readAnswerLists(const Json &answer) {
     }
     lists.accepted.insert(*localId);
     if (const auto serverId = nonEmptyJsonText(entry, "server_id")) {
-      lists.learned.append({*localId, *serverId, nonEmptyJsonText(entry, "sale_no"), balanceOf(entry)});
+      lists.learned.append({*localId, *serverId, nonEmptyJsonText(entry, "sale_no"), balanceOf(entry, *localId)});
     }
   }
   return lists;

@@ -101,6 +101,12 @@ QCoro::Task<TenantCatalogDeltaOutcome> runDeltaBody(std::shared_ptr<DeltaState> 
   if (!mirrorStillOurs(connection, generation, slug)) co_return TenantCatalogDeltaAborted{};
   const qint64 resume =
       persistProductsResumeCursor(connection, total.maxWrittenId, total.maxWrittenSec, total.minSkipSec, total.sawSkip);
+  if (!total.outOfRange.isEmpty()) {
+    reportError(QStringLiteral("catalog delta refused %1 product(s) with a figure out of range: [%2]")
+                    .arg(total.outOfRange.size())
+                    .arg(total.outOfRange.join(QStringLiteral(", "))),
+                QString(), QStringLiteral("sync.delta_out_of_range"));
+  }
   if (upserted > 0 || guarded > 0) {
     Breadcrumbs::add(QStringLiteral("sync"), QStringLiteral("catalog delta ok upserted=%1 guarded=%2 resume=%3")
                                                  .arg(upserted)

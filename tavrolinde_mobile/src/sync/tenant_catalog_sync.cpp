@@ -35,6 +35,7 @@ struct TenantCatalogSyncService::State {
   ProductsPageWriteResult products;  // the product pages of the run, folded together
   int malformedBatches = 0;
   int malformedUnits = 0;
+  QStringList outOfRangeBatches;  // "<id> <field>" of the batches refused for a figure out of range
   qint64 startGeneration = 0;
 
   SqliteDatabase &db() const { return database->connection(); }
@@ -57,6 +58,7 @@ struct TenantCatalogSyncService::State {
     products = ProductsPageWriteResult{};
     malformedBatches = 0;
     malformedUnits = 0;
+    outOfRangeBatches.clear();
     startGeneration = catalogMirrorGeneration();
   }
 };
@@ -208,7 +210,9 @@ QCoro::Task<DrainOutcome> drainBatches(std::shared_ptr<State> s, qint64 products
       }
       {
         const SqliteRelaxedSync relaxed(s->db());  // a page lost to a power cut is pulled again
-        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+        const CatalogPageWriteResult written = writeBatchesPage(s->db(), fetched.items, s->slug(), basis);
+        s->malformedBatches += written.skippedMalformed;
+        s->outOfRangeBatches += written.outOfRange;
       }
       outcome.received += qint64(fetched.items.size());
       s->publish(TenantCatalogSyncRunning{products, outcome.received});
@@ -397,6 +401,12 @@ QCoro::Task<void> runSyncBody(std::shared_ptr<State> s, bool force) {
                     .arg(s->malformedUnits),
                 QString(), QStringLiteral("sync.pull_skip"));
   }
+  if (!s->products.outOfRange.isEmpty() || !s->outOfRangeBatches.isEmpty()) {
+    reportError(QStringLiteral("tenant catalog pull refused %1 row(s) with a figure out of range: products [%2] batches [%3]")
+                    .arg(s->products.outOfRange.size() + s->outOfRangeBatches.size())
+                    .arg(s->products.outOfRange.join(QStringLiteral(", ")), s->outOfRangeBatches.join(QStringLiteral(", "))),
+                QString(), QStringLiteral("sync.pull_out_of_range"));
+  }
   if (s->cutShort()) co_return;
 
   // Taken again: the drains suspended, and a database closed meanwhile throws here.
@@ -447,7 +457,9 @@ QCoro::Task<qint64> refetchOne(std::shared_ptr<State> s, QString productId, bool
       } else {
         {
         const SqliteRelaxedSync relaxed(s->db());  // a page lost to a power cut is pulled again
-        s->malformedBatches += writeBatchesPage(s->db(), fetched.items, s->slug(), basis).skippedMalformed;
+        const CatalogPageWriteResult written = writeBatchesPage(s->db(), fetched.items, s->slug(), basis);
+        s->malformedBatches += written.skippedMalformed;
+        s->outOfRangeBatches += written.outOfRange;
       }
       }
       received += qint64(fetched.items.size());

@@ -65,9 +65,57 @@ QString couldNotParseText(bool bn) {
   return bn ? QStringLiteral("ফাইল পার্স করা যায়নি") : QStringLiteral("Could not parse file");
 }
 
-QString decodeImportCsv(const QByteArray &bytes) {
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-  return decoder.decode(bytes);
+namespace spreadsheet_csv_detail {
+
+// The whole text, or none when any sequence is malformed in that encoding or the text holds a NUL (no
+// spreadsheet's text does: it is UTF-16 without its mark, or not a text at all).
+std::optional<QString> strictlyDecoded(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+  if (encoding != QStringConverter::Utf8 && bytes.size() % 2 != 0) return std::nullopt;
+  QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError() || text.contains(QChar(0))) return std::nullopt;
+  return text;
+}
+
+// Windows-1252 from 0x80 to 0x9F; 0 where the code page has no character. The other bytes are Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+std::optional<QString> cp1252Decoded(QByteArrayView bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  for (const char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    // Control bytes other than tab and line ends do not occur in a spreadsheet's text (a NUL is UTF-16 or a
+    // binary file).
+    if (b < 0x20 && b != '\t' && b != '\r' && b != '\n') return std::nullopt;
+    if (b >= 0x80 && b <= 0x9F) {
+      if (kCp1252High[b - 0x80] == 0) return std::nullopt;
+      text += QChar(kCp1252High[b - 0x80]);
+    } else {
+      text += QChar(char16_t(b));
+    }
+  }
+  return text;
+}
+
+}  // namespace spreadsheet_csv_detail
+
+std::optional<QString> decodeImportCsv(const QByteArray &bytes) {
+  using namespace spreadsheet_csv_detail;
+  const QByteArrayView view(bytes);
+  if (view.startsWith("\xFF\xFE")) return strictlyDecoded(QStringConverter::Utf16LE, view);
+  if (view.startsWith("\xFE\xFF")) return strictlyDecoded(QStringConverter::Utf16BE, view);
+  if (std::optional<QString> utf8 = strictlyDecoded(QStringConverter::Utf8, view)) return utf8;
+  // A file that says it is UTF-8 and is not is damaged, not written in another code page.
+  if (view.startsWith("\xEF\xBB\xBF")) return std::nullopt;
+  return cp1252Decoded(view);
+}
+
+QString importCsvEncodingText(bool bn) {
+  return bn ? QStringLiteral("ফাইলের লেখার এনকোডিং চেনা যায়নি — Excel-এ “CSV UTF-8 (Comma delimited)” হিসেবে সেভ করে আবার বেছে নিন")
+            : QStringLiteral("Can’t tell how this file’s text is encoded — in Excel, save it as “CSV UTF-8 (Comma delimited)” and pick it again");
 }
 
 void readCsvTable(QStringView text, QStringView delimiter, ImportTable &table) {

@@ -123,8 +123,15 @@ struct WorkbookCell {
 // date-time as "yyyy-MM-ddTHH:mm:ss.zzzZ" in UTC (dates at midnight); a time as "HH:mm:ss".
 QString cellString(const WorkbookCell &cell);
 
-// UTF-8 with malformed sequences replaced by U+FFFD; a byte-order mark is kept for the CSV reader to drop.
-QString decodeImportCsv(const QByteArray &bytes);
+// A CSV file's text, read in the encoding it was certainly written in: UTF-16 behind its byte-order mark,
+// UTF-8 (with or without its mark) when every sequence is well formed, else Windows-1252 (what a spreadsheet
+// program saves as plain "CSV" on a Western system) when every byte is a character of that code page. None
+// for anything else: guessing would put wrong letters into names without a word. A byte-order mark is kept
+// for the CSV reader to drop.
+std::optional<QString> decodeImportCsv(const QByteArray &bytes);
+
+// Why decodeImportCsv refused a file, and how to save it so it reads, in English or Bengali.
+QString importCsvEncodingText(bool bn);
 
 // The CSV text's rows into the table: a leading byte-order mark dropped, cells split at `delimiter`, fields
 // in double quotes (a doubled quote is one quote), rows ended by CR, LF or CR LF; rows of only empty cells

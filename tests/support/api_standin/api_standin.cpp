@@ -901,6 +901,7 @@ void ApiStandin::routeAll() {
   routeStock();
   routeSerialized();
   routeQuickAdd();
+  routeProductImport();
   routeCompliance();
   routeCustomers();
   routeReports();

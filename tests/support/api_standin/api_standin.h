@@ -255,6 +255,8 @@ class ApiStandin {
   void routeSerialized();
   // --- The central catalogue's look-up by barcode and the online product create (api_standin_quick_add.cpp)
   void routeQuickAdd();
+  // --- The bulk product import, all rows or none (api_standin_product_import.cpp) --------------------------
+  void routeProductImport();
   // --- Serialized units one by one: dossier, edit, removal, purge, bulk, photos (api_standin_units.cpp) ----
   // "/api/product-units/<id>" (GET, PATCH, DELETE), ".../purge", ".../photo", "/bulk" and "/photo-upload-url".
   std::optional<LoopbackHttpResponse> answerUnitPath(const LoopbackHttpRequest &request);

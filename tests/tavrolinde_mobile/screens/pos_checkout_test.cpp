@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
 
+#include "tests/support/full_disk.h"
 #include "tests/support/pdf_reader.h"
 
 #include <QUrlQuery>
@@ -222,6 +223,63 @@ TEST(PosCheckoutSale, AFailedTransactionStoresNothingAndTheNextPayDrawsANewNumbe
       Json::parse(rig.db().queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sales'"))->at(0).asText().toStdString())
           .value("local_sale_no", ""));
   EXPECT_TRUE(stored.endsWith(QStringLiteral("-00002"))) << stored.toStdString();
+}
+
+// The counter's handlers that write the device's database, each pressed with no room left on the disk: each
+// tells the cashier what was not stored, the cart stays as it was, and nothing is stored or queued.
+TEST(PosCheckoutSale, OnAFullDiskEachWriteTheCounterStartsSaysWhatWasNotStoredAndKeepsTheCart) {
+  struct Case {
+    const char *label;
+    bool heldFirst;  // a sale is parked before the disk fills
+    std::function<void(CheckoutCounter &)> press;
+    std::function<bool(CheckoutCounter &)> told;
+  };
+  const auto snackStarts = [](const char *words) {
+    return [words](CheckoutCounter &rig) {
+      return rig.settleUntil([&] { return rig.text(QStringLiteral("app-snack-bar-text")).startsWith(QString::fromUtf8(words)); });
+    };
+  };
+  const auto snackShown = [](CheckoutCounter &rig) {
+    return rig.settleUntil([&] { return !rig.text(QStringLiteral("app-snack-bar-text")).isEmpty(); });
+  };
+  const auto openHeld = [](CheckoutCounter &rig, const char *action) {
+    QWidget *chip = rig.find<QWidget>(QStringLiteral("pos-held-carts-chip"));
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    rig.settle();
+    const qint64 id = rig.container->read(heldCartsProvider).at(0).heldId;
+    rig.click(QString::fromLatin1(action) + QString::number(id));
+  };
+  const QList<Case> cases = {
+      {"the Hold button", false, [](CheckoutCounter &rig) { rig.click(QStringLiteral("pos-hold-cart")); }, snackStarts("Sale not held")},
+      {"F4", false, [](CheckoutCounter &rig) { rig.pressKey(Qt::Key_F4); }, snackStarts("Sale not held")},
+      {"pay", false, [](CheckoutCounter &rig) { rig.pressKey(Qt::Key_F5); },
+       [](CheckoutCounter &rig) { return rig.waitFor(QStringLiteral("pos-sale-not-saved-dialog")); }},
+      {"restoring a held sale", true, [&](CheckoutCounter &rig) { openHeld(rig, "pos-held-restore-"); }, snackShown},
+      {"removing a held sale", true, [&](CheckoutCounter &rig) { openHeld(rig, "pos-held-remove-"); }, snackShown},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    CheckoutCounter rig;
+    rig.openScreen();
+    if (c.heldFirst) {
+      rig.scanOne();
+      rig.pressKey(Qt::Key_F4);
+      ASSERT_EQ(rig.container->read(heldCartsProvider).size(), 1);
+    }
+    rig.scanOne();
+    const qint64 outbox = rig.count("SELECT COUNT(*) FROM outbox");
+    const qint64 held = rig.count("SELECT COUNT(*) FROM held_carts");
+    {
+      test::FullDisk full;
+      c.press(rig);
+      EXPECT_TRUE(c.told(rig));
+      EXPECT_EQ(rig.cart().lineCount(), 1) << "the cart is kept";
+      EXPECT_EQ(rig.count("SELECT COUNT(*) FROM outbox"), outbox);
+      EXPECT_EQ(rig.count("SELECT COUNT(*) FROM held_carts"), held);
+    }
+    EXPECT_EQ(rig.stock(), 20) << "no stock was taken";
+  }
 }
 
 // A full disk that refuses the draft write once the sale is stored: the stored sale still leaves the till,

@@ -91,6 +91,28 @@ TEST(VehicleImportRows, CsvWithBomCrLfQuotesAndBlankLinesReads) {
   EXPECT_EQ(cell(shortRow, "price_paisa"), "");
 }
 
+TEST(VehicleImportRows, FilesInOtherEncodingsReadInTheirsOrAreRefused) {
+  const QByteArray row = "br_main,,Citro\xEBn,C\xB3,car,VF7-1,registered,2019,good,185000000\n";
+  const VehicleImportParsed cp1252 = readCsv(kHeader + "\n" + row);
+  ASSERT_FALSE(cp1252.error) << cp1252.error->toStdString();
+  EXPECT_EQ(cell(cp1252.rows.at(0), "make"), QStringLiteral("Citroën"));
+  EXPECT_EQ(cell(cp1252.rows.at(0), "model"), QStringLiteral("C³"));
+
+  QByteArray utf16 = "\xFF\xFE";
+  for (const QChar c : QString::fromUtf8(kHeader + "\nbr_main,,টয়োটা,Axio,car,V1,registered,2018,good,1\n")) {
+    utf16.append(char(c.unicode() & 0xFF));
+    utf16.append(char(c.unicode() >> 8));
+  }
+  const VehicleImportParsed wide = readCsv(utf16);
+  ASSERT_FALSE(wide.error) << wide.error->toStdString();
+  EXPECT_EQ(cell(wide.rows.at(0), "make"), QStringLiteral("টয়োটা"));
+
+  const VehicleImportParsed unknown = readVehicleImportFile(QStringLiteral("stock.csv"), kHeader + "\nbr_main,,To\x81yota\n", true);
+  EXPECT_EQ(unknown.error.value_or(QString()),
+            QStringLiteral("ফাইলের লেখার এনকোডিং চেনা যায়নি — Excel-এ “CSV UTF-8 (Comma delimited)” হিসেবে সেভ করে আবার বেছে নিন"));
+  EXPECT_TRUE(unknown.rows.isEmpty());
+}
+
 TEST(VehicleImportRows, OnlyCommasSeparate) {
   // A semicolon file is one column to the vehicle import, so its header lacks every required column.
   EXPECT_EQ(readCsv("branch_id;vehicle_class;vin_chassis;reg_status;year_mfg;condition_grade;price_paisa\nx;car;v;r;1;g;1\n").error.value_or(QString()),

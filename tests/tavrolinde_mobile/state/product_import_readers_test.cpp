@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/state/product_import_readers.h"
 
+#include "tavrolinde_mobile/src/state/product_import_rows.h"
+
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -62,13 +64,95 @@ TEST(ProductImportCsv, ReadsTheLayoutsShopsSave) {
        "name,mrp_minor,selling_price_minor\n\"Napa, 500\",\"1\",2\n\"Line\nbreak \"\"x\"\"\",3,4\n", "Napa, 500|Line\nbreak \"x\"", {}},
       {"cr alone", "name,mrp_minor,selling_price_minor\rA,1,2\rB,3,4", "A|B", {}},
       {"blank rows", "\nname,mrp_minor,selling_price_minor\n\nA,1,2\n,,\n  ,  ,\nB,3,4\n\n", "A|B", {}},
-      {"bad bytes", "name,mrp_minor,selling_price_minor\nNa\xFFpa,1,2\n", QStringLiteral("Na\uFFFDpa"), {}},
   };
   for (const CsvCase &c : cases) {
     const ParsedImport parsed = csv(c.bytes);
     EXPECT_EQ(parsed.error.value_or(QString()), c.error) << c.label;
     EXPECT_EQ(names(parsed), c.names) << c.label;
   }
+}
+
+// A file's bytes as a UTF-16 text with its byte-order mark, low byte first or high byte first.
+QByteArray utf16(const QString &text, bool littleEndian) {
+  QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);
+  for (const QChar c : text) {
+    const char low = char(c.unicode() & 0xFF);
+    const char high = char(c.unicode() >> 8);
+    bytes.append(littleEndian ? low : high);
+    bytes.append(littleEndian ? high : low);
+  }
+  return bytes;
+}
+
+// What a file reads as: each row as "name=mrp_minor" or "Row n: the message that refuses it", joined by
+// "|"; or the reading's error.
+QString readAs(const QByteArray &bytes, bool bn = false) {
+  const ParsedImport parsed = csv(bytes, bn);
+  if (parsed.error) return *parsed.error;
+  const ImportCoercedRows coerced = coerceImportRows(parsed.rows);
+  QStringList shown;
+  int sent = 0;
+  for (int i = 0; i < parsed.rows.size(); ++i) {
+    if (coerced.issues.contains(i)) {
+      shown.append(QStringLiteral("Row %1: %2").arg(i + 1).arg(importRowIssueText(coerced.issues.value(i), bn)));
+    } else {
+      const Json &wire = coerced.rows.at(sent++);
+      shown.append(QString::fromStdString(wire["name"].get<std::string>()) + QLatin1Char('=') +
+                   (wire.contains("mrp_minor") ? QString::number(wire["mrp_minor"].get<qint64>()) : QStringLiteral("-")));
+    }
+  }
+  return shown.join(QLatin1Char('|'));
+}
+
+TEST(ProductImportFiles, EncodingsAndMoneyCellsAsShopsSaveThem) {
+  const QString bengali = QStringLiteral("name,mrp_minor,selling_price_minor\nনাপা এক্সট্রা,১১০০,১০০০\nCitroën 500µg,1,1\n");
+  const QByteArray cp1252Rows = [] {
+    // Excel's plain "CSV" on Windows: Windows-1252, here from the first row to the three hundredth.
+    QByteArray text = "name,mrp_minor,selling_price_minor\r\nNapa\xAE Extra,110,100\r\n";
+    for (int i = 2; i < 300; ++i) text += "P" + QByteArray::number(i) + ",1,1\r\n";
+    return text + "Citro\xEBn 500\xB5g \x93Smart\x94 \x80,5,4\r\n";
+  }();
+  struct Case {
+    const char *label;
+    QByteArray bytes;
+    QString reads;
+  };
+  const QList<Case> cases = {
+      {"UTF-8 without its mark", bengali.toUtf8(), QStringLiteral("নাপা এক্সট্রা=1100|Citroën 500µg=1")},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + bengali.toUtf8(), QStringLiteral("নাপা এক্সট্রা=1100|Citroën 500µg=1")},
+      {"UTF-16 low byte first", utf16(bengali, true), QStringLiteral("নাপা এক্সট্রা=1100|Citroën 500µg=1")},
+      {"UTF-16 high byte first", utf16(bengali, false),
+       QStringLiteral("নাপা এক্সট্রা=1100|Citroën 500µg=1")},
+      {"Windows-1252", "name,mrp_minor,selling_price_minor\nCitro\xEBn,1,1\n", QStringLiteral("Citroën=1")},
+      // Names in a code page with a byte it does not define, or UTF-8 with a stray byte of another: refused.
+      {"a byte no code page here defines", "name,mrp_minor,selling_price_minor\nNa\x81pa,1,1\n",
+       QStringLiteral("Can’t tell how this file’s text is encoded — in Excel, save it as “CSV UTF-8 (Comma delimited)” and pick it again")},
+      {"UTF-8 mixed with Windows-1252", "name,mrp_minor,selling_price_minor\n\xE0\xA6\x81 Citro\xEBn,1,1\n",
+       QStringLiteral("Can’t tell how this file’s text is encoded — in Excel, save it as “CSV UTF-8 (Comma delimited)” and pick it again")},
+      {"marked UTF-8 that is not", "\xEF\xBB\xBFname,mrp_minor,selling_price_minor\nCitro\xEBn,1,1\n",
+       QStringLiteral("Can’t tell how this file’s text is encoded — in Excel, save it as “CSV UTF-8 (Comma delimited)” and pick it again")},
+      {"UTF-16 without its mark", utf16(QStringLiteral("name,mrp_minor,selling_price_minor\nA,1,1\n"), true).mid(2),
+       QStringLiteral("Can’t tell how this file’s text is encoded — in Excel, save it as “CSV UTF-8 (Comma delimited)” and pick it again")},
+      {"UTF-16 cut in half a character", utf16(QStringLiteral("name,mrp_minor,selling_price_minor\nA,1,1\n"), true).chopped(1),
+       QStringLiteral("Can’t tell how this file’s text is encoded — in Excel, save it as “CSV UTF-8 (Comma delimited)” and pick it again")},
+      {"money in every form a sheet writes it",
+       "name,mrp_minor,selling_price_minor\nA,110.00,1\nB,\"1,100\",1\nC,১১০০,1\nD,1380.0,1\nE,1.1e3,1\nF,,1\n",
+       QStringLiteral("A=110|B=1100|C=1100|D=1380|E=1100|F=-")},
+      {"refused money names its row and says why",
+       "name,mrp_minor,selling_price_minor\nA,1,1\nB,-5,1\nC,1,1000000000001\nD,120.50,1\nE,Tk 5,1\n",
+       QStringLiteral("A=1|Row 2: mrp_minor: “-5” — Price must be a non-negative number.|"
+                      "Row 3: selling_price_minor: “1000000000001” — Price too large (max Tk 10000000000).|"
+                      "Row 4: mrp_minor: “120.50” is not a whole number of paisa — money columns are in paisa (Tk 100 = 10000)|"
+                      "Row 5: mrp_minor: “Tk 5” — Price must be a non-negative number.")},
+  };
+  for (const Case &c : cases) EXPECT_EQ(readAs(c.bytes), c.reads) << c.label;
+
+  const QString fromCp1252 = readAs(cp1252Rows);
+  EXPECT_TRUE(fromCp1252.startsWith(QStringLiteral("Napa® Extra=110|P2=1|"))) << fromCp1252.left(80).toStdString();
+  EXPECT_TRUE(fromCp1252.endsWith(QStringLiteral("|Citroën 500µg “Smart” €=5"))) << fromCp1252.right(80).toStdString();
+  EXPECT_FALSE(fromCp1252.contains(QChar(0xFFFD)));
+  EXPECT_EQ(readAs("name,mrp_minor,selling_price_minor\nNa\x81pa,1,1\n", true),
+            QStringLiteral("ফাইলের লেখার এনকোডিং চেনা যায়নি — Excel-এ “CSV UTF-8 (Comma delimited)” হিসেবে সেভ করে আবার বেছে নিন"));
 }
 
 TEST(ProductImportCsv, ASemicolonFileWithAMarkReadsAsItsCommaTwin) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tavro {
 namespace {
 
@@ -262,6 +264,39 @@ TEST(OutboxPushAnswer, AcceptedEntriesTeachServerIdsSaleNumbersAndBalances) {
   EXPECT_EQ(second.balance, (KhataBalance{std::nullopt, 13})) << "a real balance is rounded half away from zero";
   EXPECT_EQ(judgement.learned[2].balance, std::nullopt) << "a balance as text is not a number";
   EXPECT_EQ(judgement.sentRowIds(), (QList<qint64>{1, 2})) << "accepted without a server id is still sent";
+}
+
+// A balance past the money cap never wraps or saturates into one: it is left out and the record still
+// counts as applied with its server id.
+TEST(OutboxPushAnswer, ABalanceOutOfRangeIsLeftOutAndTheRecordStillLands) {
+  struct Case {
+    const char *label;
+    Json balance;
+    std::optional<qint64> read;
+  };
+  const QList<Case> cases = {
+      {"2^64 - 1", Json(std::uint64_t(18446744073709551615ULL)), std::nullopt},
+      {"2^63", Json(std::uint64_t(9223372036854775808ULL)), std::nullopt},
+      {"1e300", Json(1e300), std::nullopt},
+      {"-1e300", Json(-1e300), std::nullopt},
+      {"just past the cap", Json(qint64(1'000'000'000'001)), std::nullopt},
+      {"lowest 64-bit", Json(std::numeric_limits<qint64>::min()), std::nullopt},
+      {"the cap", Json(qint64(1'000'000'000'000)), qint64(1'000'000'000'000)},
+      {"minus the cap", Json(qint64(-1'000'000'000'000)), qint64(-1'000'000'000'000)},
+      {"a real within it", Json(-250.5), qint64(-251)},
+  };
+  for (const Case &c : cases) {
+    const Json answer = answerWith(
+        Json::array({{{"local_id", "s1"}, {"kind", "sales"}, {"server_id", "srv-1"}, {"on_account_balance_after_minor", c.balance}}}),
+        Json::array());
+    const PushAnswerJudgement judgement = judgePushAnswer(answer, {pushedRow(1, QStringLiteral("s1"), QStringLiteral("sales"))}, {});
+    ASSERT_EQ(judgement.learned.size(), 1) << c.label;
+    EXPECT_EQ(judgement.learned[0].serverId, QStringLiteral("srv-1")) << c.label;
+    const std::optional<qint64> read =
+        judgement.learned[0].balance ? std::optional<qint64>(judgement.learned[0].balance->balanceMinor) : std::nullopt;
+    EXPECT_EQ(read, c.read) << c.label;
+    EXPECT_EQ(judgement.sentRowIds(), QList<qint64>{1}) << c.label;
+  }
 }
 
 TEST(OutboxPushAnswer, AcceptedIntakesReceiptsAndStockInsAskForTheirFollowUpsOnce) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <chrono>
 
 namespace tavro::test {
@@ -351,6 +352,34 @@ TEST_F(TenantCatalogSyncTest, MalformedItemsAreSkippedCountedAndReportedOncePerR
   EXPECT_TRUE(skipped.first().startsWith(
       QStringLiteral("tenant catalog pull skipped 5 malformed row(s): products=3 batches=1 units=1")))
       << skipped.first().toStdString();
+}
+
+// Figures past what the device keeps refuse their row alone and never wrap: two lots of one product whose
+// stock adds up past 64 bits, a lot of 2^64 pieces, an MRP of 1e300. Every other row lands, the pull finishes
+// and names the refused rows, and so does the next pull.
+TEST_F(TenantCatalogSyncTest, AFigureOutOfRangeRefusesItsRowAloneAndThePullGoesOn) {
+  server.generate(4, 2, 0);
+  server.batches[0]["stock_qty"] = std::numeric_limits<qint64>::max();
+  server.batches[1]["stock_qty"] = std::numeric_limits<qint64>::max();
+  server.products[1]["mrp_minor"] = 1e300;
+  server.batches[4]["stock_qty"] = std::uint64_t(18446744073709551615ULL);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+  }
+  EXPECT_EQ(rowCount("products"), 3);
+  EXPECT_NE(cell("products", "id", QStringLiteral("prd_000004")).type(), SqlType::Null);
+  // The second product's lots have no product in the mirror; of the third's, the sound one lands.
+  EXPECT_EQ(rowCount("batches"), 3);
+  EXPECT_EQ(cell("batches", "stock_qty", QStringLiteral("bat_000003_2")), SqlValue(server.batches[5]["stock_qty"].get<qint64>()));
+  EXPECT_EQ(cell("batches", "id", QStringLiteral("bat_000001_1")).type(), SqlType::Null);
+  const QStringList refused = reportsUnder(QStringLiteral("sync.pull_out_of_range"));
+  ASSERT_EQ(refused.size(), 2) << "once per run";
+  EXPECT_TRUE(refused.first().startsWith(QStringLiteral(
+      "tenant catalog pull refused 4 row(s) with a figure out of range: products [prd_000002 mrp_minor] "
+      "batches [bat_000001_1 stock_qty, bat_000001_2 stock_qty, bat_000003_1 stock_qty]")))
+      << refused.first().toStdString();
+  EXPECT_TRUE(reportsUnder(QStringLiteral("sync.pull_skip")).isEmpty()) << "nothing was malformed";
 }
 
 TEST_F(TenantCatalogSyncTest, ReachingThePageLimitWithMoreOnTheServerNeverMarksTheMirrorFresh) {

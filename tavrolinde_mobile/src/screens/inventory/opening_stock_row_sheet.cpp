@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet_p.h"
 
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/widgets/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -210,8 +212,17 @@ void OpeningStockRowSheet::save() {
   } catch (const std::exception &failure) {
     // The row is staged; only its copy on the device failed, and the next change writes the draft again.
     reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("opening_stock.draft_write_failed"));
+    tellOpeningStockDraftNotSaved(parentWidget() ? parentWidget() : this, QString::fromUtf8(failure.what()));
   }
   onClose_();
+}
+
+void tellOpeningStockDraftNotSaved(QWidget *context, const QString &detail) {
+  showAppSnackBarOn(context,
+                    trEnBn(context, QStringLiteral("Not saved on this device (%1). The list stays while this page is open; a restart would lose this change."),
+                           QStringLiteral("এই ডিভাইসে সংরক্ষণ হয়নি (%1)। পাতা খোলা থাকা পর্যন্ত তালিকা থাকবে; প্রোগ্রাম আবার চালু হলে এই পরিবর্তন থাকবে না।"))
+                        .arg(detail),
+                    QStringLiteral("opening-stock-draft-not-saved"));
 }
 
 QCoro::Task<void> showOpeningStockRowSheet(QWidget *context, ProviderContainer &container, OpeningStockRowSheetValues values) {

@@ -37,6 +37,10 @@ std::optional<qint64> openingStockAmountPaisa(const QString &text);
 // Taka with exactly two decimals (1250 gives "12.50").
 QString openingStockPaisaText(qint64 paisa);
 
+// What a change of the list tells when the device could not keep its copy (a full disk): the list on the
+// page has it, a restart would not. Shown under the key "opening-stock-draft-not-saved".
+void tellOpeningStockDraftNotSaved(QWidget *context, const QString &detail);
+
 QCoro::Task<void> showOpeningStockRowSheet(QWidget *context, ProviderContainer &container, OpeningStockRowSheetValues values);
 
 }  // namespace tavro

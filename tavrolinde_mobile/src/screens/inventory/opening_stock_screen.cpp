@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_row_sheet.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/widgets/stock_entry_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
@@ -634,7 +635,13 @@ QWidget *OpeningStockScreen::rowTile(const OpeningStockRow &row, bool importing)
   remove->setEnabled(!importing);
   connect(remove, &QToolButton::clicked, this, [self, id] {
     QTimer::singleShot(0, self, [self, id] {
-      if (self) self->container_.notifier(openingStockControllerProvider).removeRow(id);
+      if (!self) return;
+      try {
+        self->container_.notifier(openingStockControllerProvider).removeRow(id);
+      } catch (const std::exception &failure) {
+        reportError(QString::fromUtf8(failure.what()), QString(), QStringLiteral("opening_stock.draft_write_failed"));
+        tellOpeningStockDraftNotSaved(self, QString::fromUtf8(failure.what()));
+      }
     });
   });
   top->addWidget(remove, 0, Qt::AlignTop);

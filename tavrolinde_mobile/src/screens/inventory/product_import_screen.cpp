@@ -123,7 +123,8 @@ void ProductImportScreen::close() {
 
 QMap<int, QString> ProductImportScreen::shownRowErrors() const {
   if (rowIssues_.isEmpty()) return serverRowErrors_;
-  QMap<int, QString> shown;
+  // Rows left out are told with their issue, beside what the server said of the rows that went.
+  QMap<int, QString> shown = leaveRefusedOut_ ? serverRowErrors_ : QMap<int, QString>();
   for (auto it = rowIssues_.cbegin(); it != rowIssues_.cend(); ++it) shown.insert(it.key(), importRowIssueText(it.value(), bn_));
   return shown;
 }
@@ -150,6 +151,7 @@ QCoro::Task<void> ProductImportScreen::pickFile() {
   duplicates_.clear();
   serverRowErrors_.clear();
   rowIssues_.clear();
+  leaveRefusedOut_ = false;
   render();
   std::optional<PickedFile> picked;
   try {
@@ -209,6 +211,11 @@ QCoro::Task<void> ProductImportScreen::submit() {
   serverRowErrors_.clear();
   render();
   QList<Json> wireRows = coerceImportRows(rows_).rows;
+  // The server numbers the rows it was sent; each is told on its row of the file.
+  QList<int> fileIndexes;
+  for (int i = 0; i < rows_.size(); ++i) {
+    if (!rowIssues_.contains(i)) fileIndexes.append(i);
+  }
   QPointer<ProductImportScreen> alive(this);
   const std::optional<Result<ProductImportSuccess, ProductImportError>> sent = co_await sendProductImport(container_, std::move(wireRows));
   if (!alive) co_return;
@@ -233,8 +240,8 @@ QCoro::Task<void> ProductImportScreen::submit() {
     importError_ = [text = formatImportError(error)](bool) { return text; };
     if (error.kind() == ProductImportErrorKind::validation) {
       for (const ImportRowError &rowError : error.rowErrors) {
-        if (rowError.index >= 0 && rowError.index <= std::numeric_limits<int>::max()) {
-          serverRowErrors_.insert(static_cast<int>(rowError.index), rowError.message);
+        if (rowError.index >= 0 && rowError.index < fileIndexes.size()) {
+          serverRowErrors_.insert(fileIndexes.at(static_cast<int>(rowError.index)), rowError.message);
         }
       }
     }
@@ -417,8 +424,9 @@ void ProductImportScreen::render() {
       moreRows->setObjectName(QStringLiteral("product-import-more-rows"));
       column->addWidget(moreRows);
     }
+    const qint64 issues = rowIssues_.size();
+    const qint64 good = rows_.size() - issues;
     if (blocked()) {
-      const qint64 issues = rowIssues_.size();
       column->addWidget(peripheryTintedBox(
           QStringLiteral("product-import-blocked"),
           bn_ ? QStringLiteral("ইমপোর্টের আগে ") + localizedInt(issues, true) +
@@ -426,6 +434,31 @@ void ProductImportScreen::render() {
               : QString::number(issues) +
                     QStringLiteral(" row(s) need fixing before you can import. The import is all-or-nothing, so nothing has been sent."),
           ColorToken::danger, ColorToken::dangerSubtle, content_));
+      if (good > 0) {
+        auto *leaveOut = new QPushButton(
+            bn_ ? QStringLiteral("এগুলো বাদ দিয়ে বাকি ") + localizedInt(good, true) + QStringLiteral("টি সারি আমদানি করুন")
+                : QStringLiteral("Leave them out and import the other ") + QString::number(good) + QStringLiteral(" row(s)"),
+            content_);
+        leaveOut->setObjectName(QStringLiteral("product-import-leave-out"));
+        leaveOut->setProperty("variant", QStringLiteral("outlined"));
+        leaveOut->setMinimumHeight(40);
+        leaveOut->setEnabled(!busy_);
+        connect(leaveOut, &QPushButton::clicked, this, [this] {
+          leaveRefusedOut_ = true;
+          render();
+        });
+        column->addWidget(leaveOut, 0, Qt::AlignLeft);
+      }
+    } else if (!rowIssues_.isEmpty()) {
+      column->addWidget(peripheryTintedBox(
+          QStringLiteral("product-import-left-out"),
+          importedCount_ ? (bn_ ? localizedInt(issues, true) + QStringLiteral("টি সারি বাদ পড়েছে, আমদানি হয়নি।")
+                                : QString::number(issues) + QStringLiteral(" row(s) were left out and not imported."))
+          : bn_ ? localizedInt(issues, true) + QStringLiteral("টি সারি বাদ যাবে; বাকি ") + localizedInt(good, true) +
+                      QStringLiteral("টি সারি আমদানি হবে।")
+                : QString::number(issues) + QStringLiteral(" row(s) will be left out; the other ") + QString::number(good) +
+                      QStringLiteral(" will be imported."),
+          ColorToken::warningStrong, ColorToken::warningSubtle, content_));
     }
     if (!duplicates_.isEmpty()) {
       const QString names = joinedNames(duplicates_, 3);

@@ -1,6 +1,7 @@
 // "/home/inventory/import": staff pick a CSV or XLSX file (or save the template), see how its first rows
 // read, which rows must be fixed and which names already exist, and send every row in one all-or-nothing
-// request. Nothing is sent while any row has a problem; after a success Import stays off until the next
+// request. Nothing is sent while any row has a problem, unless the user chooses to send the other rows
+// without the refused ones; after a success Import stays off until the next
 // pick, so the same rows are never sent twice by a second press. A language switched while the page is open
 // tells the file's rows and errors again in it, where the page was scrolled, nothing read or sent again.
 #pragma once
@@ -40,7 +41,8 @@ class ProductImportScreen final : public QWidget {
   static QString formatImportError(const ProductImportError &error);
 
  private:
-  bool blocked() const { return !rowIssues_.isEmpty(); }
+  // Refused rows stop the import until the user chooses to go on without them.
+  bool blocked() const { return !rowIssues_.isEmpty() && !leaveRefusedOut_; }
   QMap<int, QString> shownRowErrors() const;
   int step() const;
   void render();
@@ -63,6 +65,8 @@ class ProductImportScreen final : public QWidget {
   QMap<int, QString> serverRowErrors_;
   QStringList duplicates_;
   QMap<int, ImportRowIssue> rowIssues_;
+  // The user chose to import the rows without issues and leave the refused ones out.
+  bool leaveRefusedOut_ = false;
 
   QScrollArea *scroll_ = nullptr;
   QVBoxLayout *column_ = nullptr;

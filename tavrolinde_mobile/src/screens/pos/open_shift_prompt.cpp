@@ -25,7 +25,7 @@ namespace tavro {
 
 QString openShiftErrorText(const ShiftError &error, bool bengali) {
   switch (error.kind()) {
-    case ShiftErrorKind::rejected: return error.message();
+    case ShiftErrorKind::rejected: return shiftNotStoredText(error, bengali).value_or(error.message());
     case ShiftErrorKind::closeDriftUnattested:
       return trEnBn(bengali, QStringLiteral("Cash drift was not approved"), QStringLiteral("ক্যাশ ড্রিফট অনুমোদিত হয়নি"));
     case ShiftErrorKind::alreadyClosed:

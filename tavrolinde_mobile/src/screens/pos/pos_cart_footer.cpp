@@ -78,14 +78,7 @@ PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QW
     abandon->setText(trEnBn(this, QStringLiteral("Abandon"), QStringLiteral("বাতিল")));
   };
   nameActions();
-  connect(hold, &QToolButton::clicked, this, [this] {
-    container_.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
-    if (container_.read(heldCartsControllerProvider)->holdCurrent()) {
-      showAppSnackBarOn(this, trEnBn(this, QStringLiteral("Sale held — start the next customer."),
-                                 QStringLiteral("বিক্রি রাখা হয়েছে — পরের গ্রাহক শুরু করুন।")),
-                    QStringLiteral("pos-sale-held"));
-    }
-  });
+  connect(hold, &QToolButton::clicked, this, [this] { PosHotkeys::holdSale(this, container_); });
   // Abandoning a sale throws its lines away: asked first, as F8 asks.
   connect(abandon, &QToolButton::clicked, this,
           [this] { fireAndForget(PosHotkeys::voidSale(this, container_), QStringLiteral("pos.abandon_cart")); });

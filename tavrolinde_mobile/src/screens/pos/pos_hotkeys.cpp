@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/state/held_carts.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
@@ -71,12 +73,6 @@ QCoro::Task<void> attach(QPointer<QWidget> body, ProviderContainer *container) {
   applyAttachedCustomer(*container, pick->customer, pick->fresh, isBengaliContext(body));
 }
 
-void hold(ProviderContainer &container) {
-  if (!cartHasLines(container)) return;
-  container.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
-  if (const auto held = container.read(heldCartsControllerProvider)) held->holdCurrent();
-}
-
 // Lines are thrown away only when asked; a cart without lines just lets go of its customer and prescription.
 QCoro::Task<void> voidCart(QPointer<QWidget> body, ProviderContainer *container) {
   if (cartHasLines(*container)) {
@@ -105,13 +101,37 @@ QCoro::Task<void> PosHotkeys::voidSale(QWidget *context, ProviderContainer &cont
   return pos_hotkeys_detail::voidCart(QPointer<QWidget>(context), &container);
 }
 
+void PosHotkeys::holdSale(QWidget *context, ProviderContainer &container) {
+  if (!pos_hotkeys_detail::cartHasLines(container)) return;
+  container.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
+  try {
+    const std::shared_ptr<HeldCartsController> held = container.read(heldCartsControllerProvider);
+    if (!held || !held->holdCurrent()) return;
+  } catch (const std::exception &failure) {
+    // Nothing was parked and nothing cleared: the store failed before the cart was let go.
+    const QString detail = QString::fromUtf8(failure.what());
+    reportError(detail, QString(), QStringLiteral("pos.hold_failed"));
+    showAppSnackBarOn(context,
+                      trEnBn(context, QStringLiteral("Sale not held — this device could not store it (%1). The cart is still here."),
+                             QStringLiteral("বিক্রি রাখা হয়নি — এই ডিভাইসে সংরক্ষণ করা যায়নি (%1)। কার্ট যেমন ছিল তেমনই আছে।"))
+                          .arg(detail),
+                      QStringLiteral("pos-sale-not-held"));
+    return;
+  }
+  showAppSnackBarOn(context, trEnBn(context, QStringLiteral("Sale held — start the next customer."),
+                                    QStringLiteral("বিক্রি রাখা হয়েছে — পরের গ্রাহক শুরু করুন।")),
+                    QStringLiteral("pos-sale-held"));
+}
+
 void PosHotkeys::wrap(ProviderContainer &container, QWidget *body) {
   using namespace pos_hotkeys_detail;
   ProviderContainer *c = &container;
   QPointer<QWidget> scope(body);
   bind(body, Qt::Key_F2, [c, scope] { fireAndForget(discount(scope, c), QStringLiteral("pos.key_discount")); });
   bind(body, Qt::Key_F3, [c, scope] { fireAndForget(attach(scope, c), QStringLiteral("pos.key_customer")); });
-  bind(body, Qt::Key_F4, [c] { hold(*c); });
+  bind(body, Qt::Key_F4, [c, scope] {
+    if (scope) holdSale(scope, *c);
+  });
   bind(body, Qt::Key_F5, [c] { c->set(posPayHotkeyRequestProvider, c->read(posPayHotkeyRequestProvider) + 1); });
   bind(body, Qt::Key_F8, [c, scope] { fireAndForget(voidCart(scope, c), QStringLiteral("pos.key_void")); });
 }

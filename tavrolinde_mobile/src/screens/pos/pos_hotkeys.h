@@ -17,6 +17,9 @@ class PosHotkeys {
   static void wrap(ProviderContainer &container, QWidget *body);
   // What F8 does, for the cart's Abandon button too: asks first when the cart has lines, then clears the sale.
   static QCoro::Task<void> voidSale(QWidget *context, ProviderContainer &container);
+  // What F4 does, for the cart's Hold button too: parks a cart that has lines and says so. When the device
+  // cannot store it (a full disk), the cashier is told the sale was not held and the cart stays as it was.
+  static void holdSale(QWidget *context, ProviderContainer &container);
 };
 
 }  // namespace tavro

@@ -91,6 +91,7 @@ namespace shiftd = shift_screen_detail;
 QString shiftErrorText(const ShiftError &error, bool bn) {
   switch (error.kind()) {
     case ShiftErrorKind::rejected:
+      if (std::optional<QString> notStored = shiftNotStoredText(error, bn)) return *notStored;
       if (error.code() == std::optional<QString>(QStringLiteral("self_approval"))) {
         return shiftd::tr(bn, "The one closing the drawer cannot approve its drift. Another manager must enter their PIN.",
                        "যিনি ড্রয়ার বন্ধ করছেন তিনি নিজে ড্রিফট অনুমোদন করতে পারবেন না। অন্য একজন ম্যানেজারকে তাঁর পিন দিতে হবে।");

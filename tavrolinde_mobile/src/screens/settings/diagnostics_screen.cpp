@@ -563,7 +563,11 @@ QCoro::Task<void> DiagnosticsScreen::confirmClearCrashLog() {
   if (!yes || !self) co_return;
   try {
     if (const std::shared_ptr<CrashLogRepository> repository = container_.read(crashLogRepositoryProvider)) repository->clear();
-  } catch (const std::exception &) {
+  } catch (const std::exception &failure) {
+    // The records stay, and so does the list that shows them.
+    settingsSnack(this, trEnBn(bn, QStringLiteral("Could not clear the crash log (%1). The records are kept."),
+                               QStringLiteral("ক্র্যাশ লগ মোছা যায়নি (%1)। রেকর্ডগুলো রয়ে গেছে।"))
+                            .arg(QString::fromUtf8(failure.what())));
   }
   rebuild();
 }

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/rate_limit_snack.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -389,7 +390,14 @@ QCoro::Task<void> VehicleBulkImportScreen::submit() {
     summary_ = sent->value();
     for (const VehicleBulkImportRowResult &row : summary_->results) results_.insert(row.index, row);
   } else {
-    importError_ = [message = sent->error().message()](bool) { return message; };
+    const VehicleBulkImportError &error = sent->error();
+    // Sent too often: the rate-limit notice says how long to wait, and the page shows no error of its own.
+    if (error.kind() == VehicleBulkImportErrorKind::validation &&
+        maybeShowRateLimitSnack(this, AuthApiError::validation(error.error().value_or(QString()), error.message()))) {
+      refresh();
+      co_return;
+    }
+    importError_ = [message = error.message()](bool) { return message; };
   }
   refresh();
 }

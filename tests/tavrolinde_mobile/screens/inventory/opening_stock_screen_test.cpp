@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/opening_stock.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tests/support/full_disk.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
 #include <QCalendarWidget>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "tests/support/full_disk.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -237,6 +240,45 @@ TEST_F(OpeningStockScreenTest, AFreeTextRowIsStagedKeptAcrossARestartAndOnlyInIt
     }
     again.read(appDatabaseProvider).value()->close();
   }
+}
+
+// With no room left on the disk, adding and removing a row each say the change was not kept on the device;
+// the page keeps the list as the user left it (the typed row included), and nothing ends the program.
+TEST_F(OpeningStockScreenTest, OnAFullDiskAddingAndRemovingARowSayTheyWereNotKept) {
+  open();
+  const auto addFreeText = [&](const QString &name, const QString &batch) {
+    search(name);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("opening-stock-free-text")) != nullptr; }));
+    rig.click(QStringLiteral("opening-stock-free-text"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("opening-stock-row-sheet")) != nullptr; }));
+    typeIn(QStringLiteral("opening-stock-batch-no"), batch);
+    rig.click(QStringLiteral("opening-stock-row-save"));
+  };
+  const auto storedRows = [&] {
+    const auto row = rig.db().queryOne(QStringLiteral("SELECT rows_json FROM opening_stock_drafts"));
+    return row ? qsizetype(Json::parse(row->at(0).asText().toStdString()).size()) : qsizetype(0);
+  };
+  addFreeText(QStringLiteral("Zinc syrup"), QStringLiteral("ZS-1"));
+  ASSERT_TRUE(rig.settleUntil([&] { return state().rows.size() == 1; }));
+  ASSERT_EQ(storedRows(), 1);
+  {
+    test::FullDisk full;
+    addFreeText(QStringLiteral("Iron drops"), QStringLiteral("ID-7"));
+    ASSERT_TRUE(rig.settleUntil([&] { return snack().startsWith(QStringLiteral("Not saved on this device")); })) << snack().toStdString();
+    ASSERT_EQ(state().rows.size(), 2) << "the page keeps the typed row";
+    EXPECT_EQ(state().rows[1].batchNo, QStringLiteral("ID-7"));
+    EXPECT_EQ(storedRows(), 1);
+
+    AppSnackBarMessenger::of(rig.window()).hideCurrent();
+    rig.click(QStringLiteral("opening-stock-row-remove-") + state().rows[0].clientRowId);
+    ASSERT_TRUE(rig.settleUntil([&] { return snack().startsWith(QStringLiteral("Not saved on this device")); })) << snack().toStdString();
+    EXPECT_EQ(state().rows.size(), 1);
+    EXPECT_EQ(storedRows(), 1);
+  }
+  // With room again, the next change keeps the list as the page shows it.
+  addFreeText(QStringLiteral("Calcium tablets"), QStringLiteral("CT-2"));
+  ASSERT_TRUE(rig.settleUntil([&] { return state().rows.size() == 2; }));
+  EXPECT_EQ(storedRows(), 2);
 }
 
 TEST_F(OpeningStockScreenTest, ARowPastItsExpiryDayIsMarkedInTheListAndTheSheet) {

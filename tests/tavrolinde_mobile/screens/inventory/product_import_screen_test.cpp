@@ -87,10 +87,57 @@ TEST_F(ProductImportScreenTest, RowIssuesBlockTheImportAndShowWhereTheyAre) {
             QStringLiteral("Row 2: pack_size: can’t read “three boxes” — write it as on the invoice (3x10, 30's, 1 Bot, 100ML)"));
   EXPECT_EQ(rig.find(QStringLiteral("product-import-row-error-0")), nullptr);
   EXPECT_EQ(rig.text(QStringLiteral("product-import-row-errors-text")),
-            QStringLiteral("Row 7: price: needs selling_price_minor (whole pack) or selling_price_per_piece_minor (one piece)"));
+            QStringLiteral("Row 7: selling_price_minor: “ten” — Price must be a non-negative number."));
   rig.click(QStringLiteral("product-import-submit"));
   rig.settle();
   EXPECT_EQ(rig.server.requestCount(), 0);
+}
+
+// Going on without the refused rows sends only the others; what the server says of a row it was sent is
+// told on that row of the file, and the rows left out keep their own reason.
+TEST_F(ProductImportScreenTest, GoingOnWithoutTheRefusedRowsSendsTheOthersAndTellsEachOnItsFileRow) {
+  open();
+  QStringList lines = importGoodLines(8);
+  lines[1] = QStringLiteral("Napa,500 mg,Tablet,3x10,-1200,1000");
+  lines[6] = QStringLiteral("Ace,,,30's,1200,12.5");
+  pick(QStringLiteral("issues.csv"), importCsvOf(lines));
+  EXPECT_FALSE(importButton()->isEnabled());
+  EXPECT_EQ(rig.find<QPushButton>(QStringLiteral("product-import-leave-out"))->text(),
+            QStringLiteral("Leave them out and import the other 6 row(s)"));
+  rig.click(QStringLiteral("product-import-leave-out"));
+  rig.settle();
+  EXPECT_EQ(rig.find(QStringLiteral("product-import-blocked")), nullptr);
+  EXPECT_EQ(rig.text(QStringLiteral("product-import-left-out-text")), QStringLiteral("2 row(s) will be left out; the other 6 will be imported."));
+  ASSERT_TRUE(importButton()->isEnabled());
+
+  const Json refusal = {{"ok", false}, {"error", "validation_failed"}, {"message", "Some rows were refused"},
+                        {"details", {{"errors", Json::array({Json{{"index", 2}, {"message", "SKU taken"}}, Json{{"index", 6}, {"message", "past the rows sent"}}})}}}};
+  rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/products/import"), LoopbackHttpResponse::json(422, refusal));
+  rig.click(QStringLiteral("product-import-submit"));
+  ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("product-import-error")) != nullptr; }));
+  const QList<test::LoopbackHttpRequest> sent = rig.server.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/products/import"));
+  ASSERT_EQ(sent.size(), 1);
+  QStringList names;
+  const Json body = sent[0].bodyJson();
+  for (const Json &row : body["rows"]) names.append(QString::fromStdString(row["name"].get<std::string>()));
+  EXPECT_EQ(names, (QStringList{"Product 1", "Product 3", "Product 4", "Product 5", "Product 6", "Product 8"}));
+  // The third row sent is the file's fourth.
+  EXPECT_EQ(rig.text(QStringLiteral("product-import-row-error-3")), QStringLiteral("Row 4: SKU taken"));
+  EXPECT_EQ(rig.text(QStringLiteral("product-import-row-error-1")),
+            QStringLiteral("Row 2: mrp_minor: “-1200” — Price must be a non-negative number."));
+  EXPECT_EQ(rig.text(QStringLiteral("product-import-row-errors-text")),
+            QStringLiteral("Row 7: selling_price_minor: “12.5” is not a whole number of paisa — money columns are in paisa (Tk 100 = 10000)"));
+
+  rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/products/import"),
+                     LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"created", 6}}}}));
+  rig.click(QStringLiteral("product-import-submit"));
+  ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("product-import-imported")) != nullptr; }));
+  EXPECT_EQ(rig.text(QStringLiteral("product-import-imported")), QStringLiteral("Imported 6 products"));
+  EXPECT_EQ(rig.text(QStringLiteral("product-import-left-out-text")), QStringLiteral("2 row(s) were left out and not imported."));
+  // A new pick asks again.
+  pick(QStringLiteral("issues.csv"), importCsvOf(lines));
+  EXPECT_FALSE(importButton()->isEnabled());
+  EXPECT_NE(rig.find(QStringLiteral("product-import-blocked")), nullptr);
 }
 
 TEST_F(ProductImportScreenTest, PreviewOfTwelveRowsWithPackEchoAndTitle) {
@@ -287,6 +334,9 @@ TEST_F(ProductImportScreenTest, Gallery) {
       lines[7] = QStringLiteral("Ace,,,30's,1200,");
       pick(QStringLiteral("medicine-list-december.csv"), importCsvOf(lines));
       ASSERT_TRUE(rig.shoot(QStringLiteral("product-import-review"), bn, brightness));
+      rig.click(QStringLiteral("product-import-leave-out"));
+      rig.settle();
+      ASSERT_TRUE(rig.shoot(QStringLiteral("product-import-left-out"), bn, brightness));
       pick(QStringLiteral("ok.csv"), importCsvOf(importGoodLines(3)));
       rig.server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/products/import"),
                          LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"created", 3}}}}));

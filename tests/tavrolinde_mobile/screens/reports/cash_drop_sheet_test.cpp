@@ -10,6 +10,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 #include "tests/support/await_task.h"
+#include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,27 @@ TEST_F(CashDropSheetTest, OnlyAPlainAmountAboveZeroIsRecorded) {
   cancelPin();
   EXPECT_EQ(outbox("cash_drop.create").size(), 2);
   EXPECT_EQ(outbox("cash_drop.create")[1].payload["destination"], "bank");
+}
+
+// With no room left on the disk the cash out is not recorded: the sheet says so, keeps what was typed and
+// queues nothing; with room again the same entry goes through.
+TEST_F(CashDropSheetTest, OnAFullDiskTheCashOutIsNotRecordedAndTheTypedAmountStays) {
+  start();
+  openSheet();
+  {
+    test::FullDisk full;
+    recordDrop(QStringLiteral("250.5"), QStringLiteral("Slip 44"));
+    EXPECT_EQ(rig->textOf(QStringLiteral("cash-drop-error")), QStringLiteral("Could not record the cash out"));
+    EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("cash-drop-amount"))->text(), QStringLiteral("250.5"));
+    EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("cash-drop-reference"))->text(), QStringLiteral("Slip 44"));
+    EXPECT_FALSE(rig->shows(QStringLiteral("cash-drop-pin")));
+  }
+  EXPECT_EQ(dropCount(), 0);
+  EXPECT_TRUE(outbox("cash_drop.create").isEmpty());
+  rig->click(QStringLiteral("cash-drop-submit"));
+  cancelPin();
+  EXPECT_EQ(dropCount(), 1);
+  EXPECT_EQ(outbox("cash_drop.create").size(), 1);
 }
 
 TEST_F(CashDropSheetTest, EachAttestationAnswerEndsAsTheShopExpects) {

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/await_task.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/rfc4180_reader.h"
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
@@ -294,6 +295,37 @@ TEST_F(ShiftScreenTest, WithTheServerGoneTheShiftOpensAndClosesOnTheDevice) {
   EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-expected")), QStringLiteral("Tk 0.00"));
   EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-variance")), QStringLiteral("—"));
   EXPECT_EQ(rig->toneOf(QStringLiteral("shift-recon-variance")), int(ColorToken::fgMuted));
+}
+
+// Opening and closing on the device with no room left on its disk: each says the shift change was not
+// saved, the page stays as it was (the typed float included), and with room again the same press goes.
+TEST_F(ShiftScreenTest, WithTheServerGoneAndTheDiskFullOpeningAndClosingSayTheyWereNotSaved) {
+  start();
+  rig->openShift();
+  ASSERT_TRUE(rig->waitFor(QStringLiteral("shift-open-float-field")));
+  model.down = true;
+  rig->type(QStringLiteral("shift-open-float-field"), QStringLiteral("200"));
+  {
+    test::FullDisk full;
+    rig->click(QStringLiteral("shift-open-submit"));
+    ASSERT_TRUE(settleWithTime([&] { return !rig->snackText().isEmpty(); }));
+    EXPECT_TRUE(rig->snackText().startsWith(QStringLiteral("Not saved — this device could not store the shift change ("))) << rig->snackText().toStdString();
+    EXPECT_FALSE(rig->shows(QStringLiteral("shift-open-status")));
+    EXPECT_EQ(rig->visible<QLineEdit>(QStringLiteral("shift-open-float-field"))->text(), QStringLiteral("200"));
+  }
+  rig->click(QStringLiteral("shift-open-submit"));
+  ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-open-status")); }));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-open-float")), QStringLiteral("Tk 200.00"));
+  {
+    test::FullDisk full;
+    closeWith(QStringLiteral("150"));
+    ASSERT_TRUE(settleWithTime([&] { return rig->snackText().startsWith(QStringLiteral("Not saved")); })) << rig->snackText().toStdString();
+    EXPECT_FALSE(rig->shows(QStringLiteral("shift-recon-card")));
+    EXPECT_TRUE(rig->shows(QStringLiteral("shift-open-status"))) << "the shift is still open";
+  }
+  closeWith(QStringLiteral("150"));
+  ASSERT_TRUE(settleWithTime([&] { return rig->shows(QStringLiteral("shift-recon-card")); }));
+  EXPECT_EQ(rig->textOf(QStringLiteral("shift-recon-counted")), QStringLiteral("Tk 150.00"));
 }
 
 TEST_F(ShiftScreenTest, TheReconciliationShowsOutflowsOnlyWhenThereAreAnyAndColoursTheVariance) {

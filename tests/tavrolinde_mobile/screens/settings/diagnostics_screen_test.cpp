@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/far_time_zone.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/await_task.h"
 #include "tests/support/temp_database.h"
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
@@ -426,6 +427,21 @@ TEST(DiagnosticsCrashLog, ClearingAsksThenDeletesUnsentRowsToo) {
   EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT count(*) FROM crash_logs"))->at(0).asInt(), 0);
   EXPECT_NE(rig.fixture.shown("diagnostics-no-crashes"), nullptr);
   EXPECT_TRUE(rig.fixture.shownNames(QStringLiteral("crash-row-")).isEmpty());
+}
+
+// With no room left on the disk the records cannot be deleted: the page says so and still lists them.
+TEST(DiagnosticsCrashLog, ClearingOnAFullDiskSaysTheRecordsAreKept) {
+  DiagnosticsRig rig;
+  rig.crashRow(QStringLiteral("shanti"), 5, QStringLiteral("Unsent"), false);
+  ASSERT_NE(rig.open(), nullptr);
+  test::FullDisk full;
+  rig.fixture.click("diagnostics-clear-log");
+  rig.fixture.click("diagnostics-clear-confirm");
+  ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.snack().startsWith(QStringLiteral("Could not clear the crash log")); }))
+      << rig.fixture.snack().toStdString();
+  EXPECT_TRUE(rig.fixture.snack().endsWith(QStringLiteral("The records are kept.")));
+  EXPECT_EQ(rig.db().queryOne(QStringLiteral("SELECT count(*) FROM crash_logs"))->at(0).asInt(), 1);
+  EXPECT_EQ(rig.fixture.shownNames(QStringLiteral("crash-row-")).size(), 1);
 }
 
 // The uploader sends nothing under the test harness unless told to.

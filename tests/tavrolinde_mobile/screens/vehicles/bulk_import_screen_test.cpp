@@ -152,6 +152,22 @@ TEST(VehicleBulkImportScreen, ImportFailuresShowTheClientsMessage) {
   }
 }
 
+// Sent too often: the rate-limit notice tells the dealer how long to wait, and no import error is shown.
+TEST(VehicleBulkImportScreen, ARateLimitedImportShowsOnlyTheRateLimitNotice) {
+  VehicleRig rig;
+  rig.server.route(QStringLiteral("POST"), kImport,
+                   LoopbackHttpResponse::json(429, Json{{"ok", false}, {"error", "rate_limited"}, {"message", "Too many requests"}}));
+  ImportPage page{rig};
+  page.show();
+  page.pick(QStringLiteral("lot.csv"), stockCsv(3));
+  page.importNow();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rate-limited-snackbar")) != nullptr; }));
+  EXPECT_EQ(rig.labelText(QStringLiteral("app-snack-bar-text")), QStringLiteral("Too many requests — please slow down and try again shortly."));
+  EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-bulk-import-error")));
+  EXPECT_TRUE(page.submit()->isEnabled()) << "the same rows can go once the wait is over";
+  EXPECT_EQ(rig.requestsTo(QStringLiteral("POST"), kImport), 1);
+}
+
 TEST(VehicleBulkImportScreen, WithoutAConnectionNothingIsSent) {
   VehicleRigOptions options;
   options.withoutApiClient = true;

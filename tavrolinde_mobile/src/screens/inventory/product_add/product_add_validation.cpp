@@ -48,13 +48,6 @@ bool takaOverMoneyCap(QStringView text) {
   return paisa && *paisa > double(kProductMoneyCapMinor);
 }
 
-QString productMoneyCapMessage(bool bengali) {
-  const QString amount = QString::number(kProductMoneyCapMinor / 100);
-  const QString symbol = sessionCurrencySymbol(bengali);
-  if (bengali) return QStringLiteral("দাম অনেক বড় (সর্বোচ্চ ") + symbol + QLatin1Char(' ') + amount + QStringLiteral(")।");
-  return QStringLiteral("Price too large (max ") + symbol + QLatin1Char(' ') + amount + QStringLiteral(").");
-}
-
 std::optional<QString> productAddValidationError(const QString &barcodeText, bool bn, const AppLocalizations &l10n,
                                                  const QString &nameText, const PackEntry &packEntry,
                                                  const QString &priceText, const QString &pricePerUnitText,
@@ -67,7 +60,7 @@ std::optional<QString> productAddValidationError(const QString &barcodeText, boo
   const std::optional<qint64> price = parseTakaToPaisa(priceText);
   if (!price) {
     if (!trimText(priceText).isEmpty()) {
-      return pick(priceBn, "Price must be a non-negative number.", "দাম অঋণাত্মক সংখ্যা হতে হবে।");
+      return productPriceNotANumberMessage(priceBn);
     }
     return pick(priceBn, "Price is required.", "দাম দিন।");
   }

@@ -3,6 +3,7 @@
 // new product is created with.
 #pragma once
 
+#include "tavrolinde_mobile/src/state/product_money.h"
 #include "tavrolinde_shared/src/utils/pack_entry.h"
 
 #include <QString>
@@ -15,9 +16,6 @@ namespace tavro {
 
 class AppLocalizations;
 
-// 10,000,000,000 taka. An amount equal to the cap is allowed, one above it is not.
-inline constexpr qint64 kProductMoneyCapMinor = 1'000'000'000'000;
-
 // Commas dropped, trimmed, read as a decimal number (sign, point and exponent allowed) and multiplied by
 // 100 in double precision, rounded half away from zero: "1,250.50" gives 125050, "1.005" gives 100 (the
 // binary product lies just below 100.5). Blank, unreadable, negative, non-finite and over-cap texts give none.
@@ -25,10 +23,6 @@ std::optional<qint64> parseTakaToPaisa(QStringView text);
 
 // True exactly when the text reads as a finite, non-negative amount above the cap.
 bool takaOverMoneyCap(QStringView text);
-
-// "Price too large (max Tk 10000000000)." / "দাম অনেক বড় (সর্বোচ্চ ৳ 10000000000)।", with the display
-// currency's symbol.
-QString productMoneyCapMessage(bool bengali);
 
 // The first failing rule's message, or none. `l10n` picks the language of the price and cap messages, `bn`
 // that of the others. Rules in order: name required, price over the cap, price unreadable or missing, pack
