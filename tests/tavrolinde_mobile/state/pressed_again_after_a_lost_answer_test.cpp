@@ -39,7 +39,11 @@ struct SignedInPharmacy {
     const ApiResult answer = readHttpResult(test::awaitTask(transport.send(std::move(request))));
     const std::string token = answer.isOk() ? answer.value().value("token", "") : "";
     test::awaitTask(store->write(jwtStorageKey(QString::fromLatin1(ApiStandin::kPharmacy)), QString::fromStdString(token)));
-    api = std::make_shared<ApiClient>(ApiClient::Config{standin.origin(), QString::fromLatin1(ApiStandin::kPharmacy), store, {}});
+    ApiClient::Config config;
+    config.workerUrl = standin.origin();
+    config.slug = QString::fromLatin1(ApiStandin::kPharmacy);
+    config.store = store;
+    api = std::make_shared<ApiClient>(std::move(config));
   }
   // A page opened over the sign-in: its own container, the same API client.
   std::unique_ptr<ProviderContainer> openPage() const {
