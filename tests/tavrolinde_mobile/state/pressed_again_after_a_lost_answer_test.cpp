@@ -5,15 +5,13 @@
 // is the first press's record.
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
-#include "tavrolinde_mobile/src/net/api_envelope.h"
-#include "tavrolinde_mobile/src/net/auth_interceptor.h"
-#include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/net/sms_credit_client.h"
 #include "tavrolinde_mobile/src/state/orders.h"
 #include "tavrolinde_mobile/src/state/sms_credit.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/await_task.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QTemporaryDir>
 
@@ -27,24 +25,11 @@ using test::ApiStandin;
 
 // The pharmacy's cashier signed in to the stand-in, and a page's container over that sign-in's API client.
 struct SignedInPharmacy {
-  SignedInPharmacy() : standin(ApiStandin::Options{state.path()}), store(std::make_shared<SecureStore>(secrets.path())) {
-    HttpTransport transport;
-    HttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(standin.origin() + QStringLiteral("/api/auth/login"));
-    request.headers.set("Accept", "application/json");
-    request.headers.set("Content-Type", "application/json");
-    request.body = QByteArray::fromStdString(Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}}.dump());
-    request.resendable = false;
-    const ApiResult answer = readHttpResult(test::awaitTask(transport.send(std::move(request))));
-    const std::string token = answer.isOk() ? answer.value().value("token", "") : "";
-    test::awaitTask(store->write(jwtStorageKey(QString::fromLatin1(ApiStandin::kPharmacy)), QString::fromStdString(token)));
-    ApiClient::Config config;
-    config.workerUrl = standin.origin();
-    config.slug = QString::fromLatin1(ApiStandin::kPharmacy);
-    config.store = store;
-    api = std::make_shared<ApiClient>(std::move(config));
-  }
+  SignedInPharmacy()
+      : standin(ApiStandin::Options{state.path()}),
+        api(test::signedInStandinClient(standin.origin(), std::make_shared<SecureStore>(secrets.path()), systemTimerFactory(),
+                                        QString::fromLatin1(ApiStandin::kPharmacy), QStringLiteral("cashier@demo-pharmacy.test"),
+                                        QStringLiteral("cashier-pass-1"))) {}
   // A page opened over the sign-in: its own container, the same API client.
   std::unique_ptr<ProviderContainer> openPage() const {
     return std::make_unique<ProviderContainer>(std::vector<Override>{overrideWithValue(apiClientProvider, api)});
@@ -54,7 +39,6 @@ struct SignedInPharmacy {
   QTemporaryDir state;
   QTemporaryDir secrets;
   ApiStandin standin;
-  std::shared_ptr<SecureStore> store;
   std::shared_ptr<ApiClient> api;
 };
 
