@@ -23,4 +23,11 @@ std::shared_ptr<ApiClient> makeLoopbackApiClient(const QString &origin, std::sha
                                                  TimerFactory &timers, const QString &slug = {},
                                                  ApiClient::OnUnauthorized onUnauthorized = {});
 
+// A client of `slug` at the API stand-in's `origin`, signed in there as `email` with `password` (and the
+// authenticator's code `totp` of a demo login that has one): the bearer token the stand-in gave is kept in
+// `store`. The token stays empty when the sign-in is refused, and every call of the client is then refused.
+std::shared_ptr<ApiClient> signedInStandinClient(const QString &origin, std::shared_ptr<SecureStore> store, TimerFactory &timers,
+                                                 const QString &slug, const QString &email, const QString &password,
+                                                 const QString &totp = {});
+
 }  // namespace tavro::test

@@ -134,8 +134,8 @@ QCoro::Task<AlertPrefsResult<AlertTestResult>> AlertPrefsClient::sendTest(QStrin
   body["kind"] = jsonText(kind);
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/notifications/telegram/test"),
-                                                      std::move(body), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/notifications/telegram/test"),
+                                                   std::move(body), sentOnce);
   if (answer.isErr()) co_return Err(apcd::mapAuthError(answer.error()));
   co_return Ok(AlertTestResult{alertPrefsFlag(answer.value(), "sent"), readString(answer.value(), "text").value_or(QString())});
 }

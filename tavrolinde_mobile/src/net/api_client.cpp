@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 
+#include "tavrolinde_mobile/src/net/pending_intents.h"
 #include "tavrolinde_mobile/src/util/user_agent.h"
 
 #include <QUuid>
@@ -14,6 +15,8 @@ struct ApiClient::Core {
   TimerFactoryHandle timers;
   std::shared_ptr<HttpTransport> http;
   std::shared_ptr<AuthInterceptor> auth;
+  // The keys of the kept bookings whose answer never came.
+  PendingIntents kept;
 };
 
 namespace api_client_detail {
@@ -114,8 +117,24 @@ ApiRequest jsonRequest(QByteArray method, QString path, const std::optional<Json
   return request;
 }
 
+QCoro::Task<ApiResult> runKept(std::shared_ptr<ApiClient::Core> core, ApiRequest request, bool retry, QByteArray intent) {
+  if (intent.isEmpty()) intent = PendingIntents::contentOf(request);
+  request.headers.set("Idempotency-Key", core->kept.keyFor(intent).text().toUtf8());
+  const ApiResult answer = co_await runJson(core, std::move(request), retry);
+  core->kept.settle(intent, PendingIntents::answered(answer));
+  co_return answer;
+}
+
 QCoro::Task<HttpResult> sendRaw(std::shared_ptr<ApiClient::Core> core, ApiRequest request) {
   co_return co_await core->auth->fetch(toHttpRequest(*core, request), request.cancel, !request.unauthorizedIsAnswer);
+}
+
+QCoro::Task<HttpResult> sendKeptRaw(std::shared_ptr<ApiClient::Core> core, ApiRequest request, QByteArray intent) {
+  if (intent.isEmpty()) intent = PendingIntents::contentOf(request);
+  request.headers.set("Idempotency-Key", core->kept.keyFor(intent).text().toUtf8());
+  const HttpResult result = co_await sendRaw(core, std::move(request));
+  core->kept.settle(intent, PendingIntents::answered(result));
+  co_return result;
 }
 
 ApiCallOptions keyedOptions(ApiCallOptions options, const IntentKey &key) {
@@ -235,6 +254,15 @@ QCoro::Task<ApiResult> ApiClient::deleteBooking(QString path, std::optional<Json
 QCoro::Task<HttpResult> ApiClient::sendBooking(ApiRequest request, const IntentKey &key) {
   request.headers.set("Idempotency-Key", key.text().toUtf8());
   return send(std::move(request));
+}
+
+QCoro::Task<ApiResult> ApiClient::postKept(QString path, std::optional<Json> body, ApiCallOptions options, QByteArray intent) {
+  return api_client_detail::runKept(core_, api_client_detail::jsonRequest("POST", std::move(path), body, options), options.retry,
+                                    std::move(intent));
+}
+
+QCoro::Task<HttpResult> ApiClient::sendKept(ApiRequest request, QByteArray intent) {
+  return api_client_detail::sendKeptRaw(core_, std::move(request), std::move(intent));
 }
 
 QCoro::Task<HttpResult> ApiClient::send(ApiRequest request) { return api_client_detail::sendRaw(core_, std::move(request)); }

@@ -132,6 +132,15 @@ class ApiClient {
   // A raw exchange that books something (an upload that records a document). Sent once, as every raw
   // exchange: the key lets the server tell the caller's next press of the same intent.
   QCoro::Task<HttpResult> sendBooking(ApiRequest request, const IntentKey &key);
+  // A booking whose key this client keeps while its outcome is unknown. `intent` names what is booked (the
+  // path and body when empty): sent again after every attempt was lost (pressed again, from the same sheet
+  // or another opening of it) it goes under the first key and is answered from the server's record; an
+  // answer, booked or refused, ends the intent. The client lives as long as the sign-in, and so do the keys.
+  QCoro::Task<ApiResult> postKept(QString path, std::optional<Json> body, ApiCallOptions options = {},
+                                  QByteArray intent = {});
+  // The raw exchange of a kept booking, sent once; a JSON body names its intent (a multipart body, whose
+  // boundary is new each time, needs `intent`).
+  QCoro::Task<HttpResult> sendKept(ApiRequest request, QByteArray intent = {});
 
   // --- Raw exchange ----------------------------------------------------------------------------------------
   QCoro::Task<HttpResult> send(ApiRequest request);

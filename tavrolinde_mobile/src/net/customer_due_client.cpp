@@ -146,7 +146,7 @@ QCoro::Task<CustomerDueResult<std::optional<qint64>>> CustomerDueClient::lastRem
 QCoro::Task<CustomerDueResult<RemindResult>> CustomerDueClient::remind(QString customerId) {
   const Result<QString, AuthApiError> path = cdd::customerPath(customerId, "remind");
   if (path.isErr()) co_return Err(CustomerDueError::fromApiError(path.error()));
-  const ApiResult answer = co_await api_->postBooking(path.value(), std::nullopt, IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(path.value(), std::nullopt);
   if (answer.isErr()) co_return Err(CustomerDueError::fromApiError(answer.error()));
   co_return Ok(RemindResult::fromJson(answer.value()));
 }

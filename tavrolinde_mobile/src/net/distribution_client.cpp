@@ -43,7 +43,7 @@ QCoro::Task<Result<DistributionCreateResult, AuthApiError>> DistributionClient::
   body["lines"] = std::move(wireLines);
   const QString trimmedNotes = notes.value_or(QString()).trimmed();
   if (!trimmedNotes.isEmpty()) body["notes"] = utf8FromQString(trimmedNotes);
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/distribution-orders"), body, IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/distribution-orders"), body);
   if (answer.isErr()) co_return Err(answer.error());
   const Json *data = asObject(answer.value(), "data");
   const Json &payload = data ? *data : answer.value();
@@ -77,7 +77,7 @@ QCoro::Task<Result<void, AuthApiError>> DistributionClient::transition(QString o
   body["manager_pin_hash"] = utf8FromQString(managerPinHash);
   const QString path = QStringLiteral("/api/distribution-orders/") + segment.value() + QLatin1Char('/') +
                        QString::fromLatin1(action);
-  const ApiResult answer = co_await api_->postBooking(path, body, IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(path, body);
   if (answer.isErr()) co_return Err(answer.error());
   co_return Ok();
 }

@@ -195,8 +195,8 @@ QCoro::Task<DoctorsResult<Doctor>> DoctorsClient::getDoctor(QString id) {
 }
 
 QCoro::Task<DoctorsResult<Doctor>> DoctorsClient::createDoctor(DoctorInput input) {
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/doctors"),
-                                                      input.toCreateJson(), IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/doctors"),
+                                                   input.toCreateJson());
   if (answer.isErr()) co_return Err(dcd::mapAuthError(answer.error()));
   co_return Ok(Doctor::fromJson(dcd::unwrapDoctor(answer.value())));
 }

@@ -203,9 +203,9 @@ QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::getById(QString b
   co_return co_await getObject(base + segment.value());
 }
 
-QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::post(QString path, Json body, IntentKey key,
-                                                                   ApiCallOptions options) {
-  const ApiResult answer = co_await api_->postBooking(std::move(path), std::move(body), key, std::move(options));
+QCoro::Task<Result<Json, ImeiCheckerError>> ImeiCheckerClient::post(QString path, Json body, ApiCallOptions options) {
+  // A charge: its key is kept by what it asks until the server answers.
+  const ApiResult answer = co_await api_->postKept(std::move(path), std::move(body), std::move(options));
   if (answer.isErr()) co_return Err(ImeiCheckerError::fromApiError(answer.error()));
   co_return Ok(answer.value());
 }
@@ -218,11 +218,10 @@ QCoro::Task<Result<ImeiCheckServicesPage, ImeiCheckerError>> ImeiCheckerClient::
   co_return Ok(std::move(page));
 }
 
-QCoro::Task<Result<ImeiCheckoutResult, ImeiCheckerError>> ImeiCheckerClient::checkout(QString imei, qint64 serviceId,
-                                                                                 IntentKey key) {
+QCoro::Task<Result<ImeiCheckoutResult, ImeiCheckerError>> ImeiCheckerClient::checkout(QString imei, qint64 serviceId) {
   Json body{{"service_id", serviceId}, {"imei", imei.toStdString()}};
   const Result<Json, ImeiCheckerError> answer =
-      co_await post(QStringLiteral("/api/gadget/imei-checker/checkout"), std::move(body), std::move(key));
+      co_await post(QStringLiteral("/api/gadget/imei-checker/checkout"), std::move(body));
   if (answer.isErr()) co_return Err(answer.error());
   const Json &data = answer.value();
   ImeiCheckoutResult result;
@@ -250,10 +249,10 @@ QCoro::Task<Result<ImeiWalletSummary, ImeiCheckerError>> ImeiCheckerClient::fetc
   co_return Ok(ImeiWalletSummary::fromJson(answer.value()));
 }
 
-QCoro::Task<Result<ImeiWalletTopupStart, ImeiCheckerError>> ImeiCheckerClient::startTopup(qint64 amountMinor, IntentKey key) {
+QCoro::Task<Result<ImeiWalletTopupStart, ImeiCheckerError>> ImeiCheckerClient::startTopup(qint64 amountMinor) {
   Json body{{"amount_minor", amountMinor}};
   const Result<Json, ImeiCheckerError> answer =
-      co_await post(QStringLiteral("/api/gadget/imei-checker/wallet/topup"), std::move(body), std::move(key), oneAttempt());
+      co_await post(QStringLiteral("/api/gadget/imei-checker/wallet/topup"), std::move(body), oneAttempt());
   if (answer.isErr()) co_return Err(answer.error());
   const std::optional<QString> url = nonEmptyText(answer.value(), "gateway_url");
   const std::optional<QString> id = nonEmptyText(answer.value(), "topup_id");

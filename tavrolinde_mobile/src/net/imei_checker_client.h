@@ -159,14 +159,16 @@ class ImeiCheckerClient {
 
   QCoro::Task<Result<ImeiCheckServicesPage, ImeiCheckerError>> fetchServices();
   // POST "/api/gadget/imei-checker/checkout". An answer without an order id, or neither paid from the wallet
-  // nor with a payment page, is a server error 502 "Checkout response missing gateway_url". `key`: the
-  // check's intent, so a resend after a lost answer charges the wallet once.
-  QCoro::Task<Result<ImeiCheckoutResult, ImeiCheckerError>> checkout(QString imei, qint64 serviceId, IntentKey key);
+  // nor with a payment page, is a server error 502 "Checkout response missing gateway_url". Kept: the same
+  // check (IMEI and service) asked again after a lost answer, from this page or another opening of it,
+  // charges the wallet once.
+  QCoro::Task<Result<ImeiCheckoutResult, ImeiCheckerError>> checkout(QString imei, qint64 serviceId);
   QCoro::Task<Result<ImeiCheckOrderDetail, ImeiCheckerError>> fetchOrder(QString orderId);
   QCoro::Task<Result<ImeiWalletSummary, ImeiCheckerError>> fetchWallet();
   // POST "/api/gadget/imei-checker/wallet/topup"; an answer without both texts is a server error 502
-  // "Top-up response missing gateway_url".
-  QCoro::Task<Result<ImeiWalletTopupStart, ImeiCheckerError>> startTopup(qint64 amountMinor, IntentKey key);
+  // "Top-up response missing gateway_url". Sent once and kept: the same amount asked again after a lost
+  // answer is the same top-up.
+  QCoro::Task<Result<ImeiWalletTopupStart, ImeiCheckerError>> startTopup(qint64 amountMinor);
   QCoro::Task<Result<ImeiWalletTopupDetail, ImeiCheckerError>> fetchTopup(QString topupId);
 
   // GET "/api/gadget/imei-checker/orders" with "limit" "20" and "cursor" when given and not empty.
@@ -178,7 +180,7 @@ class ImeiCheckerClient {
   QCoro::Task<Result<Json, ImeiCheckerError>> getPage(QString path, std::optional<QString> cursor);
   QCoro::Task<Result<Json, ImeiCheckerError>> getObject(QString path);
   QCoro::Task<Result<Json, ImeiCheckerError>> getById(QString base, QString id, QString what);
-  QCoro::Task<Result<Json, ImeiCheckerError>> post(QString path, Json body, IntentKey key, ApiCallOptions options = {});
+  QCoro::Task<Result<Json, ImeiCheckerError>> post(QString path, Json body, ApiCallOptions options = {});
   std::shared_ptr<ApiClient> api_;
 };
 

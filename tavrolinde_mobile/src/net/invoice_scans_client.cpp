@@ -251,7 +251,7 @@ QCoro::Task<InvoiceScanCallResult<InvoiceConfirmResult>> InvoiceScansClient::con
   if (path.isErr()) co_return Err(path.error());
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(path.value(), body.toJson(), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(path.value(), body.toJson(), sentOnce);
   co_return readInvoiceScanAnswer<InvoiceConfirmResult>(answer, QStringLiteral("confirm"), &InvoiceConfirmResult::fromJson);
 }
 

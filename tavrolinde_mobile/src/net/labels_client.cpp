@@ -163,8 +163,8 @@ QCoro::Task<Result<QHash<QString, AssignedCode>, LabelsError>> LabelsClient::ass
   Json body = Json::object();
   body["product_ids"] = std::move(ids);
   const std::shared_ptr<ApiClient> api = api_;
-  const ApiResult answer = co_await api->postBooking(QStringLiteral("/api/labels/assign-barcodes"),
-                                                     std::move(body), IntentKey::fresh());
+  const ApiResult answer = co_await api->postKept(QStringLiteral("/api/labels/assign-barcodes"),
+                                                  std::move(body));
   if (answer.isErr()) co_return Err(labelsErrorOf(answer.error()));
   QHash<QString, AssignedCode> codes;
   if (const Json *results = asArray(answer.value(), "results")) {

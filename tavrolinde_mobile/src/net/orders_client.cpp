@@ -359,8 +359,10 @@ QCoro::Task<OrdersResult<Shipment>> OrdersClient::bookShipment(QString orderId, 
   Json body = Json::object();
   body["order_id"] = utf8FromQString(orderId);
   body["provider"] = utf8FromQString(provider);
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/courier/shipments"),
-                                                      std::move(body), IntentKey::fresh());
+  // One parcel an order: the key is kept by the order, so a booking pressed again after its answer was lost
+  // (with the same service or another) is answered with the parcel the first press booked.
+  const QByteArray intent = QByteArrayLiteral("courier shipment\n") + orderId.toUtf8();
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/courier/shipments"), std::move(body), {}, intent);
   if (answer.isErr()) co_return Err(OrdersError::fromApiError(answer.error()));
   co_return Ok(Shipment::fromJson(answer.value()));
 }

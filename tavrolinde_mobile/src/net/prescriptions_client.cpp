@@ -158,7 +158,7 @@ QCoro::Task<Result<QString, RxError>> PrescriptionsClient::moveOn(QString id, co
   const WorkerPath segment = WorkerPaths::segment(id, QStringLiteral("prescription id"));
   if (segment.isErr()) co_return Err(RxError::fromApi(segment.error()));
   const QString path = QStringLiteral("/api/prescriptions/") + segment.value() + QLatin1String(action);
-  const ApiResult answer = co_await api_->postBooking(path, std::move(body), IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(path, std::move(body));
   if (answer.isErr()) co_return Err(RxError::fromApi(answer.error()));
   co_return Ok(readString(answer.value(), "status").value_or(QString::fromLatin1(assumed)));
 }

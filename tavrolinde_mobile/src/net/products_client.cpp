@@ -377,7 +377,7 @@ QCoro::Task<ProductsResult<qint64>> ProductsClient::bulkSetStatus(QStringList pr
   Json body = Json::object();
   body["ids"] = prodc::textArray(productIds);
   body["status"] = "archived";
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/products/bulk-status"), body, IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/products/bulk-status"), body);
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   co_return Ok(readWholeNumber(answer.value(), "updated").value_or(0));
 }
@@ -463,8 +463,8 @@ QCoro::Task<ProductsResult<qint64>> ProductsClient::repriceUnits(QString product
   const WorkerPath path = WorkerPaths::segment(productId, QStringLiteral("product id"));
   if (path.isErr()) co_return Err(mapAuthErrorToProducts(path.error()));
   const ApiResult answer =
-      co_await api_->postBooking(QStringLiteral("/api/products/") + path.value() + QStringLiteral("/reprice-units"),
-                                 std::nullopt, IntentKey::fresh());
+      co_await api_->postKept(QStringLiteral("/api/products/") + path.value() + QStringLiteral("/reprice-units"),
+                              std::nullopt);
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   co_return Ok(readWholeNumber(answer.value(), "repriced").value_or(0));
 }

@@ -63,15 +63,15 @@ QCoro::Task<ProductsResult<qint64>> ProductsClient::serializeUnits(QString produ
   Json body = Json::object();
   body["units"] = std::move(list);
   const ApiResult answer =
-      co_await api_->postBooking(QStringLiteral("/api/products/") + path.value() + QStringLiteral("/serialize"),
-                                 body, IntentKey::fresh());
+      co_await api_->postKept(QStringLiteral("/api/products/") + path.value() + QStringLiteral("/serialize"),
+                              body);
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   co_return Ok(readWholeNumber(answer.value(), "converted_units").value_or(0));
 }
 
 QCoro::Task<ProductsResult<BulkSerializeResult>> ProductsClient::bulkSerialize() {
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/products/bulk-serialize"),
-                                                      Json::object(), IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/products/bulk-serialize"),
+                                                   Json::object());
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   BulkSerializeResult result;
   if (const Json *serialized = asArray(answer.value(), "serialized")) {
@@ -143,7 +143,7 @@ QCoro::Task<ProductsResult<qint64>> ProductsClient::bulkUnitAction(QString actio
   if (managerPinHash) body["manager_pin_hash"] = utf8FromQString(*managerPinHash);
   if (managerUserId) body["manager_user_id"] = utf8FromQString(*managerUserId);
   if (reason) body["reason"] = utf8FromQString(*reason);
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/product-units/bulk"), body, IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/product-units/bulk"), body);
   if (answer.isErr()) co_return Err(mapAuthErrorToProducts(answer.error()));
   co_return Ok(readWholeNumber(answer.value(), "affected").value_or(0));
 }

@@ -167,8 +167,8 @@ QCoro::Task<QList<PromotionAdmin>> PromotionsManagementClient::list(std::optiona
 }
 
 QCoro::Task<void> PromotionsManagementClient::create(Json body) {
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/promotions"),
-                                                      std::move(body), IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/promotions"),
+                                                   std::move(body));
   if (answer.isErr()) throw PromotionsApiException(answer.error().message());
 }
 

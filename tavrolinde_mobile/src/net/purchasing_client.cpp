@@ -511,7 +511,7 @@ QCoro::Task<PurchasingResult<SupplierDto>> PurchasingClient::getSupplier(QString
 }
 
 QCoro::Task<PurchasingResult<SupplierDto>> PurchasingClient::createSupplier(SupplierWriteBody body) {
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/suppliers"), body.toJson(), IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/suppliers"), body.toJson());
   co_return pcd::mapOne<SupplierDto>(answer);
 }
 
@@ -557,7 +557,7 @@ QCoro::Task<PurchasingResult<std::monostate>> PurchasingClient::cancelGoodsRecei
   if (path.isErr()) co_return Err(path.error());
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(path.value(), std::nullopt, IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(path.value(), std::nullopt, sentOnce);
   co_return pcd::mapVoid(answer);
 }
 

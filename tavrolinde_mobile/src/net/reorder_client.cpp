@@ -200,8 +200,8 @@ QCoro::Task<ReorderResult<DraftPoResult>> ReorderClient::createDraftPo(QString s
   body["lines"] = std::move(chosen);
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/reorder-suggestions/draft-po"),
-                                                      std::move(body), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/reorder-suggestions/draft-po"),
+                                                   std::move(body), sentOnce);
   co_return rcd::readOrUnreadable(answer, &DraftPoResult::fromJson);
 }
 

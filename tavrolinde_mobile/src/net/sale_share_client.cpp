@@ -44,8 +44,8 @@ QCoro::Task<std::optional<QString>> SaleShareClient::invoiceLink(QString saleId)
 QCoro::Task<Result<std::monostate, AuthApiError>> SaleShareClient::emailReceipt(QString saleId, QString email) {
   Json body = Json::object();
   body["email"] = email.toStdString();
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/sales/") + segment(saleId) +
-                                                       QStringLiteral("/email-receipt"), body, IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/sales/") + segment(saleId) +
+                                                       QStringLiteral("/email-receipt"), body);
   if (answer.isErr()) co_return Err(answer.error());
   co_return Ok(std::monostate{});
 }
@@ -56,8 +56,8 @@ QCoro::Task<ApiResult> SaleShareClient::sendStatement(QString customerId, QStrin
   body["channel"] = channel.toStdString();
   if (email && !email->isEmpty()) body["email"] = email->toStdString();
   if (paidMinor && *paidMinor > 0) body["paid_minor"] = *paidMinor;
-  co_return co_await api_->postBooking(QStringLiteral("/api/customers/") + segment(customerId) +
-                                        QStringLiteral("/send-statement"), body, IntentKey::fresh());
+  co_return co_await api_->postKept(QStringLiteral("/api/customers/") + segment(customerId) +
+                                        QStringLiteral("/send-statement"), body);
 }
 
 QCoro::Task<std::optional<QString>> SaleShareClient::statementLink(QString customerId) {

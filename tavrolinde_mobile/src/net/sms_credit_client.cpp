@@ -88,7 +88,8 @@ QCoro::Task<SmsCreditResult<QString>> SmsCreditClient::topup(QString packId) {
   body["pack"] = jsonText(packId);
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/sms/topup"), std::move(body), IntentKey::fresh(), sentOnce);
+  // The same pack asked again after its answer was lost is the same purchase.
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/sms/topup"), std::move(body), sentOnce);
   if (answer.isErr()) co_return Err(sccd::mapError(answer.error()));
   const std::optional<QString> url = readString(answer.value(), "gateway_url");
   if (!url || url->isEmpty()) {
@@ -104,7 +105,10 @@ QCoro::Task<SmsCreditResult<SmsSendResult>> SmsCreditClient::sendTest(QString to
   body["kind"] = "test";
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/sms/send"), std::move(body), IntentKey::fresh(), sentOnce);
+  // A test to the same number pressed again after its answer was lost goes under the first key (its wording
+  // follows the page's language, which may have switched meanwhile): one message, one credit.
+  const QByteArray intent = QByteArrayLiteral("test sms\n") + to.toUtf8();
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/sms/send"), std::move(body), sentOnce, intent);
   if (answer.isErr()) co_return Err(sccd::mapError(answer.error()));
   co_return Ok(SmsSendResult::fromJson(answer.value()));
 }

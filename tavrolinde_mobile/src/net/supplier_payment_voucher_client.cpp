@@ -74,7 +74,7 @@ QCoro::Task<ApiResult> SupplierPaymentVoucherClient::sendVoucher(QString payment
   if (path.isErr()) co_return Err(path.error());
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  co_return co_await api_->postBooking(path.value(), spvd::channelBody(channel), IntentKey::fresh(), sentOnce);
+  co_return co_await api_->postKept(path.value(), spvd::channelBody(channel), sentOnce);
 }
 
 QCoro::Task<std::optional<QString>> SupplierPaymentVoucherClient::voucherLink(QString paymentId) {

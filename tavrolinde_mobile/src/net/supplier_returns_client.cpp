@@ -319,8 +319,8 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnDetailDto>> SupplierReturnsClien
   body["lines"] = std::move(written);
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/supplier-returns"),
-                                                      std::move(body), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/supplier-returns"),
+                                                   std::move(body), sentOnce);
   co_return srcd::mapAnswer<SupplierReturnDetailDto>(answer);
 }
 
@@ -331,8 +331,8 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnFinalizeResult>> SupplierReturns
   if (path.isErr()) co_return Err(path.error());
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(path.value(),
-                                                      srcd::attestation(managerPinHash, managerUserId), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(path.value(),
+                                                   srcd::attestation(managerPinHash, managerUserId), sentOnce);
   co_return srcd::mapAnswer<SupplierReturnFinalizeResult>(answer);
 }
 
@@ -345,7 +345,7 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnCreditResult>> SupplierReturnsCl
   if (note && !note->isEmpty()) body["note"] = utf8FromQString(*note);
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(path.value(), std::move(body), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(path.value(), std::move(body), sentOnce);
   co_return srcd::mapAnswer<SupplierReturnCreditResult>(answer);
 }
 
@@ -356,8 +356,8 @@ QCoro::Task<SupplierReturnsResult<SupplierReturnReopenResult>> SupplierReturnsCl
   if (path.isErr()) co_return Err(path.error());
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(path.value(),
-                                                      srcd::attestation(managerPinHash, managerUserId), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(path.value(),
+                                                   srcd::attestation(managerPinHash, managerUserId), sentOnce);
   co_return srcd::mapAnswer<SupplierReturnReopenResult>(answer);
 }
 

@@ -68,7 +68,7 @@ QCoro::Task<ApiResult> SupplierStatementClient::sendStatement(QString supplierId
   if (path.isErr()) co_return Err(path.error());
   Json body = Json::object();
   body["channel"] = utf8FromQString(channel);
-  co_return co_await api_->postBooking(path.value(), std::move(body), IntentKey::fresh());
+  co_return co_await api_->postKept(path.value(), std::move(body));
 }
 
 QCoro::Task<std::optional<QString>> SupplierStatementClient::statementLink(QString supplierId) {

@@ -280,8 +280,8 @@ QCoro::Task<SupportResult<SupportTicketDetail>> SupportClient::getTicket(QString
 QCoro::Task<SupportResult<SupportTicketDetail>> SupportClient::createTicket(SupportTicketInput input) {
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/support/tickets"),
-                                                      input.toJson(), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/support/tickets"),
+                                                   input.toJson(), sentOnce);
   if (answer.isErr()) co_return Err(scd::mapAuthError(answer.error()));
   co_return Ok(SupportTicketDetail::fromJson(answer.value()));
 }
@@ -312,8 +312,8 @@ QCoro::Task<SupportResult<QString>> SupportClient::postMessage(QString id, QStri
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
   const ApiResult answer =
-      co_await api_->postBooking(QStringLiteral("/api/support/tickets/") + segment.value() + QStringLiteral("/messages"),
-                                 std::move(body), IntentKey::fresh(), sentOnce);
+      co_await api_->postKept(QStringLiteral("/api/support/tickets/") + segment.value() + QStringLiteral("/messages"),
+                              std::move(body), sentOnce);
   if (answer.isErr()) co_return Err(scd::mapAuthError(answer.error()));
   co_return Ok(readString(answer.value(), "id").value_or(QString()));
 }

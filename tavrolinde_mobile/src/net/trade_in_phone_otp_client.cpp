@@ -93,7 +93,8 @@ QCoro::Task<TradeInPhoneOtpResult<T>> exchange(std::shared_ptr<ApiClient> api, Q
     request.sendTimeout = TradeInPhoneOtpClient::kTimeout;
     request.receiveTimeout = TradeInPhoneOtpClient::kTimeout;
     request.unauthorizedIsAnswer = true;
-    const HttpResult result = co_await api->sendBooking(std::move(request), IntentKey::fresh());
+    // The same number (or code) sent again after its answer was lost is the first request: one text message.
+    const HttpResult result = co_await api->sendKept(std::move(request));
     if (result.isErr()) {
       const HttpFailure &failure = result.error();
       co_return Err(transportError(operation, failure.kind == HttpFailureKind::timeout, failureKindName(failure), failure.message));

@@ -137,8 +137,8 @@ QCoro::Task<Result<InviteResendResult, UsersError>> UsersClient::resendInvite(QS
   if (segment.isErr()) co_return Err(users_client_detail::usersErrorFrom(segment.error()));
   ApiCallOptions options;
   options.retry = false;
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/users/") + segment.value() + QStringLiteral("/invite/resend"),
-                                                      Json::object(), IntentKey::fresh(), std::move(options));
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/users/") + segment.value() + QStringLiteral("/invite/resend"),
+                                                   Json::object(), std::move(options));
   if (answer.isErr()) co_return Err(users_client_detail::resendErrorFrom(answer.error()));
   co_return Ok(InviteResendResult::fromJson(users_client_detail::unwrapUser(answer.value())));
 }
@@ -146,8 +146,8 @@ QCoro::Task<Result<InviteResendResult, UsersError>> UsersClient::resendInvite(QS
 QCoro::Task<Result<QString, UsersError>> UsersClient::resetPin(QString id) {
   const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("user id"));
   if (segment.isErr()) co_return Err(users_client_detail::usersErrorFrom(segment.error()));
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/users/") + segment.value() + QStringLiteral("/pin/reset"),
-                                                      std::nullopt, IntentKey::fresh());
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/users/") + segment.value() + QStringLiteral("/pin/reset"),
+                                                   std::nullopt);
   if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
   const std::optional<QString> pin = readString(answer.value(), "pin");
   if (!pin || pin->isEmpty()) co_return Err(UsersError{UsersErrorKind::server, QStringLiteral("PIN missing from response"), {}});

@@ -363,8 +363,8 @@ QCoro::Task<Result<VehicleVerificationStatusDto, VehicleApiError>> VehicleClient
   for (const QString &key : showroomPhotoKeys) body["showroom_photo_r2_keys"].push_back(jsonText(key));
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(QStringLiteral("/api/vehicles/verification"),
-                                                      std::move(body), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/vehicles/verification"),
+                                                   std::move(body), sentOnce);
   co_return readVehicleAnswer<VehicleVerificationStatusDto>(answer, [](const Json &data) {
     return VehicleVerificationStatusDto{textOr(data, "status", QStringLiteral("pending")), std::nullopt};
   });
@@ -376,7 +376,7 @@ QCoro::Task<Result<VehicleSellResultDto, VehicleApiError>> VehicleClient::sellUn
   if (path.isErr()) co_return Err(VehicleApiError::fromApiError(path.error()));
   ApiCallOptions sentOnce;
   sentOnce.retry = false;  // sent once: the server may have booked it
-  const ApiResult answer = co_await api_->postBooking(path.value(), sale.toJson(), IntentKey::fresh(), sentOnce);
+  const ApiResult answer = co_await api_->postKept(path.value(), sale.toJson(), sentOnce);
   co_return readVehicleAnswer<VehicleSellResultDto>(answer, [](const Json &data) {
     (void)text(data, "sale_id");
     return VehicleSellResultDto{textOr(data, "sale_no", {})};

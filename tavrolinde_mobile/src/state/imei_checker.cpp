@@ -10,10 +10,10 @@ namespace tavro {
 bool canAskImeiChecker(ProviderContainer &container) { return container.read(imeiCheckerClientProvider) != nullptr; }
 
 QCoro::Task<std::optional<Result<ImeiCheckoutResult, ImeiCheckerError>>> checkOutImeiCheck(ProviderContainer &container, QString imei,
-                                                                                          qint64 serviceId, IntentKey key) {
+                                                                                          qint64 serviceId) {
   const std::shared_ptr<ImeiCheckerClient> client = container.read(imeiCheckerClientProvider);
   if (!client) co_return std::nullopt;
-  co_return co_await client->checkout(std::move(imei), serviceId, std::move(key));
+  co_return co_await client->checkout(std::move(imei), serviceId);
 }
 
 QCoro::Task<std::optional<Result<ImeiCheckOrderDetail, ImeiCheckerError>>> readImeiCheckOrder(ProviderContainer &container,
@@ -24,10 +24,10 @@ QCoro::Task<std::optional<Result<ImeiCheckOrderDetail, ImeiCheckerError>>> readI
 }
 
 QCoro::Task<std::optional<Result<ImeiWalletTopupStart, ImeiCheckerError>>> startImeiWalletTopup(ProviderContainer &container,
-                                                                                               qint64 amountMinor, IntentKey key) {
+                                                                                               qint64 amountMinor) {
   const std::shared_ptr<ImeiCheckerClient> client = container.read(imeiCheckerClientProvider);
   if (!client) co_return std::nullopt;
-  co_return co_await client->startTopup(amountMinor, std::move(key));
+  co_return co_await client->startTopup(amountMinor);
 }
 
 QCoro::Task<std::optional<Result<ImeiWalletTopupDetail, ImeiCheckerError>>> readImeiWalletTopup(ProviderContainer &container,

@@ -18,11 +18,11 @@ class ProviderContainer;
 // Whether the checker can be asked now: a workspace is active.
 bool canAskImeiChecker(ProviderContainer &container);
 QCoro::Task<std::optional<Result<ImeiCheckoutResult, ImeiCheckerError>>> checkOutImeiCheck(ProviderContainer &container, QString imei,
-                                                                                          qint64 serviceId, IntentKey key);
+                                                                                          qint64 serviceId);
 QCoro::Task<std::optional<Result<ImeiCheckOrderDetail, ImeiCheckerError>>> readImeiCheckOrder(ProviderContainer &container,
                                                                                              QString orderId);
 QCoro::Task<std::optional<Result<ImeiWalletTopupStart, ImeiCheckerError>>> startImeiWalletTopup(ProviderContainer &container,
-                                                                                               qint64 amountMinor, IntentKey key);
+                                                                                               qint64 amountMinor);
 QCoro::Task<std::optional<Result<ImeiWalletTopupDetail, ImeiCheckerError>>> readImeiWalletTopup(ProviderContainer &container,
                                                                                                QString topupId);
 

@@ -48,7 +48,8 @@ QCoro::Task<std::optional<OrdersResult<Shipment>>> bookCourierShipment(ProviderC
   const std::shared_ptr<OrdersClient> client = container.read(ordersClientProvider);
   if (!client) co_return std::nullopt;
   OrdersResult<Shipment> answer = co_await client->bookShipment(orderId, std::move(provider));
-  if (answer.isOk()) container.invalidate(orderShipmentsProvider(orderId));
+  // Without an answer the parcel may have been booked: the shipments are read again either way.
+  if (answer.isOk() || answer.error().kind() == OrdersErrorKind::network) container.invalidate(orderShipmentsProvider(orderId));
   co_return answer;
 }
 

@@ -32,7 +32,8 @@ QCoro::Task<std::optional<OrdersResult<CreateOrderResult>>> createOnlineOrder(Pr
                                                                              IntentKey intent);
 QCoro::Task<std::optional<OrdersResult<OrderStatus>>> moveOrderStatus(ProviderContainer &container, QString orderId,
                                                                      OrderStatus status);
-// A booking or refresh the server answered reads the order's shipments again.
+// A booking or refresh the server answered reads the order's shipments again, and so does a booking whose
+// answer never came. A booking pressed again after that goes under the first press's key (one parcel an order).
 QCoro::Task<std::optional<OrdersResult<Shipment>>> bookCourierShipment(ProviderContainer &container, QString orderId,
                                                                       QString provider);
 QCoro::Task<std::optional<OrdersResult<Shipment>>> refreshCourierShipment(ProviderContainer &container, QString orderId,

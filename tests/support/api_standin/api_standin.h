@@ -151,7 +151,9 @@ class ApiStandin {
   std::optional<Json> unit(const QString &slug, const QString &unitId);
   // The workspace's books as the server keeps them, for a test or a person to set beside the device: stock
   // per batch ("batches": id, product, batch number, branch, "stock_qty") and per unit ("units": status,
-  // branch), each shift's cash figures ("shifts", as the close reckons them), the customers' dues and points.
+  // branch), each shift's cash figures ("shifts", as the close reckons them), the customers' dues and points,
+  // the courier parcels booked ("shipments": order, provider, fee, cash to collect) and the text messages sent
+  // ("sms": how many, the credit left).
   Json books(const QString &slug);
 
   // The workspace a bearer token belongs to, if it is a live token.

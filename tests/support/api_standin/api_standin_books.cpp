@@ -842,9 +842,19 @@ ApiStandin::Json ApiStandin::books(const QString &slug) {
     }
     orders.push_back(Json{{"po_no", order.value("po_no", Json())}, {"status", order.value("status", Json())}, {"lines", lines}});
   }
+  // The courier parcels booked (each with its fee and the amount it collects) and the text messages sent.
+  Json shipments = Json::array();
+  for (const Json &shipment : workspace.value("shipments", Json::array())) {
+    shipments.push_back(Json{{"id", shipment.value("id", Json())}, {"order_id", shipment.value("order_id", Json())},
+                             {"provider", shipment.value("provider", Json())}, {"fee_minor", integerOf(shipment, "fee_minor")},
+                             {"cod_amount_minor", integerOf(shipment, "cod_amount_minor")}});
+  }
+  const Json sms = workspace.value("sms", Json::object());
+  const Json smsBooks{{"sent", qint64(sms.value("sends", Json::array()).size())},
+                      {"balance", integerOf(sms.value("credit", Json::object()), "balance")}};
   return Json{{"workspace", slug.toStdString()}, {"batches", batches}, {"units", units}, {"shifts", shifts},
               {"customers", customers}, {"sales", qint64(sales(slug).size())}, {"suppliers", suppliers},
-              {"purchase_orders", orders}};
+              {"purchase_orders", orders}, {"shipments", shipments}, {"sms", smsBooks}};
 }
 
 }  // namespace tavro::test

@@ -524,11 +524,11 @@ std::vector<BookingWrite> bookingWrites() {
          return ignoring(c.close(id, 120000, std::nullopt, std::nullopt, std::nullopt, k));
        }),
        Retry::pressedAgain},
-      {"POST", "/api/gadget/imei-checker/checkout", with<ImeiCheckerClient>([](auto &c, const IntentKey &k) {
-         return ignoring(c.checkout(QStringLiteral("352099001761481"), 42, k));
+      {"POST", "/api/gadget/imei-checker/checkout", with<ImeiCheckerClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.checkout(QStringLiteral("352099001761481"), 42));
        })},
-      {"POST", "/api/gadget/imei-checker/wallet/topup", with<ImeiCheckerClient>([](auto &c, const IntentKey &k) {
-         return ignoring(c.startTopup(50000, k));
+      {"POST", "/api/gadget/imei-checker/wallet/topup", with<ImeiCheckerClient>([](auto &c, const IntentKey &) {
+         return ignoring(c.startTopup(50000));
        }),
        Retry::none},
       {"POST", "/api/sms/topup", with<SmsCreditClient>([](auto &c, const IntentKey &) {

@@ -59,7 +59,7 @@ TEST_F(ImeiCheckerClientTest, CheckoutAnswersAreUsableOnlyWithAnOrderAndAWayToPa
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/checkout"), okData(c.answer));
-    const auto result = run(client->checkout(QStringLiteral("352099001761481"), 42, IntentKey::fresh()));
+    const auto result = run(client->checkout(QStringLiteral("352099001761481"), 42));
     ASSERT_EQ(result.isOk(), c.usable);
     if (!c.usable) {
       EXPECT_EQ(result.error().typeName(), QStringLiteral("ImeiCheckerServerError"));
@@ -126,12 +126,12 @@ TEST_F(ImeiCheckerClientTest, WalletAndTopUps) {
 
   server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/wallet/topup"),
                  okData(Json{{"gateway_url", "https://pay.example/t"}, {"topup_id", "t1"}}));
-  const auto started = run(client->startTopup(50000, IntentKey::fresh()));
+  const auto started = run(client->startTopup(50000));
   EXPECT_EQ(started.value(), (ImeiWalletTopupStart{QStringLiteral("https://pay.example/t"), QStringLiteral("t1")}));
   EXPECT_EQ(Json::parse(server.request(1).body.toStdString()), (Json{{"amount_minor", 50000}}));
   for (const Json &answer : {Json{{"gateway_url", "https://pay.example/t"}, {"topup_id", ""}}, Json{{"topup_id", "t2"}}}) {
     server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/wallet/topup"), okData(answer));
-    const auto refused = run(client->startTopup(50000, IntentKey::fresh()));
+    const auto refused = run(client->startTopup(50000));
     ASSERT_TRUE(refused.isErr());
     EXPECT_EQ(refused.error().status(), 502);
     EXPECT_EQ(refused.error().message(), QStringLiteral("Top-up response missing gateway_url"));
@@ -168,9 +168,7 @@ TEST_F(ImeiCheckerClientTest, ErrorsMapIntoTheirFourKinds) {
 TEST_F(ImeiCheckerClientTest, AStalledCheckoutIsResentUnderItsKeyAndChargedOnce) {
   test::BookingRoute route(server, QStringLiteral("POST"), QStringLiteral("/api/gadget/imei-checker/checkout"),
                            okData(Json{{"order_id", "o1"}, {"paid_from_wallet", true}}), test::BookingRoute::Loss::stall);
-  const IntentKey key = IntentKey::fresh();
-  Running<Result<ImeiCheckoutResult, ImeiCheckerError>> running =
-      startTask(client->checkout(QStringLiteral("352099001761481"), 1, key));
+  Running<Result<ImeiCheckoutResult, ImeiCheckerError>> running = startTask(client->checkout(QStringLiteral("352099001761481"), 1));
   ASSERT_TRUE(server.waitForRequests(1));
   timers.advance(9s);
   finish(running);
@@ -178,7 +176,8 @@ TEST_F(ImeiCheckerClientTest, AStalledCheckoutIsResentUnderItsKeyAndChargedOnce)
   ASSERT_TRUE(running.value().isOk()) << running.value().error().message().toStdString();
   EXPECT_EQ(running.value().value().orderId, QStringLiteral("o1"));
   EXPECT_EQ(route.bookings(), 1);
-  EXPECT_EQ(route.keys(), (QList<QByteArray>{key.text().toUtf8(), key.text().toUtf8()}));
+  ASSERT_EQ(route.keys().size(), 2);
+  EXPECT_EQ(route.keys().at(1), route.keys().at(0));
 }
 
 class ImeiCheckerProvidersTest : public ApiClientFixture {

@@ -101,8 +101,10 @@ void paintPositionedCell(pdf::PdfCanvas &canvas, const pdf::PdfTextEngine &engin
     const QRectF box(cell.left() + element.x / 100.0 * cell.width(), cell.top() + element.y / 100.0 * cell.height(),
                      element.w / 100.0 * cell.width(), element.h / 100.0 * cell.height());
     if (element.el == QLatin1String("code")) {
+      // A code box that runs to (or past) the label's edge is drawn a point inside it, clear of a sheet's
+      // outline and a cut along it, so that its quiet zone is never cut off.
       const QString code = labelCodeText(label, data);
-      if (!code.isEmpty()) labelCode(canvas, box, code, labelCodeTypeFor(label.symbology, code));
+      if (!code.isEmpty()) labelCode(canvas, box.intersected(cell.adjusted(1, 1, -1, -1)), code, labelCodeTypeFor(label.symbology, code));
       continue;
     }
     const QString text = elementText(element.el, data);
@@ -173,6 +175,15 @@ LabelCodeType labelCodeTypeFor(LabelSymbology symbology, const QString &text) {
   return LabelCodeType::qr;
 }
 
+LabelQuietZone labelQuietZone(LabelCodeType type) {
+  switch (type) {
+    case LabelCodeType::ean13: return {11, 7};
+    case LabelCodeType::code128: return {10, 10};
+    case LabelCodeType::qr: return {4, 4};
+  }
+  return {10, 10};
+}
+
 QList<QRectF> labelCodeRects(const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused) {
   QList<QRectF> rects;
   if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return rects;
@@ -184,17 +195,21 @@ QList<QRectF> labelCodeRects(const QRectF &rect, const QString &text, LabelCodeT
     matrix = labelMatrix(text, type);
   }
   if (!matrix || matrix->width() < 1 || matrix->height() < 1) return rects;
+  // Each symbol keeps its quiet zone inside `rect`: once a sticker is on a package the label's edge may be all
+  // the white a code gets, and a scanner finds a linear code by the white before its first bar.
+  const LabelQuietZone quiet = labelQuietZone(type);
   if (type == LabelCodeType::qr) {
     const qreal side = qMin(rect.width(), rect.height());
-    const qreal cell = side / matrix->width();
-    const QPointF origin(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    const qreal cell = side / (matrix->width() + quiet.left + quiet.right);
+    const QPointF origin(rect.center().x() - side / 2 + quiet.left * cell, rect.center().y() - side / 2 + quiet.left * cell);
     for (int y = 0; y < matrix->height(); ++y) {
       for (int x = 0; x < matrix->width(); ++x) {
         if (matrix->get(x, y)) rects.append(QRectF(origin.x() + x * cell, origin.y() + y * cell, cell, cell));
       }
     }
   } else {
-    const qreal bar = rect.width() / matrix->width();
+    const qreal bar = rect.width() / (matrix->width() + quiet.left + quiet.right);
+    const qreal left = rect.left() + quiet.left * bar;
     int x = 0;
     while (x < matrix->width()) {
       if (!matrix->get(x, 0)) {
@@ -203,7 +218,7 @@ QList<QRectF> labelCodeRects(const QRectF &rect, const QString &text, LabelCodeT
       }
       int end = x;
       while (end < matrix->width() && matrix->get(end, 0)) ++end;
-      rects.append(QRectF(rect.left() + x * bar, rect.top(), (end - x) * bar, rect.height()));
+      rects.append(QRectF(left + x * bar, rect.top(), (end - x) * bar, rect.height()));
       x = end;
     }
   }

@@ -45,8 +45,14 @@ QString labelCodeText(const LabelTemplate &label, const LabelData &data);
 // The symbol drawn for a text under a symbology: EAN-13 only for a valid EAN-13, Code 128 for printable
 // ASCII, QR otherwise.
 LabelCodeType labelCodeTypeFor(LabelSymbology symbology, const QString &text);
-// Draws the code black in `rect` (device units), without human-readable text; a QR code is square and
-// centred. Nothing for an empty text. A text the linear symbol refuses is drawn as QR, or, without
+// The white a symbol needs on each side, in modules: EAN-13 11 before and 7 after, Code 128 10, QR 4.
+struct LabelQuietZone {
+  int left = 0;
+  int right = 0;
+};
+LabelQuietZone labelQuietZone(LabelCodeType type);
+// Draws the code black in `rect` (device units), without human-readable text, its quiet zone inside `rect`;
+// a QR code is square and centred. Nothing for an empty text. A text the linear symbol refuses is drawn as QR, or, without
 // `qrWhenRefused` (the on-screen preview), not at all.
 void drawLabelCode(QPainter &painter, const QRectF &rect, const QString &text, LabelCodeType type, bool qrWhenRefused = true);
 // The dark bars or modules drawLabelCode paints, in the units of `rect`.

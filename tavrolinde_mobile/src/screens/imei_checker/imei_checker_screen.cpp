@@ -506,18 +506,15 @@ QCoro::Task<void> ImeiCheckerScreen::checkout() {
   QPointer<ImeiCheckerScreen> self(this);
   checkingOut_ = true;
   updateCheckoutControls();
-  const CheckoutIntent intent{imeiDigits(), selected_->serviceId};
-  if (!checkoutIntent_ || checkoutIntent_->first != intent) checkoutIntent_.emplace(intent, IntentKey::fresh());
+  // After a lost answer the same check asked again (from this page or another opening of it) goes under
+  // its first key, so pressing again cannot charge the wallet twice; an answer ends it.
   const std::optional<Result<ImeiCheckoutResult, ImeiCheckerError>> asked =
-      co_await checkOutImeiCheck(container_, intent.first, intent.second, checkoutIntent_->second);
+      co_await checkOutImeiCheck(container_, imeiDigits(), selected_->serviceId);
   if (!self) co_return;
   checkingOut_ = false;
   updateCheckoutControls();
   if (!asked) co_return;
   const Result<ImeiCheckoutResult, ImeiCheckerError> &answer = *asked;
-  // A refusal booked nothing and an answer ends the check: the next press is another check. After a lost
-  // answer the same check keeps its key, so pressing again cannot charge the wallet twice.
-  if (answer.isOk() || answer.error().kind() == ImeiCheckerErrorKind::validation) checkoutIntent_.reset();
   if (answer.isErr()) {
     handleCheckoutError(answer.error());
     co_return;

@@ -74,10 +74,6 @@ class ImeiCheckerScreen final : public QWidget {
   AsyncValue<ImeiWalletSummary> wallet_ = AsyncValue<ImeiWalletSummary>::loading();
   std::optional<ImeiCheckService> selected_;
   bool checkingOut_ = false;
-  // The IMEI and service of the check being paid for, and its key: kept through presses after a lost
-  // answer, until an answer or a refusal ends it or another IMEI or service is asked for.
-  using CheckoutIntent = std::pair<QString, qint64>;
-  std::optional<std::pair<CheckoutIntent, IntentKey>> checkoutIntent_;
   std::optional<QString> orderId_;
   std::optional<ImeiCheckOrderDetail> order_;
   bool loadingOrder_ = false;

@@ -305,12 +305,9 @@ QCoro::Task<void> ImeiWalletCard::startTopup(qint64 amountMinor) {
   QPointer<ImeiWalletCard> self(this);
   // A start whose answer was lost may have been made: the same amount asked again goes under the same key,
   // so the server starts it once.
-  if (!topupIntent_ || topupIntent_->amountMinor != amountMinor) topupIntent_ = TopupIntent{amountMinor, IntentKey::fresh()};
-  const IntentKey key = topupIntent_->key;
-  const std::optional<Result<ImeiWalletTopupStart, ImeiCheckerError>> asked = co_await startImeiWalletTopup(container_, amountMinor, key);
+  const std::optional<Result<ImeiWalletTopupStart, ImeiCheckerError>> asked = co_await startImeiWalletTopup(container_, amountMinor);
   if (!self || !asked) co_return;
   const Result<ImeiWalletTopupStart, ImeiCheckerError> &started = *asked;
-  if (started.isOk() || started.error().kind() != ImeiCheckerErrorKind::network) topupIntent_.reset();
   if (started.isErr()) {
     imeiSnack(this, trEnBn(bn, QStringLiteral("Could not start the top-up. Please try again."), QStringLiteral("টপ-আপ শুরু করা যায়নি। আবার চেষ্টা করুন।")),
               true);

@@ -84,12 +84,6 @@ class ImeiWalletCard final : public QWidget {
   AsyncValue<ImeiWalletSummary> wallet_ = AsyncValue<ImeiWalletSummary>::loading();
   // The summary last known: the top-up opens with it also while a reload fails.
   std::optional<ImeiWalletSummary> lastSummary_;
-  // The top-up being started: one key per amount chosen, kept while no answer told how its start went.
-  struct TopupIntent {
-    qint64 amountMinor = 0;
-    IntentKey key = IntentKey::fresh();
-  };
-  std::optional<TopupIntent> topupIntent_;
   std::optional<QString> pendingTopupId_;
   bool awaitingReturn_ = false;
   bool confirming_ = false;

@@ -368,6 +368,11 @@ QCoro::Task<void> CourierShipmentCard::book(QString provider) {
   busy_ = false;
   if (answer && answer->isOk()) {
     rxSnack(this, trEnBn(bn, QStringLiteral("Courier booked"), QStringLiteral("কুরিয়ার বুক হয়েছে")));
+  } else if (answer && answer->error().kind() == OrdersErrorKind::network) {
+    rxSnack(this,
+            trEnBn(bn, QStringLiteral("We could not confirm the booking — it may have been made. Booking again books this order once."),
+                   QStringLiteral("বুকিং নিশ্চিত করা যায়নি — হয়তো হয়ে গেছে। আবার বুক করলে এই অর্ডার একবারই বুক হবে।")),
+            true);
   } else if (answer) {
     rxSnack(this, answer->error().message(), true);
   }

@@ -413,6 +413,14 @@ void SmsCreditBody::handleSendError(const SmsCreditError &error) {
     sendFeedback_ = [](bool bn) { return trEnBn(bn, QStringLiteral("Enter a valid Bangladeshi phone number."), QStringLiteral("সঠিক বাংলাদেশি ফোন নম্বর দিন।")); };
     return;
   }
+  if (error.kind == SmsCreditErrorKind::network) {
+    // No answer: the message may have gone. Sent again to this number it goes under the first key.
+    sendFeedback_ = [](bool bn) {
+      return trEnBn(bn, QStringLiteral("We could not confirm the send — it may have gone. Sending again to this number sends it only once."),
+                    QStringLiteral("পাঠানো নিশ্চিত করা যায়নি — হয়তো চলে গেছে। এই নম্বরে আবার পাঠালে একবারই যাবে।"));
+    };
+    return;
+  }
   sendFeedback_ = [](bool bn) { return trEnBn(bn, QStringLiteral("Could not send. Please try again."), QStringLiteral("পাঠানো যায়নি। আবার চেষ্টা করুন।")); };
 }
 

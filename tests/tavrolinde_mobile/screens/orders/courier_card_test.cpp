@@ -1,9 +1,12 @@
 // The courier card of an order against a loopback server: the services offered by the server's list, the
-// latest shipment and what its view shows, the booking and refresh calls with their answers.
+// latest shipment and what its view shows, the booking and refresh calls with their answers; and against the
+// API stand-in's books, a booking whose answers were lost, pressed again.
 #include "tests/tavrolinde_mobile/screens/orders/orders_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/orders/courier_shipment_card_p.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -180,6 +183,67 @@ TEST(CourierCardTest, LabelsAndTheLatestByTime) {
   EXPECT_EQ(courierProviderLabel(QString(), false), QString());
   EXPECT_EQ(courierProviderLabel(QStringLiteral("paperfly_v2"), false), QStringLiteral("Paperfly_v2"));
   EXPECT_FALSE(latestShipment({}).has_value());
+}
+
+// Every answer of the first press is lost: the card says the outcome is unknown and reads the order's parcels
+// again; pressed again while that read is still on its way (the booking row still shows), the booking goes
+// under the first press's key and is answered with the parcel it booked. The stand-in books one parcel, one
+// fee, and the page opened again shows it without a booking row.
+TEST(CourierCardStandin, PressedAgainAfterALostAnswerTheOrderHasOneParcel) {
+  QTemporaryDir state;
+  QTemporaryDir secrets;
+  test::ApiStandin standin(test::ApiStandin::Options{state.path()});
+  ASSERT_TRUE(standin.isListening());
+  const QString slug = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  const auto api = test::signedInStandinClient(standin.origin(), std::make_shared<SecureStore>(secrets.path()), systemTimerFactory(), slug,
+                                               QStringLiteral("cashier@demo-pharmacy.test"), QStringLiteral("cashier-pass-1"));
+  const auto parcels = [&] {
+    int count = 0;
+    qint64 fees = 0;
+    const Json books = standin.books(slug);
+    for (const Json &shipment : books["shipments"]) {
+      if (shipment.value("order_id", "") != "ord_2001") continue;
+      ++count;
+      fees += shipment.value("fee_minor", qint64(0));
+    }
+    return std::pair<int, qint64>(count, fees);
+  };
+  OrdersRig::Options options;
+  options.api = api;
+  OrdersRig rig(options);
+  rig.openDetail(QStringLiteral("ord_2001"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("courier-book")); }));
+  // A courier that charges its fee.
+  auto *select = rig.visible<QComboBox>(QStringLiteral("courier-provider-select"));
+  ASSERT_TRUE(rig.settleUntil([&] { return select->findData(QStringLiteral("pathao")) >= 0; })) << offered(rig).join(QLatin1Char(',')).toStdString();
+  select->setCurrentIndex(select->findData(QStringLiteral("pathao")));
+  emit select->activated(select->currentIndex());
+  for (int i = 0; i < 3; ++i) standin.dropAnswerOfNext(QStringLiteral("POST"), QStringLiteral("/api/courier/shipments"));
+  // The read of the parcels that follows the lost answer waits until the second press has gone.
+  const auto reread = test::LoopbackHttpGate::create();
+  standin.http().enqueue(QStringLiteral("GET"), QStringLiteral("/api/courier/shipments"),
+                         okData(Json{{"items", Json::array()}}).heldBy(reread));
+  rig.click(QStringLiteral("courier-book"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText().startsWith(QLatin1String("We could not confirm the booking")); }))
+      << rig.snackText().toStdString();
+  EXPECT_EQ(rig.snackText(), QStringLiteral("We could not confirm the booking — it may have been made. Booking again books this order once."));
+  EXPECT_EQ(parcels().first, 1) << "the lost answer's parcel is booked";
+  ASSERT_TRUE(rig.settleUntil([&] {
+    auto *book = rig.visible<QPushButton>(QStringLiteral("courier-book"));
+    return book && book->isEnabled();
+  })) << "no booking row while the parcels are read again";
+  rig.click(QStringLiteral("courier-book"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QLatin1String("Courier booked"); })) << rig.snackText().toStdString();
+  reread->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("courier-shipment")); }));
+  EXPECT_EQ(parcels(), (std::pair<int, qint64>(1, 6000))) << "one parcel, one Tk 60 fee";
+
+  // The order opened again: its one parcel, no booking row.
+  OrdersRig again(options);
+  again.openDetail(QStringLiteral("ord_2001"));
+  ASSERT_TRUE(again.settleUntil([&] { return again.shows(QStringLiteral("courier-shipment")); }));
+  EXPECT_FALSE(again.shows(QStringLiteral("courier-book")));
+  EXPECT_EQ(parcels().first, 1);
 }
 
 }  // namespace

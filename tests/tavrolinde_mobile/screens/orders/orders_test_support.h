@@ -57,6 +57,8 @@ class OrdersRig : public test::ScreenRig, public test::TestWorld {
   struct Options {
     bool signedIn = true;
     BusinessVertical vertical = BusinessVertical::virarozi;
+    // The workspace's API client (one signed in to the API stand-in, say); none: one on the loopback server.
+    std::shared_ptr<ApiClient> api;
   };
 
   OrdersRig() : OrdersRig(Options{}) {}
@@ -79,6 +81,7 @@ class OrdersRig : public test::ScreenRig, public test::TestWorld {
     };
     // Signed out there is no workspace to carry the business type.
     if (!options.signedIn) overrides.push_back(overrideWithValue(businessTypeProvider, options.vertical));
+    if (options.api) overrides.push_back(overrideWithValue(apiClientProvider, options.api));
     makeContainer(std::move(overrides));
     // The shop's workspace is active, nobody is authenticated in it: its client talks to the loopback server.
     if (options.signedIn) {

@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/screens/settings/sms_credit_screen_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/support/loopback_api_client.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +397,45 @@ TEST(SmsCreditPage, ASecondTapWhileBuyingSendsNothingAndLeavingShowsNothing) {
   EXPECT_FALSE(f.settleUntil([&] { return !f.snack().isEmpty() || !f.browser->launched.isEmpty(); }, 200)) << "the closed page went on";
   EXPECT_TRUE(f.snack().isEmpty());
   EXPECT_TRUE(f.browser->launched.isEmpty());
+}
+
+// Against the API stand-in's books: the test send's one answer is lost after the message went; the page says
+// the outcome is unknown and keeps the number; Send pressed again goes under the first key and is answered
+// from the server's record: one message, one credit.
+TEST(SmsCreditPageStandin, ATestSendPressedAgainAfterALostAnswerSendsOneMessage) {
+  QTemporaryDir state;
+  QTemporaryDir secrets;
+  test::ApiStandin standin(test::ApiStandin::Options{state.path()});
+  ASSERT_TRUE(standin.isListening());
+  const QString slug = QString::fromLatin1(test::ApiStandin::kPharmacy);
+  SettingsSetup setup;
+  setup.extra.push_back(overrideWithValue(
+      apiClientProvider, test::signedInStandinClient(standin.origin(), std::make_shared<SecureStore>(secrets.path()), systemTimerFactory(), slug,
+                                                     QStringLiteral("owner@demo-pharmacy.test"), QStringLiteral("owner-pass-1"),
+                                                     QStringLiteral("246810"))));
+  SmsPagesFixture f(setup);
+  f.openCredit();
+  ASSERT_TRUE(f.settleUntil([&] { return !f.text(QStringLiteral("sms-credit-balance")).isEmpty(); }));
+  const auto books = [&] { return standin.books(slug)["sms"]; };
+  const qint64 balance = books().value("balance", qint64(0));
+  const qint64 sent = books().value("sent", qint64(0));
+
+  standin.dropAnswerOfNext(QStringLiteral("POST"), QStringLiteral("/api/sms/send"));
+  f.type("sms-credit-test-phone", QStringLiteral("01711000101"));
+  f.click("sms-credit-send-button");
+  ASSERT_TRUE(f.settleUntil([&] { return f.text(QStringLiteral("sms-credit-send-feedback")).startsWith(QLatin1String("We could not confirm")); }))
+      << f.text(QStringLiteral("sms-credit-send-feedback")).toStdString();
+  EXPECT_EQ(f.text(QStringLiteral("sms-credit-send-feedback")),
+            QStringLiteral("We could not confirm the send — it may have gone. Sending again to this number sends it only once."));
+  EXPECT_EQ(f.text(QStringLiteral("sms-credit-test-phone")), QStringLiteral("01711000101")) << "the number stays for the next press";
+  EXPECT_EQ(books().value("sent", qint64(0)), sent + 1) << "the lost answer's message went";
+
+  f.click("sms-credit-send-button");
+  ASSERT_TRUE(f.settleUntil([&] { return f.text(QStringLiteral("sms-credit-send-feedback")).startsWith(QLatin1String("Sent.")); }))
+      << f.text(QStringLiteral("sms-credit-send-feedback")).toStdString();
+  EXPECT_EQ(books().value("sent", qint64(0)), sent + 1) << "one message";
+  EXPECT_EQ(books().value("balance", qint64(0)), balance - 1) << "one credit";
+  EXPECT_EQ(f.text(QStringLiteral("sms-credit-balance")), QLocale(QLocale::English).toString(balance - 1));
 }
 
 }  // namespace
