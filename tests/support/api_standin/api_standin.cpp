@@ -293,6 +293,7 @@ void foldDeviceBatchIds(Json &value, const std::vector<Json> &batches) {
 
 ApiStandin::ApiStandin(Options options)
     : stateDir_(std::move(options.stateDir)),
+      unknownRouteFails_(options.unknownRouteFails),
       saveTimer_(std::make_unique<QTimer>()),
       live_(std::make_unique<QWebSocketServer>(QStringLiteral("Tavrolinde API stand-in"), QWebSocketServer::NonSecureMode)) {
   QObject::connect(live_.get(), &QWebSocketServer::newConnection, live_.get(), [this] { liveConnected(); });
@@ -931,6 +932,8 @@ void ApiStandin::routeAll() {
   });
   // The support desk's contact, the tickets and the help assistant.
   routeSupport();
+  // Sign-up, the mails around a sign-in, the magic link, the sessions and the cold-start sample.
+  routeAccounts();
   // The SMS templates and the SMS credit.
   routeSms();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
@@ -1004,6 +1007,10 @@ void ApiStandin::routeAll() {
     if (!caller) return answerPath(request);
     return once(caller->slug, request, [&] { return answerPath(request); });
   });
+}
+
+ApiStandin::Json ApiStandin::shownUser(const Json &stored, const std::string &businessType) {
+  return api_standin_detail::publicUser(stored, businessType);
 }
 
 LoopbackHttpResponse ApiStandin::login(const LoopbackHttpRequest &request) {

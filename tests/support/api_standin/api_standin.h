@@ -53,6 +53,10 @@ class ApiStandin {
     QString stateDir;            // created when missing; seeded when it holds no state yet
     // > 0: a fourth workspace, "demo-bulk", with this many generated products, each with one batch in stock
     int generatedProducts = 0;
+    // A request no route knows fails the running test (where a test runs): what the program asks the stand-in
+    // cannot answer is a fault of the stand-in, never an answer to test against. Off only for a test that
+    // asks on purpose what no route knows.
+    bool unknownRouteFails = true;
   };
 
   // The seeded workspaces and their sign-ins (also printed by the executable).
@@ -130,6 +134,12 @@ class ApiStandin {
   std::optional<Json> customer(const QString &slug, const QString &customerId) const;
   // Every customer the server holds with exactly that phone.
   QList<Json> customersWithPhone(const QString &slug, const QString &phone) const;
+  // The cold-start samples the program sent for the workspace, oldest first, each as sent with "user_id" and
+  // "received_at".
+  QList<Json> clientPerfSamples(const QString &slug) const;
+  // Every mail and phone code the server would have sent, oldest first ({"kind", "to", "sent_at", ...}: a
+  // password reset, a verification link, a magic sign-in link with its "token", a sign-up's phone "code").
+  QList<Json> mails() const;
   // Requests no route knew, as "METHOD /path": what the program asked of the stand-in that it lacks.
   const QStringList &unanswered() const { return unanswered_; }
   int productCount(const QString &slug) const;
@@ -186,6 +196,9 @@ class ApiStandin {
   void saveCatalog(const QString &slug) const;
   void routeAll();
   void routeCatalogue();  // api_standin_catalogue.cpp
+  void routeAccounts();   // api_standin_accounts.cpp
+  // The user as the session read and the sign-in answer show it: no password, no second-factor secret.
+  static Json shownUser(const Json &stored, const std::string &businessType);
   void acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request);
   void liveConnected();
   // The batches of a workspace, wherever they are held now.
@@ -589,6 +602,7 @@ class ApiStandin {
   Json issueTokens(const QString &slug, const Json &user);
 
   QString stateDir_;
+  bool unknownRouteFails_ = true;
   Json state_;                        // the mutable state, as "state.json" holds it
   std::unique_ptr<QTimer> saveTimer_;  // armed while a change is not yet in "state.json"
   std::map<QString, Catalog> catalogs_;  // by workspace slug

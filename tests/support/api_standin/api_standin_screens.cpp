@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -162,6 +163,10 @@ ApiStandin::Json ApiStandin::rolePermissions(const std::string &role) {
 void ApiStandin::noteUnanswered(const LoopbackHttpRequest &request) {
   const QString line = request.method + QLatin1Char(' ') + request.decodedPath();
   unanswered_.append(line);
+  if (unknownRouteFails_ && ::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+    ADD_FAILURE() << "the API stand-in has no route for " << line.toStdString()
+                  << ": teach it the path as the server answers it";
+  }
   QFile log(QDir(stateDir_).filePath(QStringLiteral("unanswered.log")));
   if (log.open(QIODevice::WriteOnly | QIODevice::Append)) log.write(line.toUtf8() + '\n');
 }
