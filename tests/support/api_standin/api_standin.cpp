@@ -934,6 +934,12 @@ void ApiStandin::routeAll() {
   routeSupport();
   // Sign-up, the mails around a sign-in, the magic link, the sessions and the cold-start sample.
   routeAccounts();
+  // Pairing a counter, its device token's renewal and its removal.
+  routeDevices();
+  // The storefront categories and the products changed one by one or in bulk.
+  routeProducts();
+  // The grocery and surgical catalogues' searches and the catalogues' items one by one.
+  routeCatalogueItems();
   // The SMS templates and the SMS credit.
   routeSms();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
@@ -998,6 +1004,9 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerSmsTemplatePath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerImeiCheckerPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerWarrantyPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerDevicePath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerProductPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerCatalogueItemPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   };
@@ -1007,6 +1016,11 @@ void ApiStandin::routeAll() {
     if (!caller) return answerPath(request);
     return once(caller->slug, request, [&] { return answerPath(request); });
   });
+}
+
+std::optional<LoopbackHttpResponse> ApiStandin::managerApprovalRefusal(const QString &slug, const Json &body,
+                                                                      const std::string &requesterId) {
+  return api_standin_detail::approvalRefusal(state_["workspaces"][slug.toStdString()], body, requesterId);
 }
 
 ApiStandin::Json ApiStandin::shownUser(const Json &stored, const std::string &businessType) {

@@ -197,6 +197,24 @@ class ApiStandin {
   void routeAll();
   void routeCatalogue();  // api_standin_catalogue.cpp
   void routeAccounts();   // api_standin_accounts.cpp
+  void routeDevices();    // api_standin_devices.cpp
+  void routeProducts();   // api_standin_products.cpp
+  void routeCatalogueItems();  // api_standin_catalogue_items.cpp
+  // One item of the catalogues by its id ("/api/catalog/product/<id>", ...); none for other paths.
+  std::optional<LoopbackHttpResponse> answerCatalogueItemPath(const LoopbackHttpRequest &request);
+  // The packaged goods of the central grocery catalogue (api_standin_quick_add.cpp).
+  static Json groceryCatalogueItems();
+  // A product of the shared medicine catalogue with its maker's name (api_standin_catalogue.cpp).
+  static std::optional<Json> catalogueProduct(const std::string &id);
+  // PATCH and DELETE "/api/products/<id>"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerProductPath(const LoopbackHttpRequest &request);
+  // Why a manager's approval in `body` ("manager_user_id", "manager_pin_hash") of what `requesterId` asked is
+  // refused, or none.
+  std::optional<LoopbackHttpResponse> managerApprovalRefusal(const QString &slug, const Json &body, const std::string &requesterId);
+  // DELETE "/api/devices/<id>"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerDevicePath(const LoopbackHttpRequest &request);
+  // A device token of a registered device; its requests go as `userId`, who made the pairing token.
+  std::string issueDeviceToken(const std::string &slug, const std::string &userId, const Json &device);
   // The user as the session read and the sign-in answer show it: no password, no second-factor secret.
   static Json shownUser(const Json &stored, const std::string &businessType);
   void acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request);

@@ -1,8 +1,8 @@
 // What the stand-in answers before and around a sign-in, as the server does: the sign-up's shop address check,
 // its phone code and the sign-up itself (kept waiting for the e-mail verification), the password reset and
 // verification mails with their hourly budget, the magic sign-in link (asked for, then spent once for a
-// session as a password sign-in gives it), ending one session or every other one, and the program's
-// cold-start sample. Every mail the server would send is kept in the order sent ("mails" of the state), so
+// session as a password sign-in gives it), ending one session or every other one, a message to the support
+// desk, the storefront version of a shop's host and the program's cold-start sample. Every mail the server would send is kept in the order sent ("mails" of the state), so
 // that a test or a person trying the program can follow its link.
 #include "tests/support/api_standin/api_standin.h"
 
@@ -253,6 +253,42 @@ void ApiStandin::routeAccounts() {
       return accountOk(data);
     }
     return accountRefused(400, "invalid_or_expired_token", "This sign-in link has expired or was used already");
+  });
+
+  // --- Before any sign-in: a message to the support desk, and which storefront a host serves -------------------
+  open("POST", "/api/public/support-requests", [this](const LoopbackHttpRequest &request) {
+    const Json body = request.bodyJson();
+    const QString message = QString::fromStdString(accountText(body, "message")).trimmed();
+    const std::string email = lowered(accountText(body, "contact_email")), phone = accountText(body, "contact_phone");
+    if (message.isEmpty() || message.size() > 2000) {
+      return accountRefused(422, "validation_failed", "Write a message of at most 2,000 characters");
+    }
+    if (email.empty() && phone.empty()) return accountRefused(422, "validation_failed", "Leave an e-mail address or a phone number");
+    const std::string from = email.empty() ? phone : email;
+    int within = 0;
+    const qint64 since = QDateTime::currentSecsSinceEpoch() - 3600;
+    if (state_.contains("support_requests")) {
+      for (const Json &asked : state_["support_requests"]) within += accountText(asked, "from") == from && asked.value("at", qint64(0)) > since;
+    }
+    if (within >= kMailsPerHour) {
+      return LoopbackHttpResponse::json(429, Json{{"ok", false}, {"message", "Too many messages: try again in an hour"}, {"retry_after_seconds", 3600}});
+    }
+    Json kept = body;
+    kept["from"] = from;
+    kept["at"] = QDateTime::currentSecsSinceEpoch();
+    state_["support_requests"].push_back(std::move(kept));
+    save();
+    return accountOk(Json{{"received", true}});
+  });
+  // The version of the storefront a shop's host serves (1 until its site is published again); none for a host
+  // no shop has.
+  open("GET", "/api/public/tenants/storefront-version", [this](const LoopbackHttpRequest &request) {
+    const QString host = request.query.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded).trimmed().toLower();
+    for (auto it = state_["workspaces"].begin(); it != state_["workspaces"].end(); ++it) {
+      if (host != QString::fromStdString(it.key()) + QStringLiteral(".tavrolinde.app")) continue;
+      return accountOk(Json{{"host", host.toStdString()}, {"version", it->value("storefront_version", qint64(1))}});
+    }
+    return accountOk(Json{{"host", host.toStdString()}, {"version", nullptr}});
   });
 
   // --- Sessions: one ended by its issue time, or every one but the caller's ----------------------------------

@@ -610,13 +610,19 @@ void ApiStandin::routeScreens() {
     const Json &branches = state_["workspaces"][caller.slug.toStdString()]["branches"];
     const Json branch = branches.empty() ? Json() : branches.front()["id"];
     const qint64 now = nowSecs();
-    return listPage(Json::array({Json{{"id", "dev_front_counter"}, {"name", "Front counter"}, {"kind", "desktop_pos"},
+    Json devices = Json::array({Json{{"id", "dev_front_counter"}, {"name", "Front counter"}, {"kind", "desktop_pos"},
                                       {"status", "active"}, {"os", "Windows 11"}, {"branch_id", branch},
                                       {"last_seen_at", (now - 3 * 3600) * 1000}},
                                  Json{{"id", "dev_owner_phone"}, {"name", "Owner's phone"}, {"kind", "mobile_owner"},
                                       {"status", "active"}, {"os", "Android 14"}, {"branch_id", branch},
-                                      {"last_seen_at", (now - 2 * 86400) * 1000}}}),
-                    request);
+                                      {"last_seen_at", (now - 2 * 86400) * 1000}}});
+    // And the counters paired here, as their registration left them.
+    const Json &registered = state_["workspaces"][caller.slug.toStdString()].value("devices", Json::array());
+    for (Json device : registered) {
+      device.erase("fingerprint");
+      devices.push_back(std::move(device));
+    }
+    return listPage(devices, request);
   });
   // The caller's own session: the one its token was issued in.
   get("/api/auth/sessions", [this](const Caller &, const LoopbackHttpRequest &request) {
