@@ -1005,6 +1005,7 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerImeiCheckerPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerWarrantyPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerDevicePath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerReceiptMailPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerProductPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerCatalogueItemPath(request)) return *answer;
     noteUnanswered(request);

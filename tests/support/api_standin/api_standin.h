@@ -197,6 +197,8 @@ class ApiStandin {
   void routeAll();
   void routeCatalogue();  // api_standin_catalogue.cpp
   void routeAccounts();   // api_standin_accounts.cpp
+  // POST "/api/sales/<id>/email-receipt"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerReceiptMailPath(const LoopbackHttpRequest &request);
   void routeDevices();    // api_standin_devices.cpp
   void routeProducts();   // api_standin_products.cpp
   void routeCatalogueItems();  // api_standin_catalogue_items.cpp

@@ -2,7 +2,7 @@
 // its phone code and the sign-up itself (kept waiting for the e-mail verification), the password reset and
 // verification mails with their hourly budget, the magic sign-in link (asked for, then spent once for a
 // session as a password sign-in gives it), ending one session or every other one, a message to the support
-// desk, the storefront version of a shop's host and the program's cold-start sample. Every mail the server would send is kept in the order sent ("mails" of the state), so
+// desk, the storefront version of a shop's host, a sale's receipt mailed and the program's cold-start sample. Every mail the server would send is kept in the order sent ("mails" of the state), so
 // that a test or a person trying the program can follow its link.
 #include "tests/support/api_standin/api_standin.h"
 
@@ -346,6 +346,27 @@ void ApiStandin::routeAccounts() {
     save();
     return accountOk(Json{{"recorded", true}});
   });
+}
+
+// POST "/api/sales/<id>/email-receipt": the receipt of a sale the server holds, mailed to the address given.
+std::optional<LoopbackHttpResponse> ApiStandin::answerReceiptMailPath(const LoopbackHttpRequest &request) {
+  using namespace api_standin_accounts_detail;
+  const QStringList segments = request.decodedPath().split(QLatin1Char('/'));  // "", "api", "sales", id, "email-receipt"
+  if (request.method != QLatin1String("POST") || segments.size() != 5 || segments.at(2) != QLatin1String("sales") ||
+      segments.at(4) != QLatin1String("email-receipt")) {
+    return std::nullopt;
+  }
+  const std::optional<Caller> caller = callerOf(request);
+  if (!caller) return accountRefused(401, "unauthenticated", "Session expired");
+  const std::string email = lowered(accountText(request.bodyJson(), "email"));
+  static const QRegularExpression address(QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s]+@[^@\\s]+\\.[^@\\s]+")));
+  if (!address.match(QString::fromStdString(email)).hasMatch()) return accountRefused(422, "validation_failed", "That e-mail address is not valid");
+  const Json *sale = appliedSale(state_["workspaces"][caller->slug.toStdString()], segments.at(3).toStdString());
+  if (!sale) return accountRefused(404, "not_found", "No such sale");
+  Json mail{{"kind", "receipt"}, {"to", email}, {"sent_at", QDateTime::currentSecsSinceEpoch()}, {"sale_id", segments.at(3).toStdString()}};
+  state_["mails"].push_back(std::move(mail));
+  save();
+  return accountOk(Json{{"sent", true}, {"email", email}});
 }
 
 }  // namespace tavro::test

@@ -329,5 +329,23 @@ TEST_F(ApiStandinAccounts, TheCataloguesAreSearchedAndReadItemByItem) {
   EXPECT_TRUE(ask("GET", QStringLiteral("/api/surgical-catalog/search?q=gauze"), Json::object(), token).body["data"]["items"].empty());
 }
 
+TEST_F(ApiStandinAccounts, AReceiptIsMailedOnlyForASaleTheServerHolds) {
+  const QString token = signIn("cashier@demo-pharmacy.test", "cashier-pass-1");
+  const Json pushed{{"device_id", "dev_1"},
+                    {"records", {Json{{"local_id", "loc_mail_1"}, {"kind", "sale.create"}, {"payload", {{"total_minor", 500}}}}}}};
+  ASSERT_EQ(ask("POST", QStringLiteral("/api/sync/push"), pushed, token).status, 200);
+  const struct {
+    const char *sale;
+    const char *email;
+    int status;
+  } cases[] = {{"loc_mail_1", "rahim@example.test", 200}, {"loc_mail_1", "not an address", 422}, {"sal_nowhere", "rahim@example.test", 404}};
+  for (const auto &c : cases) {
+    const QString path = QStringLiteral("/api/sales/") + QString::fromLatin1(c.sale) + QStringLiteral("/email-receipt");
+    EXPECT_EQ(ask("POST", path, Json{{"email", c.email}}, token).status, c.status) << c.sale << " " << c.email;
+  }
+  ASSERT_EQ(mailsOf("receipt").size(), 1u);
+  EXPECT_EQ(mailsOf("receipt")[0]["to"], "rahim@example.test");
+}
+
 }  // namespace
 }  // namespace tavro::test

@@ -1,5 +1,6 @@
 // Every API path the program's sources name has an answer in the stand-in. The sources of tavrolinde_mobile/src
-// are read for their "/api/..." texts (outside comments); a text that ends in "/" is the start of a path whose id follows (and
+// are read for their "/api/..." texts, comments too (a client's comment names the whole path its code builds
+// over two lines); a text that ends in "/" is the start of a path whose id follows (and
 // whose tail, when the same line names one, follows the id). Each path is asked with every method by the
 // pharmacy's owner; a path that no method of the stand-in knows is one the program would meet as "Not
 // found". Those left unanswered on purpose are listed below with their reason; the list only shrinks.
@@ -29,6 +30,9 @@ using Json = ApiStandin::Json;
 const std::map<QString, const char *> kKeptPaths = {
     {QStringLiteral("/api/live"), "the live channel: a websocket upgrade, which the upgrade handler takes (the live tests)"},
     {QStringLiteral("/api/{id}/{id}"), "the purchasing clients' collection template; each collection is a path of its own"},
+    {QStringLiteral("/api/x/{id}"), "the worker paths' comment on their own shape, naming no path"},
+    {QStringLiteral("/api/customers/{id}/{id}"), "the due client's comment on its paths' shape; each path is named whole"},
+    {QStringLiteral("/api/sms/{id}"), "the SMS client's comment naming its prefix; its paths (summary, packs, topup, send) are named whole"},
     {QStringLiteral("/api/products/import"), "the product import: taught to the stand-in with the import's own work"},
     {QStringLiteral("/api/auth/oauth/{id}/token"), "needs a Google identity token, which only Google's sign-in in the browser gives"},
     {QStringLiteral("/api/auth/oauth/{id}/link"), "needs a Google identity token, which only Google's sign-in in the browser gives"},
@@ -57,10 +61,7 @@ std::set<QString> pathsTheSourcesName() {
   while (files.hasNext()) {
     QFile file(files.next());
     if (!file.open(QIODevice::ReadOnly)) continue;
-    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-      // What comments say of paths is no request.
-      if (line.trimmed().startsWith(QLatin1String("//"))) continue;
-      if (const qsizetype comment = line.indexOf(QLatin1String(" // ")); comment >= 0) line.truncate(comment);
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
       for (auto found = literal.globalMatch(line); found.hasNext();) {
         const QRegularExpressionMatch match = found.next();
         QString path = match.captured(1).section(QLatin1Char('?'), 0, 0);
