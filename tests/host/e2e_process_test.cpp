@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace tavro::host {
@@ -205,6 +206,8 @@ TEST_P(RoadInTheRealProcess, TheRunnerUnderXvfbWalksTheRoadAndShowsEachStep) {
   const QList<Json> samples = standin.clientPerfSamples(pharmacy);
   ASSERT_EQ(samples.size(), 1);
   const Json &sample = samples.first();
+  std::printf("the cold-start sample the stand-in received: %s (first sign-in %lld ms after the start)\n", sample.dump().c_str(),
+              static_cast<long long>(firstSignInMs));
   EXPECT_EQ(sample["metric"], "cold_start_ms");
   EXPECT_EQ(sample["platform"], "windows");
   EXPECT_EQ(sample["batch_size_bucket"], "");
