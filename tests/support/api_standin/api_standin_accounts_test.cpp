@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace tavro::test {
 namespace {
 
@@ -345,6 +347,30 @@ TEST_F(ApiStandinAccounts, AReceiptIsMailedOnlyForASaleTheServerHolds) {
   }
   ASSERT_EQ(mailsOf("receipt").size(), 1u);
   EXPECT_EQ(mailsOf("receipt")[0]["to"], "rahim@example.test");
+}
+
+TEST_F(ApiStandinAccounts, RepricingGivesAProductsUnitsInStockItsNewPriceOnce) {
+  const QString gadgets = QString::fromLatin1(ApiStandin::kGadgets);
+  const QString owner = signIn("owner@demo-gadgets.test", "owner-pass-1");
+  // A product with units in stock, and how many.
+  std::map<std::string, int> inStock;
+  const Json before = standin.books(gadgets);
+  for (const Json &unit : before["units"]) {
+    if (unit.value("status", std::string()) == "in_stock") ++inStock[unit.value("product_id", std::string())];
+  }
+  ASSERT_FALSE(inStock.empty());
+  const auto [productId, count] = *inStock.begin();
+  const QString product = QString::fromStdString(productId);
+  ASSERT_EQ(ask("PATCH", QStringLiteral("/api/products/") + product, Json{{"selling_price_minor", 4321000}}, owner).status, 200);
+  const Answer first = ask("POST", QStringLiteral("/api/products/") + product + QStringLiteral("/reprice-units"), Json::object(), owner);
+  ASSERT_EQ(first.status, 200) << first.body.dump();
+  EXPECT_EQ(first.body["data"]["repriced"], count);
+  for (const Json &unit : before["units"]) {
+    if (unit.value("product_id", std::string()) != productId || unit.value("status", std::string()) != "in_stock") continue;
+    EXPECT_EQ(standin.unit(gadgets, QString::fromStdString(unit["id"]))->value("selling_price_minor", qint64(0)), 4321000);
+  }
+  EXPECT_EQ(ask("POST", QStringLiteral("/api/products/") + product + QStringLiteral("/reprice-units"), Json::object(), owner).body["data"]["repriced"], 0);
+  EXPECT_EQ(ask("POST", QStringLiteral("/api/products/prd_nowhere/reprice-units"), Json::object(), owner).status, 404);
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ const std::map<QString, const char *> kKeptPaths = {
     {QStringLiteral("/api/meta-commerce/products/{id}/channel"), "not taught yet: a product listed on or taken off a social shop"},
     {QStringLiteral("/api/products/{id}/image"), "not taught yet: a product photo's upload"},
     {QStringLiteral("/api/products/{id}/images"), "not taught yet: a product's photo gallery"},
-    {QStringLiteral("/api/products/{id}/reprice-units"), "not taught yet: the units of a product repriced to its new price"},
     {QStringLiteral("/api/products/{id}/serialize"), "not taught yet: a pooled product turned into units one by one"},
 };
 

@@ -148,11 +148,34 @@ void ApiStandin::routeProducts() {
   });
 }
 
-// PATCH "/api/products/<id>" (an edit) and DELETE "/api/products/<id>" (approved by a manager's PIN);
-// none for other paths.
+// PATCH "/api/products/<id>" (an edit), DELETE "/api/products/<id>" (approved by a manager's PIN) and POST
+// "/api/products/<id>/reprice-units" (its units in stock given its selling price); none for other paths.
 std::optional<LoopbackHttpResponse> ApiStandin::answerProductPath(const LoopbackHttpRequest &request) {
   using namespace api_standin_products_detail;
   const QStringList segments = request.decodedPath().split(QLatin1Char('/'));  // "", "api", "products", id
+  if (request.method == QLatin1String("POST") && segments.size() == 5 && segments.at(2) == QLatin1String("products") &&
+      segments.at(4) == QLatin1String("reprice-units")) {
+    const std::optional<Caller> caller = callerOf(request);
+    if (!caller) return productRefused(401, "unauthenticated", "Session expired");
+    if (!changesProducts(caller->user)) return productRefused(403, "forbidden", "Repricing needs the right to manage the inventory");
+    const std::string id = segments.at(3).toStdString();
+    const Json *product = nullptr;
+    for (const Json &candidate : productsOf(caller->slug)) {
+      if (productText(candidate, "id") == id) product = &candidate;
+    }
+    if (!product) return productRefused(404, "not_found", "No such product");
+    const qint64 price = product->value("selling_price_minor", qint64(0));
+    qint64 repriced = 0;
+    for (Json &unit : unitsOf(caller->slug)) {
+      if (productText(unit, "product_id") != id || productText(unit, "status") != "in_stock") continue;
+      if (unit.value("selling_price_minor", qint64(-1)) == price) continue;
+      unit["selling_price_minor"] = price;
+      touchStock(caller->slug, unit);
+      ++repriced;
+    }
+    save();
+    return productOk(Json{{"repriced", repriced}});
+  }
   const bool patch = request.method == QLatin1String("PATCH"), remove = request.method == QLatin1String("DELETE");
   if ((!patch && !remove) || segments.size() != 4 || segments.at(2) != QLatin1String("products")) return std::nullopt;
   // The collection's own paths are no product ids.
