@@ -208,8 +208,9 @@ class ApiStandin {
   static Json groceryCatalogueItems();
   // A product of the shared medicine catalogue with its maker's name (api_standin_catalogue.cpp).
   static std::optional<Json> catalogueProduct(const std::string &id);
-  // PATCH and DELETE "/api/products/<id>"; none for other paths.
+  // PATCH and DELETE "/api/products/<id>", its units' reprice and its photos; none for other paths.
   std::optional<LoopbackHttpResponse> answerProductPath(const LoopbackHttpRequest &request);
+  std::optional<LoopbackHttpResponse> answerProductImagePath(const LoopbackHttpRequest &request, const QStringList &segments);
   // Why a manager's approval in `body` ("manager_user_id", "manager_pin_hash") of what `requesterId` asked is
   // refused, or none.
   std::optional<LoopbackHttpResponse> managerApprovalRefusal(const QString &slug, const Json &body, const std::string &requesterId);

@@ -373,5 +373,48 @@ TEST_F(ApiStandinAccounts, RepricingGivesAProductsUnitsInStockItsNewPriceOnce) {
   EXPECT_EQ(ask("POST", QStringLiteral("/api/products/prd_nowhere/reprice-units"), Json::object(), owner).status, 404);
 }
 
+TEST_F(ApiStandinAccounts, AProductsPhotosAreUploadedOrderedAndServedFromTheirLinks) {
+  const QString owner = signIn("owner@demo-pharmacy.test", "owner-pass-1", "246810");
+  const auto upload = [&](const QByteArray &type, const QByteArray &bytes) {
+    const QByteArray boundary = "standin-photo-boundary";
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(standin.origin() + QStringLiteral("/api/products/prd_000007/image"));
+    request.headers.set("Authorization", "Bearer " + owner.toUtf8());
+    request.headers.set("Content-Type", "multipart/form-data; boundary=" + boundary);
+    request.body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"photo\"\r\nContent-Type: " + type +
+                   "\r\n\r\n" + bytes + "\r\n--" + boundary + "--\r\n";
+    request.resendable = false;
+    const HttpResult result = awaitTask(transport.send(std::move(request)));
+    return result.isOk() ? Answer{result.value().status, Json::parse(result.value().body.toStdString(), nullptr, false)} : Answer{};
+  };
+  EXPECT_EQ(upload("text/plain", "not a photo").status, 415);
+  const Answer first = upload("image/png", "\x89PNG first");
+  const Answer second = upload("image/jpeg", "\xff\xd8 second");
+  ASSERT_EQ(first.status, 200) << first.body.dump();
+  ASSERT_EQ(second.status, 200);
+  const Json images = second.body["data"]["images"];
+  ASSERT_EQ(images.size(), 2u);
+  // Each link serves its photo, as sent.
+  const QString link = QString::fromStdString(images[1]["url"]);
+  ASSERT_TRUE(link.startsWith(standin.origin()));
+  HttpRequest get;
+  get.method = "GET";
+  get.url = QUrl(link);
+  get.headers.set("Authorization", "Bearer " + owner.toUtf8());
+  const HttpResult photo = awaitTask(transport.send(std::move(get)));
+  ASSERT_TRUE(photo.isOk());
+  EXPECT_EQ(photo.value().body, QByteArray("\xff\xd8 second"));
+  // The gallery put in another order, then one photo taken off; a key it does not hold is refused.
+  const Json reversed{{"keys", {images[1]["key"], images[0]["key"]}}};
+  EXPECT_EQ(ask("PATCH", QStringLiteral("/api/products/prd_000007/images"), reversed, owner).body["data"]["images"][0]["key"], images[1]["key"]);
+  EXPECT_EQ(codeOf(ask("PATCH", QStringLiteral("/api/products/prd_000007/images"), Json{{"keys", {"img_nowhere"}}}, owner)), "unknown_image");
+  const Answer kept = ask("PATCH", QStringLiteral("/api/products/prd_000007/images"), Json{{"keys", {images[0]["key"]}}}, owner);
+  ASSERT_EQ(kept.body["data"]["images"].size(), 1u);
+  const Answer detail = ask("GET", QStringLiteral("/api/products/prd_000007/detail"), Json::object(), owner);
+  ASSERT_EQ(detail.body["data"]["images"].size(), 1u);
+  EXPECT_EQ(detail.body["data"]["images"][0]["key"], images[0]["key"]);
+}
+
 }  // namespace
 }  // namespace tavro::test

@@ -43,8 +43,6 @@ const std::map<QString, const char *> kKeptPaths = {
     {QStringLiteral("/api/distribution-orders/{id}"), "not taught yet: a distribution order's steps, each approved by a manager's PIN"},
     {QStringLiteral("/api/meta-commerce/products/channels"), "not taught yet: which products the shop's social shops list"},
     {QStringLiteral("/api/meta-commerce/products/{id}/channel"), "not taught yet: a product listed on or taken off a social shop"},
-    {QStringLiteral("/api/products/{id}/image"), "not taught yet: a product photo's upload"},
-    {QStringLiteral("/api/products/{id}/images"), "not taught yet: a product's photo gallery"},
     {QStringLiteral("/api/products/{id}/serialize"), "not taught yet: a pooled product turned into units one by one"},
 };
 

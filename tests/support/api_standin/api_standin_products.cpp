@@ -1,11 +1,14 @@
 // The shop's products changed one by one or in bulk, as the server books them: the storefront categories
 // (the distinct "category" values with their product and listed counts, and a rename that may merge two),
 // archiving many at once, the hidden products priced per pack again, a product's edit (its variant link, its
-// website page) and its removal, which a manager approves with their PIN. Each change marks the product
+// website page), its photos and its removal, which a manager approves with their PIN. Each change marks the product
 // changed, so that the next catalog pull brings it to the devices.
 #include "tests/support/api_standin/api_standin.h"
 
+#include "tests/support/multipart_parts.h"
+
 #include <QDateTime>
+#include <QUuid>
 
 #include <algorithm>
 #include <cstdint>
@@ -153,6 +156,10 @@ void ApiStandin::routeProducts() {
 std::optional<LoopbackHttpResponse> ApiStandin::answerProductPath(const LoopbackHttpRequest &request) {
   using namespace api_standin_products_detail;
   const QStringList segments = request.decodedPath().split(QLatin1Char('/'));  // "", "api", "products", id
+  if (segments.size() >= 5 && segments.at(2) == QLatin1String("products") &&
+      (segments.at(4) == QLatin1String("image") || segments.at(4) == QLatin1String("images"))) {
+    return answerProductImagePath(request, segments);
+  }
   if (request.method == QLatin1String("POST") && segments.size() == 5 && segments.at(2) == QLatin1String("products") &&
       segments.at(4) == QLatin1String("reprice-units")) {
     const std::optional<Caller> caller = callerOf(request);
@@ -208,6 +215,67 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerProductPath(const Loopback
     return productOk(remove ? Json{{"id", id}, {"deleted", true}} : product);
   }
   return productRefused(404, "not_found", "No such product");
+}
+
+// A product's photos: POST ".../image" (one photo uploaded, added to the gallery), PATCH ".../images" (the
+// gallery's order, or photos taken off it: only keys it holds) and GET ".../image/<key>" (the photo itself,
+// where the gallery's links point).
+std::optional<LoopbackHttpResponse> ApiStandin::answerProductImagePath(const LoopbackHttpRequest &request, const QStringList &segments) {
+  using namespace api_standin_products_detail;
+  const bool upload = request.method == QLatin1String("POST") && segments.size() == 5 && segments.at(4) == QLatin1String("image");
+  const bool order = request.method == QLatin1String("PATCH") && segments.size() == 5 && segments.at(4) == QLatin1String("images");
+  const bool read = request.method == QLatin1String("GET") && segments.size() == 6 && segments.at(4) == QLatin1String("image");
+  if (!upload && !order && !read) return std::nullopt;
+  const std::optional<Caller> caller = callerOf(request);
+  if (!caller) return productRefused(401, "unauthenticated", "Session expired");
+  const std::string id = segments.at(3).toStdString();
+  Json *product = nullptr;
+  for (Json &candidate : productsOf(caller->slug)) {
+    if (productText(candidate, "id") == id) product = &candidate;
+  }
+  if (!product) return productRefused(404, "not_found", "No such product");
+  Json &files = state_["workspaces"][caller->slug.toStdString()]["product_image_files"];
+  if (read) {
+    const std::string key = segments.at(5).toStdString();
+    if (!files.is_object() || !files.contains(key) || productText(files[key], "product_id") != id) {
+      return productRefused(404, "not_found", "No such photo");
+    }
+    LoopbackHttpResponse photo;
+    photo.status = 200;
+    photo.headers.add(QByteArrayLiteral("Content-Type"), QByteArray::fromStdString(productText(files[key], "content_type")));
+    photo.body = QByteArray::fromBase64(QByteArray::fromStdString(productText(files[key], "data")));
+    return photo;
+  }
+  if (!changesProducts(caller->user)) return productRefused(403, "forbidden", "Changing a product's photos needs the right to manage the inventory");
+  Json images = product->value("images", Json::array());
+  if (upload) {
+    const QList<FormPart> parts = formParts(request);
+    const auto file = std::find_if(parts.begin(), parts.end(), [](const FormPart &part) { return part.name == QLatin1String("file"); });
+    if (file == parts.end() || file->data.isEmpty()) return productRefused(400, "file_missing", "No photo was sent");
+    static const QList<QByteArray> kinds{QByteArrayLiteral("image/jpeg"), QByteArrayLiteral("image/png"), QByteArrayLiteral("image/webp")};
+    if (!kinds.contains(file->contentType)) return productRefused(415, "invalid_media_type", "A photo is a JPEG, PNG or WebP image");
+    if (file->data.size() > 5 * 1024 * 1024) return productRefused(413, "file_too_large", "A photo is at most 5 MB");
+    if (images.size() >= 8) return productRefused(422, "gallery_full", "A product has at most 8 photos");
+    const std::string key = "img_" + QUuid::createUuid().toString(QUuid::Id128).left(16).toStdString();
+    files[key] = Json{{"product_id", id}, {"content_type", file->contentType.toStdString()}, {"data", file->data.toBase64().toStdString()}};
+    images.push_back(Json{{"key", key}, {"url", origin().toStdString() + "/api/products/" + id + "/image/" + key}});
+  } else {
+    const Json body = request.bodyJson();
+    if (!body.contains("keys") || !body["keys"].is_array()) return productRefused(422, "validation_failed", "keys must be a list");
+    Json ordered = Json::array();
+    for (const Json &key : body["keys"]) {
+      const auto held = std::find_if(images.begin(), images.end(), [&](const Json &image) { return image.value("key", Json()) == key; });
+      if (held == images.end()) return productRefused(422, "unknown_image", "The gallery holds no photo with that key");
+      ordered.push_back(*held);
+    }
+    images = std::move(ordered);
+  }
+  (*product)["images"] = images;
+  (*product)["image_url"] = images.empty() ? Json() : images.front()["url"];
+  (*product)["updated_at"] = QDateTime::currentSecsSinceEpoch();
+  dirtyCatalogs_.insert(caller->slug);
+  save();
+  return productOk(Json{{"images", images}});
 }
 
 }  // namespace tavro::test
