@@ -37,15 +37,14 @@ const std::map<QString, const char *> kKeptPaths = {
     {QStringLiteral("/api/auth/oauth/{id}/token"), "needs a Google identity token, which only Google's sign-in in the browser gives"},
     {QStringLiteral("/api/auth/oauth/{id}/link"), "needs a Google identity token, which only Google's sign-in in the browser gives"},
     {QStringLiteral("/api/public/product-units/{id}"), "the public page of a unit's label, opened in the browser from its QR code"},
+    {QStringLiteral("/api/courier/config/{id}"), "answered for each courier a shop can set (Pathao, Steadfast, ...); the probe's made-up one has no route"},
+    {QStringLiteral("/api/payment-config/{id}"), "answered for each gateway a shop can set (bKash, Nagad, ...); the probe's made-up one has no route"},
     // Not taught yet: each books what its page changes, and is listed until its books are kept here.
-    {QStringLiteral("/api/courier/config/{id}"), "not taught yet: a courier's credentials and settings"},
-    {QStringLiteral("/api/payment-config/{id}"), "not taught yet: a payment gateway's credentials and settings"},
     {QStringLiteral("/api/distribution-orders/{id}"), "not taught yet: a distribution order's steps, each approved by a manager's PIN"},
     {QStringLiteral("/api/meta-commerce/products/channels"), "not taught yet: which products the shop's social shops list"},
     {QStringLiteral("/api/meta-commerce/products/{id}/channel"), "not taught yet: a product listed on or taken off a social shop"},
     {QStringLiteral("/api/products/{id}/serialize"), "not taught yet: a pooled product turned into units one by one"},
 };
-
 
 // The path shapes the sources name: ids as "{id}", queries left off.
 std::set<QString> pathsTheSourcesName() {
