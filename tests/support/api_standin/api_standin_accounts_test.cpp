@@ -416,5 +416,18 @@ TEST_F(ApiStandinAccounts, AProductsPhotosAreUploadedOrderedAndServedFromTheirLi
   EXPECT_EQ(detail.body["data"]["images"][0]["key"], images[0]["key"]);
 }
 
+TEST_F(ApiStandinAccounts, AProductsSocialShopListingIsReadAndSetOneByOne) {
+  const QString owner = signIn("owner@demo-gadgets.test", "owner-pass-1");
+  const QString channels = QStringLiteral("/api/meta-commerce/products/channels?ids=prd_000001,prd_000002,prd_nowhere");
+  const Answer before = ask("GET", channels, Json::object(), owner);
+  ASSERT_EQ(before.status, 200);
+  EXPECT_EQ(before.body["data"]["channels"], (Json{{"prd_000001", "default"}, {"prd_000002", "default"}}));
+  EXPECT_EQ(ask("PATCH", QStringLiteral("/api/meta-commerce/products/prd_000001/channel"), Json{{"meta_channel", "maybe"}}, owner).status, 422);
+  EXPECT_EQ(ask("PATCH", QStringLiteral("/api/meta-commerce/products/prd_nowhere/channel"), Json{{"meta_channel", "exclude"}}, owner).status, 404);
+  ASSERT_EQ(ask("PATCH", QStringLiteral("/api/meta-commerce/products/prd_000001/channel"), Json{{"meta_channel", "exclude"}}, owner).status, 200);
+  EXPECT_EQ(ask("GET", channels, Json::object(), owner).body["data"]["channels"]["prd_000001"], "exclude");
+  EXPECT_EQ(ask("GET", channels, Json::object(), owner).body["data"]["channels"]["prd_000002"], "default");
+}
+
 }  // namespace
 }  // namespace tavro::test

@@ -41,8 +41,6 @@ const std::map<QString, const char *> kKeptPaths = {
     {QStringLiteral("/api/payment-config/{id}"), "answered for each gateway a shop can set (bKash, Nagad, ...); the probe's made-up one has no route"},
     // Not taught yet: each books what its page changes, and is listed until its books are kept here.
     {QStringLiteral("/api/distribution-orders/{id}"), "not taught yet: a distribution order's steps, each approved by a manager's PIN"},
-    {QStringLiteral("/api/meta-commerce/products/channels"), "not taught yet: which products the shop's social shops list"},
-    {QStringLiteral("/api/meta-commerce/products/{id}/channel"), "not taught yet: a product listed on or taken off a social shop"},
     {QStringLiteral("/api/products/{id}/serialize"), "not taught yet: a pooled product turned into units one by one"},
 };
 

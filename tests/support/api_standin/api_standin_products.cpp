@@ -1,13 +1,15 @@
 // The shop's products changed one by one or in bulk, as the server books them: the storefront categories
 // (the distinct "category" values with their product and listed counts, and a rename that may merge two),
 // archiving many at once, the hidden products priced per pack again, a product's edit (its variant link, its
-// website page), its photos and its removal, which a manager approves with their PIN. Each change marks the product
+// website page), its photos, which social shops list it, and its removal, which a manager approves with
+// their PIN. Each change marks the product
 // changed, so that the next catalog pull brings it to the devices.
 #include "tests/support/api_standin/api_standin.h"
 
 #include "tests/support/multipart_parts.h"
 
 #include <QDateTime>
+#include <QUrlQuery>
 #include <QUuid>
 
 #include <algorithm>
@@ -122,6 +124,19 @@ void ApiStandin::routeProducts() {
     save();
     return productOk(Json{{"updated", updated}});
   });
+  // Which social shops list each product asked for ("ids", comma separated): "include", "exclude" or the
+  // shop's "default"; products not found are left out.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/meta-commerce/products/channels"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const QStringList ids = request.query.queryItemValue(QStringLiteral("ids"), QUrl::FullyDecoded).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    Json channels = Json::object();
+    for (const Json &product : productsOf(caller.slug)) {
+      const std::string id = productText(product, "id");
+      if (!ids.contains(QString::fromStdString(id))) continue;
+      const std::string channel = productText(product, "meta_channel");
+      channels[id] = channel.empty() ? std::string("default") : channel;
+    }
+    return productOk(Json{{"channels", channels}});
+  });
   // The products hidden from the website because their price was a piece's while the site sells packs: each
   // priced per pack (the piece's price times the pack size, at most the printed price) and shown again; one
   // without a pack size is left for a person to price.
@@ -156,6 +171,25 @@ void ApiStandin::routeProducts() {
 std::optional<LoopbackHttpResponse> ApiStandin::answerProductPath(const LoopbackHttpRequest &request) {
   using namespace api_standin_products_detail;
   const QStringList segments = request.decodedPath().split(QLatin1Char('/'));  // "", "api", "products", id
+  if (request.method == QLatin1String("PATCH") && segments.size() == 6 && segments.at(2) == QLatin1String("meta-commerce") &&
+      segments.at(3) == QLatin1String("products") && segments.at(5) == QLatin1String("channel")) {
+    const std::optional<Caller> caller = callerOf(request);
+    if (!caller) return productRefused(401, "unauthenticated", "Session expired");
+    if (!changesProducts(caller->user)) return productRefused(403, "forbidden", "Listing a product needs the right to manage the inventory");
+    const std::string channel = productText(request.bodyJson(), "meta_channel");
+    if (channel != "include" && channel != "exclude" && channel != "default") {
+      return productRefused(422, "validation_failed", "meta_channel is include, exclude or default");
+    }
+    for (Json &product : productsOf(caller->slug)) {
+      if (productText(product, "id") != segments.at(4).toStdString()) continue;
+      product["meta_channel"] = channel;
+      product["updated_at"] = QDateTime::currentSecsSinceEpoch();
+      dirtyCatalogs_.insert(caller->slug);
+      save();
+      return productOk(Json{{"id", product["id"]}, {"meta_channel", channel}});
+    }
+    return productRefused(404, "not_found", "No such product");
+  }
   if (segments.size() >= 5 && segments.at(2) == QLatin1String("products") &&
       (segments.at(4) == QLatin1String("image") || segments.at(4) == QLatin1String("images"))) {
     return answerProductImagePath(request, segments);
