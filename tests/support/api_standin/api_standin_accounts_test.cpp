@@ -79,7 +79,9 @@ TEST_F(ApiStandinAccounts, ASignUpChecksItsAddressVerifiesItsPhoneAndWaitsForThe
     const Answer answer = ask("GET", QStringLiteral("/api/signup/check-slug?slug=") + QString::fromLatin1(address.slug));
     ASSERT_EQ(answer.status, 200) << address.slug;
     EXPECT_EQ(answer.body["data"]["available"], address.available) << address.slug;
-    if (address.reason) EXPECT_EQ(answer.body["data"]["reason"], address.reason) << address.slug;
+    if (address.reason) {
+      EXPECT_EQ(answer.body["data"]["reason"], address.reason) << address.slug;
+    }
   }
   EXPECT_EQ(ask("GET", QStringLiteral("/api/signup/check-slug?slug=demo-pharmacy")).body["data"]["suggestions"][0], "demo-pharmacy-2");
 

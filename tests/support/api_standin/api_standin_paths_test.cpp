@@ -107,7 +107,8 @@ TEST(ApiStandinPaths, EveryPathTheProgramNamesIsAnsweredOrKeptWithItsReason) {
     int unknown = 0;
     for (const char *method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
       const qsizetype before = standin.unanswered().size();
-      ask(method, path, Json::object(), token);
+      // A request that got no answer says nothing of the routes.
+      EXPECT_TRUE(ask(method, path, Json::object(), token).isOk()) << method << " " << path.toStdString();
       if (standin.unanswered().size() > before) ++unknown;
     }
     if (unknown == 5) unanswered.insert(shape);
