@@ -10,6 +10,7 @@
 #include "tests/support/loopback_raw_printer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace tavro::host {
@@ -153,8 +155,17 @@ TEST_P(RoadInTheRealProcess, TheRunnerUnderXvfbWalksTheRoadAndShowsEachStep) {
       }
     }
   });
+  // How long after the runner started the first sign-in reached the stand-in: the cold-start time the run
+  // reports is its first frame, taken before anyone could sign in.
+  QElapsedTimer sinceStart;
+  qint64 firstSignInMs = -1;
+  QObject::connect(&standin.http(), &test::LoopbackHttpServer::requestReceived, &standin.http(),
+                   [&](const test::LoopbackHttpRequest &request) {
+                     if (firstSignInMs < 0 && request.decodedPath() == QLatin1String("/api/auth/login")) firstSignInMs = sinceStart.elapsed();
+                   });
   app.process.setProcessEnvironment(env);
   app.process.setWorkingDirectory(home);
+  sinceStart.start();
   app.process.start(runner, {});
   ASSERT_TRUE(app.process.waitForStarted());
   ASSERT_TRUE(test::processEventsUntil([&] { return app.process.state() == QProcess::NotRunning; }, 240000))
@@ -189,6 +200,21 @@ TEST_P(RoadInTheRealProcess, TheRunnerUnderXvfbWalksTheRoadAndShowsEachStep) {
   ASSERT_TRUE(first.ok()) << first.error.toStdString();
   EXPECT_GE(first.rows.size(), 5);
   EXPECT_TRUE(standin.unanswered().isEmpty()) << standin.unanswered().join(QStringLiteral(", ")).toStdString();
+
+  // The run's cold-start time reached the server once, after the sign-in made the pharmacy active, and it is
+  // the first frame's time: shorter than the wait until the sign-in was sent.
+  const QList<Json> samples = standin.clientPerfSamples(pharmacy);
+  ASSERT_EQ(samples.size(), 1);
+  const Json &sample = samples.first();
+  std::printf("the cold-start sample the stand-in received: %s (first sign-in %lld ms after the start)\n", sample.dump().c_str(),
+              static_cast<long long>(firstSignInMs));
+  EXPECT_EQ(sample["metric"], "cold_start_ms");
+  EXPECT_EQ(sample["platform"], "windows");
+  EXPECT_EQ(sample["batch_size_bucket"], "");
+  EXPECT_FALSE(sample.value("app_version", std::string()).empty());
+  ASSERT_GT(firstSignInMs, 0);
+  EXPECT_GT(sample["value_ms"].get<qint64>(), 0);
+  EXPECT_LT(sample["value_ms"].get<qint64>(), firstSignInMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, RoadInTheRealProcess, ::testing::Values("en", "bn"));

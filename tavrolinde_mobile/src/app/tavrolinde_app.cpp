@@ -19,6 +19,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tavrolinde_mobile/src/sync/perf_reporter.h"
 #include "tavrolinde_mobile/src/state/tenant_catalog_first_pull.h"
 #include "tavrolinde_mobile/src/update/update_state.h"
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
@@ -92,6 +93,9 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   container_.read(tenantCatalogFirstPullProvider);
   // This device may print its branch's queued receipts; and it registers for push where the platform can.
   container_.read(printStationControllerProvider);
+  // The run's cold-start time is taken at the first frame after this view is built, and sent once a
+  // workspace is active (at once after a restored session, after the first sign-in on the launcher).
+  container_.read(perfReporterControllerProvider);
   fireAndForget(container_.notifier(pushRegistrationProvider).start(), QStringLiteral("push registration"));
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));

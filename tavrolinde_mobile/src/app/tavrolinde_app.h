@@ -1,7 +1,7 @@
 // The root view: lives for the whole run. It shows the router's pages, keeps the window's title and
 // minimum size (desktop_window_size.h), answers the application's lifecycle changes (the print station
 // polls only in the foreground) and asks the outbox to drain every minute. It starts the print station's
-// controller and push registration.
+// controller, push registration and the start-up performance reporter.
 #pragma once
 
 #include "tavrolinde_mobile/src/state/app_lifecycle.h"

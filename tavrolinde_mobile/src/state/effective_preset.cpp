@@ -7,9 +7,6 @@ namespace tavro {
 
 QString presetSlugForVertical(BusinessVertical vertical) { return defaultPresetSlugFor(vertical); }
 
-const Provider<BusinessVertical> buildVerticalProvider{QStringLiteral("buildVerticalProvider"),
-                                                       [](Ref &ref) { return ref.watch(flavorVerticalProvider); }};
-
 QString effectivePresetSlug(const QString &storedSlug, const std::optional<QString> &activeBusinessType,
                             BusinessVertical buildVertical) {
   if (!storedSlug.isEmpty()) return storedSlug;

@@ -15,9 +15,6 @@ namespace tavro {
 // "emerald-trust" for every other type.
 QString presetSlugForVertical(BusinessVertical vertical);
 
-// The vertical this program was built for (the same as flavorVerticalProvider).
-extern const Provider<BusinessVertical> buildVerticalProvider;
-
 // A non-empty stored slug wins, even one of another vertical's family; otherwise the preset of the active
 // workspace's business type text (none: no workspace is active, and the build vertical decides).
 QString effectivePresetSlug(const QString &storedSlug, const std::optional<QString> &activeBusinessType,

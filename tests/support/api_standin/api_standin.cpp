@@ -293,6 +293,7 @@ void foldDeviceBatchIds(Json &value, const std::vector<Json> &batches) {
 
 ApiStandin::ApiStandin(Options options)
     : stateDir_(std::move(options.stateDir)),
+      unknownRouteFails_(options.unknownRouteFails),
       saveTimer_(std::make_unique<QTimer>()),
       live_(std::make_unique<QWebSocketServer>(QStringLiteral("Tavrolinde API stand-in"), QWebSocketServer::NonSecureMode)) {
   QObject::connect(live_.get(), &QWebSocketServer::newConnection, live_.get(), [this] { liveConnected(); });
@@ -952,6 +953,14 @@ void ApiStandin::routeAll() {
   });
   // The support desk's contact, the tickets and the help assistant.
   routeSupport();
+  // Sign-up, the mails around a sign-in, the magic link, the sessions and the cold-start sample.
+  routeAccounts();
+  // Pairing a counter, its device token's renewal and its removal.
+  routeDevices();
+  // The storefront categories and the products changed one by one or in bulk.
+  routeProducts();
+  // The grocery and surgical catalogues' searches and the catalogues' items one by one.
+  routeCatalogueItems();
   // The SMS templates and the SMS credit.
   routeSms();
   // "/api/shifts/<id>/close" and "/api/sales/<id>": the id is one path segment, so the default handler
@@ -1016,6 +1025,10 @@ void ApiStandin::routeAll() {
     if (std::optional<LoopbackHttpResponse> answer = answerSmsTemplatePath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerImeiCheckerPath(request)) return *answer;
     if (std::optional<LoopbackHttpResponse> answer = answerWarrantyPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerDevicePath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerReceiptMailPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerProductPath(request)) return *answer;
+    if (std::optional<LoopbackHttpResponse> answer = answerCatalogueItemPath(request)) return *answer;
     noteUnanswered(request);
     return refusal(404, "not_found", "Not found");
   };
@@ -1032,6 +1045,15 @@ void ApiStandin::routeAll() {
     }
     return response;
   });
+}
+
+std::optional<LoopbackHttpResponse> ApiStandin::managerApprovalRefusal(const QString &slug, const Json &body,
+                                                                      const std::string &requesterId) {
+  return api_standin_detail::approvalRefusal(state_["workspaces"][slug.toStdString()], body, requesterId);
+}
+
+ApiStandin::Json ApiStandin::shownUser(const Json &stored, const std::string &businessType) {
+  return api_standin_detail::publicUser(stored, businessType);
 }
 
 LoopbackHttpResponse ApiStandin::login(const LoopbackHttpRequest &request) {

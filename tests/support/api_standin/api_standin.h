@@ -53,6 +53,10 @@ class ApiStandin {
     QString stateDir;            // created when missing; seeded when it holds no state yet
     // > 0: a fourth workspace, "demo-bulk", with this many generated products, each with one batch in stock
     int generatedProducts = 0;
+    // A request no route knows fails the running test (where a test runs): what the program asks the stand-in
+    // cannot answer is a fault of the stand-in, never an answer to test against. Off only for a test that
+    // asks on purpose what no route knows.
+    bool unknownRouteFails = true;
   };
 
   // The seeded workspaces and their sign-ins (also printed by the executable).
@@ -131,6 +135,12 @@ class ApiStandin {
   std::optional<Json> customer(const QString &slug, const QString &customerId) const;
   // Every customer the server holds with exactly that phone.
   QList<Json> customersWithPhone(const QString &slug, const QString &phone) const;
+  // The cold-start samples the program sent for the workspace, oldest first, each as sent with "user_id" and
+  // "received_at".
+  QList<Json> clientPerfSamples(const QString &slug) const;
+  // Every mail and phone code the server would have sent, oldest first ({"kind", "to", "sent_at", ...}: a
+  // password reset, a verification link, a magic sign-in link with its "token", a sign-up's phone "code").
+  QList<Json> mails() const;
   // Requests no route knew, as "METHOD /path": what the program asked of the stand-in that it lacks.
   const QStringList &unanswered() const { return unanswered_; }
   int productCount(const QString &slug) const;
@@ -193,6 +203,30 @@ class ApiStandin {
   void saveCatalog(const QString &slug) const;
   void routeAll();
   void routeCatalogue();  // api_standin_catalogue.cpp
+  void routeAccounts();   // api_standin_accounts.cpp
+  // POST "/api/sales/<id>/email-receipt"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerReceiptMailPath(const LoopbackHttpRequest &request);
+  void routeDevices();    // api_standin_devices.cpp
+  void routeProducts();   // api_standin_products.cpp
+  void routeCatalogueItems();  // api_standin_catalogue_items.cpp
+  // One item of the catalogues by its id ("/api/catalog/product/<id>", ...); none for other paths.
+  std::optional<LoopbackHttpResponse> answerCatalogueItemPath(const LoopbackHttpRequest &request);
+  // The packaged goods of the central grocery catalogue (api_standin_quick_add.cpp).
+  static Json groceryCatalogueItems();
+  // A product of the shared medicine catalogue with its maker's name (api_standin_catalogue.cpp).
+  static std::optional<Json> catalogueProduct(const std::string &id);
+  // PATCH and DELETE "/api/products/<id>", its units' reprice and its photos; none for other paths.
+  std::optional<LoopbackHttpResponse> answerProductPath(const LoopbackHttpRequest &request);
+  std::optional<LoopbackHttpResponse> answerProductImagePath(const LoopbackHttpRequest &request, const QStringList &segments);
+  // Why a manager's approval in `body` ("manager_user_id", "manager_pin_hash") of what `requesterId` asked is
+  // refused, or none.
+  std::optional<LoopbackHttpResponse> managerApprovalRefusal(const QString &slug, const Json &body, const std::string &requesterId);
+  // DELETE "/api/devices/<id>"; none for other paths.
+  std::optional<LoopbackHttpResponse> answerDevicePath(const LoopbackHttpRequest &request);
+  // A device token of a registered device; its requests go as `userId`, who made the pairing token.
+  std::string issueDeviceToken(const std::string &slug, const std::string &userId, const Json &device);
+  // The user as the session read and the sign-in answer show it: no password, no second-factor secret.
+  static Json shownUser(const Json &stored, const std::string &businessType);
   void acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request);
   void liveConnected();
   // The batches of a workspace, wherever they are held now.
@@ -601,6 +635,7 @@ class ApiStandin {
   Json issueTokens(const QString &slug, const Json &user);
 
   QString stateDir_;
+  bool unknownRouteFails_ = true;
   Json state_;                        // the mutable state, as "state.json" holds it
   std::unique_ptr<QTimer> saveTimer_;  // armed while a change is not yet in "state.json"
   std::map<QString, Catalog> catalogs_;  // by workspace slug

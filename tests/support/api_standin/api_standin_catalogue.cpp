@@ -90,6 +90,17 @@ Json page(const std::vector<Json> &all, const LoopbackHttpRequest &request) {
 
 }  // namespace api_standin_catalogue_detail
 
+std::optional<ApiStandin::Json> ApiStandin::catalogueProduct(const std::string &id) {
+  using namespace api_standin_catalogue_detail;
+  for (Json product : catalogueProducts()) {
+    if (product.value("id", std::string()) != id) continue;
+    const int maker = QString::fromStdString(product.value("manufacturer_id", std::string())).mid(4).toInt() - 1;
+    if (maker >= 0 && maker < int(std::size(kMakers))) product["manufacturer_name"] = kMakers[maker];
+    return product;
+  }
+  return std::nullopt;
+}
+
 int ApiStandin::catalogueProductCount() { return int(api_standin_catalogue_detail::catalogueProducts().size()); }
 
 void ApiStandin::routeCatalogue() {

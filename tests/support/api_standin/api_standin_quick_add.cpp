@@ -53,6 +53,14 @@ std::string lowerTrimmed(const std::string &text) {
 
 }  // namespace standin_quick_add_detail
 
+ApiStandin::Json ApiStandin::groceryCatalogueItems() {
+  Json items = Json::array();
+  for (const standin_quick_add_detail::CentralItem &item : standin_quick_add_detail::kCentralItems) {
+    items.push_back(standin_quick_add_detail::centralItemJson(item));
+  }
+  return items;
+}
+
 void ApiStandin::routeQuickAdd() {
   using namespace standin_quick_add_detail;
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/grocery-catalog/lookup"), [](const Caller &, const LoopbackHttpRequest &request) {

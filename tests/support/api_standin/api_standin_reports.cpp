@@ -1290,6 +1290,22 @@ void ApiStandin::routeReports() {
       return okData(answer(readBooks(reportSource(caller.slug)), request));
     });
   };
+  // The reports the server offers, as the More hub lists them: each by its name, what it shows and its kind.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/reports"), [](const Caller &, const LoopbackHttpRequest &) {
+    const char *const offered[][3] = {
+        {"Daily profit", "Sales, cost and profit day by day", "profit"},
+        {"Product profit", "Profit of each product sold", "profit"},
+        {"Cash position", "Cash taken, paid out and in the drawers", "cash"},
+        {"Top sellers", "The products sold most", "sales"},
+        {"Dead stock", "Stock that has not sold for a long time", "stock"},
+        {"Expiring batches", "Batches whose expiry is near", "stock"},
+        {"Stock valuation", "What the stock on hand is worth", "stock"},
+        {"Cashier performance", "Sales and voids by cashier", "staff"},
+    };
+    Json items = Json::array();
+    for (const auto &report : offered) items.push_back(Json{{"name", report[0]}, {"description", report[1]}, {"kind", report[2]}});
+    return okData(Json{{"items", items}, {"has_more", false}});
+  });
   get("/api/reports/daily-profit", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return dailyProfit(books, windowOf(r)); });
   get("/api/reports/product-profit", [](const ReportBooks &books, const LoopbackHttpRequest &r) { return productProfit(books, windowOf(r)); });
   get("/api/reports/profit-by", [](const ReportBooks &books, const LoopbackHttpRequest &r) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -162,6 +163,10 @@ ApiStandin::Json ApiStandin::rolePermissions(const std::string &role) {
 void ApiStandin::noteUnanswered(const LoopbackHttpRequest &request) {
   const QString line = request.method + QLatin1Char(' ') + request.decodedPath();
   unanswered_.append(line);
+  if (unknownRouteFails_ && ::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+    ADD_FAILURE() << "the API stand-in has no route for " << line.toStdString()
+                  << ": teach it the path as the server answers it";
+  }
   QFile log(QDir(stateDir_).filePath(QStringLiteral("unanswered.log")));
   if (log.open(QIODevice::WriteOnly | QIODevice::Append)) log.write(line.toUtf8() + '\n');
 }
@@ -605,13 +610,19 @@ void ApiStandin::routeScreens() {
     const Json &branches = state_["workspaces"][caller.slug.toStdString()]["branches"];
     const Json branch = branches.empty() ? Json() : branches.front()["id"];
     const qint64 now = nowSecs();
-    return listPage(Json::array({Json{{"id", "dev_front_counter"}, {"name", "Front counter"}, {"kind", "desktop_pos"},
+    Json devices = Json::array({Json{{"id", "dev_front_counter"}, {"name", "Front counter"}, {"kind", "desktop_pos"},
                                       {"status", "active"}, {"os", "Windows 11"}, {"branch_id", branch},
                                       {"last_seen_at", (now - 3 * 3600) * 1000}},
                                  Json{{"id", "dev_owner_phone"}, {"name", "Owner's phone"}, {"kind", "mobile_owner"},
                                       {"status", "active"}, {"os", "Android 14"}, {"branch_id", branch},
-                                      {"last_seen_at", (now - 2 * 86400) * 1000}}}),
-                    request);
+                                      {"last_seen_at", (now - 2 * 86400) * 1000}}});
+    // And the counters paired here, as their registration left them.
+    const Json &registered = state_["workspaces"][caller.slug.toStdString()].value("devices", Json::array());
+    for (Json device : registered) {
+      device.erase("fingerprint");
+      devices.push_back(std::move(device));
+    }
+    return listPage(devices, request);
   });
   // The caller's own session: the one its token was issued in.
   get("/api/auth/sessions", [this](const Caller &, const LoopbackHttpRequest &request) {
