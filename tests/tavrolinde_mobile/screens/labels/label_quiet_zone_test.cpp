@@ -248,7 +248,8 @@ TEST(LabelQuietZone, EveryCodeOfEveryLayoutDecodesWithTheWhiteItsSymbologyAsks) 
       const Measured measured = readLabel(pdf.pages[0].copy(cut));
       const LabelQuietZone asked = needed(layout.code);
       std::printf("| %s | %d | %s | %s | %s | %s | %s | %d / %d |\n", qPrintable(layout.name), i + 1,
-                  qPrintable(measured.code.isEmpty() ? QStringLiteral("none read") : measured.code), qPrintable(modules(measured.left)),
+                  qPrintable(measured.code.isEmpty() ? QStringLiteral("none read") : QString(measured.code).replace(QLatin1Char('|'), QStringLiteral("\\|"))),
+                  qPrintable(modules(measured.left)),
                   qPrintable(modules(measured.right)), qPrintable(modules(measured.top)), qPrintable(modules(measured.bottom)),
                   asked.left, asked.right);
       ASSERT_EQ(measured.code, layout.code);
