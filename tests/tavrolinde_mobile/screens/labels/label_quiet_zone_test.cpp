@@ -256,8 +256,10 @@ TEST(LabelQuietZone, EveryCodeOfEveryLayoutDecodesWithTheWhiteItsSymbologyAsks) 
       // Half a module for the pixels a bar's edge is rounded to.
       EXPECT_GE(measured.left, asked.left - 0.5);
       EXPECT_GE(measured.right, asked.right - 0.5);
-      if (measured.top >= 0) EXPECT_GE(measured.top, asked.left - 0.5);
-      if (measured.bottom >= 0) EXPECT_GE(measured.bottom, asked.left - 0.5);
+      if (measured.top >= 0) {
+        EXPECT_GE(measured.top, asked.left - 0.5);
+        EXPECT_GE(measured.bottom, asked.left - 0.5);
+      }
     }
   }
 }
