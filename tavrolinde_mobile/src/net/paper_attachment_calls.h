@@ -45,7 +45,8 @@ auto listPaperAttachments(ApiClient &api, QString path, const char *paperKey)
   co_return readPaperAnswer<Faults>([&] { return paperAttachmentRowsOf(answer.value(), paperKey); });
 }
 
-// The file as one multipart part to `path`, sent once under a fresh key; the stored attachment as answered.
+// The file as one multipart part to `path`, sent once; the stored attachment as answered. The same file sent
+// again after a lost answer (its part's boundary is new each time) goes under the first key: one document.
 template <class Faults>
 auto uploadPaperAttachment(ApiClient &api, QString path, const char *paperKey, QString fileName, QString contentType,
                            QByteArray bytes) -> QCoro::Task<Result<PaperAttachmentDto, decltype(Faults::unknown(QString()))>> {
@@ -56,7 +57,8 @@ auto uploadPaperAttachment(ApiClient &api, QString path, const char *paperKey, Q
   } catch (const MalformedMediaType &bad) {
     co_return Err(Faults::unreadable(bad, prefix));
   }
-  const HttpResult result = co_await api.sendBooking(std::move(request), IntentKey::fresh());
+  const QByteArray intent = path.toUtf8() + '\n' + fileName.toUtf8() + '\n' + contentType.toUtf8() + '\n' + bytes;
+  const HttpResult result = co_await api.sendKept(std::move(request), intent);
   if (const auto refused = Faults::refused(result)) co_return Err(*refused);
   if (result.isErr() || !isSuccessStatus(result.value().status)) co_return Err(Faults::failed(prefix, result));
   const std::optional<Json> answer = jsonObjectBody(result.value());

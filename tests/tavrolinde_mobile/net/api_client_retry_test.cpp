@@ -719,10 +719,16 @@ std::vector<BookingWrite> bookingWrites() {
       {"POST", "/api/devices/x1/repair-approve", with<DevicesClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.approveRepair(id));
        }), Retry::none},
+      // A document: the same file sent again after a lost answer is one document (the part's boundary is new
+      // each time); another file is another.
       {"POST", "/api/goods-receipts/x1/attachments", with<PurchasingClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.uploadGrnAttachment(QByteArrayLiteral("%PDF-1.4"), QStringLiteral("application/pdf"),
                                                QStringLiteral("invoice.pdf"), id));
-       }), Retry::none},
+       }),
+       Retry::pressedAgain, 1, with<PurchasingClient>([=](auto &c, const IntentKey &) {
+         return ignoring(c.uploadGrnAttachment(QByteArrayLiteral("%PDF-1.4 second page"), QStringLiteral("application/pdf"),
+                                               QStringLiteral("invoice.pdf"), id));
+       })},
       {"POST", "/api/supplier-returns/x1/attachments", with<SupplierReturnsClient>([=](auto &c, const IntentKey &) {
          return ignoring(c.uploadAttachment(id, QByteArrayLiteral("%PDF-1.4"), QStringLiteral("credit-note.pdf"),
                                             QStringLiteral("application/pdf")));

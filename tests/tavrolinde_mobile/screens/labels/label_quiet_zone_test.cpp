@@ -248,15 +248,18 @@ TEST(LabelQuietZone, EveryCodeOfEveryLayoutDecodesWithTheWhiteItsSymbologyAsks) 
       const Measured measured = readLabel(pdf.pages[0].copy(cut));
       const LabelQuietZone asked = needed(layout.code);
       std::printf("| %s | %d | %s | %s | %s | %s | %s | %d / %d |\n", qPrintable(layout.name), i + 1,
-                  qPrintable(measured.code.isEmpty() ? QStringLiteral("none read") : measured.code), qPrintable(modules(measured.left)),
+                  qPrintable(measured.code.isEmpty() ? QStringLiteral("none read") : QString(measured.code).replace(QLatin1Char('|'), QStringLiteral("\\|"))),
+                  qPrintable(modules(measured.left)),
                   qPrintable(modules(measured.right)), qPrintable(modules(measured.top)), qPrintable(modules(measured.bottom)),
                   asked.left, asked.right);
       ASSERT_EQ(measured.code, layout.code);
       // Half a module for the pixels a bar's edge is rounded to.
       EXPECT_GE(measured.left, asked.left - 0.5);
       EXPECT_GE(measured.right, asked.right - 0.5);
-      if (measured.top >= 0) EXPECT_GE(measured.top, asked.left - 0.5);
-      if (measured.bottom >= 0) EXPECT_GE(measured.bottom, asked.left - 0.5);
+      if (measured.top >= 0) {
+        EXPECT_GE(measured.top, asked.left - 0.5);
+        EXPECT_GE(measured.bottom, asked.left - 0.5);
+      }
     }
   }
 }
