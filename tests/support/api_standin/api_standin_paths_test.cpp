@@ -33,7 +33,6 @@ const std::map<QString, const char *> kKeptPaths = {
     {QStringLiteral("/api/x/{id}"), "the worker paths' comment on their own shape, naming no path"},
     {QStringLiteral("/api/customers/{id}/{id}"), "the due client's comment on its paths' shape; each path is named whole"},
     {QStringLiteral("/api/sms/{id}"), "the SMS client's comment naming its prefix; its paths (summary, packs, topup, send) are named whole"},
-    {QStringLiteral("/api/products/import"), "the product import: taught to the stand-in with the import's own work"},
     {QStringLiteral("/api/auth/oauth/{id}/token"), "needs a Google identity token, which only Google's sign-in in the browser gives"},
     {QStringLiteral("/api/auth/oauth/{id}/link"), "needs a Google identity token, which only Google's sign-in in the browser gives"},
     {QStringLiteral("/api/public/product-units/{id}"), "the public page of a unit's label, opened in the browser from its QR code"},
