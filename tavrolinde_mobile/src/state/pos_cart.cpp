@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
