@@ -1131,6 +1131,15 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &caller, Js
   if (isSale && applied["payload"].is_object() && text(applied["payload"], "cashier_user_id").empty()) {
     applied["payload"]["cashier_user_id"] = caller.user.value("id", Json(""));
   }
+  // A suspended customer takes no new sale on account, whatever the device let through.
+  if (const Json *buyer = isSale ? customerOf(workspace, text(payload, "customer_id")) : nullptr;
+      buyer && text(*buyer, "status") == "inactive") {
+    for (const Json &tender : payload.value("tenders", Json::array())) {
+      if (tenderKind(tender) == "on_account" && integer(tender, "amount_minor") > 0) {
+        return refuse("customer_suspended", "The customer is suspended: no new on-account sales");
+      }
+    }
+  }
   if (std::optional<Refusal> refused = applyBooking(caller, workspace, kind, payload, answer, applied)) {
     return refuseWith(*refused);
   }
