@@ -301,10 +301,11 @@ void PosCartNotifier::setLineUom(qsizetype index, const QString &unit) {
   commitLines(lines);
 }
 
-void PosCartNotifier::setLineUnitPrice(qsizetype index, qint64 amountMinor) {
+void PosCartNotifier::setLineUnitPrice(qsizetype index, qint64 amountMinor, std::optional<LinePriceOverride> record) {
   if (!validIndex(index) || amountMinor <= 0) return;
+  if (record && record->fromMinor <= amountMinor) record.reset();
   QList<CartLine> lines = state().lines;
-  lines[index] = lines[index].copyWith({.unitPrice = Money(amountMinor)});
+  lines[index] = lines[index].copyWith({.unitPrice = Money(amountMinor), .priceOverride = record});
   commitLines(lines);
 }
 

@@ -222,6 +222,33 @@ TEST_F(ApiStandinRegistersTest, TheRegistersAndTheSummaryNameOnlyThePharmacistOn
   EXPECT_EQ(signed_.value("customer_name", ""), "Ayesha Siddiqua") << "the prescription's patient";
 }
 
+// A line rung below its own price under a manager's approval is booked only with that manager's own PIN; one
+// within the cashier's cap names no manager and is booked as it came.
+TEST_F(ApiStandinRegistersTest, APriceGivenUnderAManagersApprovalNeedsThatManagersPin) {
+  const auto [plain, lot] = productWhere([](const Json &p) { return !p.value("rx_required", false); });
+  ASSERT_FALSE(lot.empty());
+  const auto line = [&](const char *localId, const Json &given) {
+    return Json{{"local_id", localId}, {"kind", "sale_lines"},
+                {"payload", {{"sale_local_id", "price-sale"}, {"product_id", plain["id"]}, {"batch_id", lot}, {"qty", 1},
+                             {"unit_price_minor", 1000}, {"price_override", given}}}};
+  };
+  const std::string rightPin = QCryptographicHash::hash(QByteArray(kRegistersOwner) + ":1357", QCryptographicHash::Sha256).toHex().toStdString();
+  const Json approved{{"from_minor", 100000}, {"to_minor", 1000}, {"by_user_id", "usr_demo-pharmacy_3"}, {"manager_user_id", kRegistersOwner}};
+  Json wrong = approved;
+  wrong["manager_pin_hash"] = std::string(64, '0');
+  Json right = approved;
+  right["manager_pin_hash"] = rightPin;
+  const Json withinCap{{"from_minor", 1020}, {"to_minor", 1000}, {"by_user_id", "usr_demo-pharmacy_3"}};
+  const Json header{{"branch_id", "brn_dhanmondi"}, {"total_minor", 3000}, {"tenders", Json::array({{{"kind", "cash"}, {"amount_minor", 3000}}})}};
+  const Json answer = push(Json::array({Json{{"local_id", "price-sale"}, {"kind", "sales"}, {"payload", header}},
+                                        line("price-wrong", wrong), line("price-right", right), line("price-within", withinCap)}));
+  std::vector<std::string> refused;
+  for (const Json &rejection : answer["rejected_records"]) refused.push_back(rejection.value("local_id", "") + ":" + rejection.value("reason", ""));
+  EXPECT_EQ(refused, (std::vector<std::string>{"price-wrong:invalid_manager_pin"}));
+  EXPECT_EQ(standin->applyCount(QString::fromLatin1(ApiStandin::kPharmacy), QStringLiteral("price-right")), 1);
+  EXPECT_EQ(standin->applyCount(QString::fromLatin1(ApiStandin::kPharmacy), QStringLiteral("price-within")), 1);
+}
+
 // The picture of a prescription the counter pushed: refused while the books do not hold the prescription and
 // when the file is no picture; booked on the prescription once, however often the same bytes come again.
 TEST_F(ApiStandinRegistersTest, ACounterPrescriptionsPictureIsBookedOnItOnce) {

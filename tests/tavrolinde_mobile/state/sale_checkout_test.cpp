@@ -312,6 +312,28 @@ TEST(SaleCheckout, AControlledDrugSellsOnlyUnderAGradeAPharmacist) {
   }
 }
 
+// A price rung below the line's own goes with the sold line: who typed it, the price it replaced, the one it
+// became and the manager who approved it.
+TEST(SaleCheckout, APriceGivenBelowTheLinesOwnIsRecordedOnTheSoldLine) {
+  CheckoutTill t;
+  ASSERT_TRUE(t.ready);
+  LinePriceOverride record;
+  record.fromMinor = 12000;
+  record.byUserId = QStringLiteral("usr_7");
+  record.managerUserId = QStringLiteral("usr_mgr");
+  record.managerPinHash = QStringLiteral("f00d");
+  t.cart().setLineUnitPrice(0, 1000, record);
+  ASSERT_TRUE(t.store(t.paidInCash()).isOk());
+  const Json line = *parseJson(t.till.db().queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sale_lines'"))->at(0).asText());
+  EXPECT_EQ(line.value("unit_price_minor", qint64(0)), 1000);
+  EXPECT_EQ(line["price_override"],
+            (Json{{"from_minor", 12000}, {"to_minor", 1000}, {"by_user_id", "usr_7"}, {"manager_user_id", "usr_mgr"}, {"manager_pin_hash", "f00d"}}));
+  // At or above the line's own price nothing was given away.
+  CheckoutTill again;
+  again.cart().setLineUnitPrice(0, 13000, record);
+  EXPECT_FALSE(again.till.container->read(posCartProvider).lines.at(0).priceOverride.has_value());
+}
+
 // An over-cap discount approved by a manager: the sale names the approval only with the PIN as typed and an
 // approving manager, and the approval's audit row follows the sale.
 TEST(SaleCheckout, TheManagersApprovalTravelsOnlyWhenComplete) {
