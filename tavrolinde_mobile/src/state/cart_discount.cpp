@@ -148,11 +148,21 @@ bool isDiscountExemptRole(const QString &role) {
   return role == QLatin1String("owner") || role == QLatin1String("admin");
 }
 
+namespace cart_discount_detail {
+
+// What a line's typed price gives away below its own price; 0 without one.
+qint64 lineMarkdownPaisa(const CartLine &line) {
+  if (!line.priceOverride) return 0;
+  return mulMinor(std::max<qint64>(0, line.priceOverride->fromMinor - line.unitPrice.minor()), line.qty);
+}
+
+}  // namespace cart_discount_detail
+
 qint64 priceMarkdownPaisa(const Cart &cart, bool unapprovedOnly) {
   qint64 total = 0;
   for (const CartLine &line : cart.lines) {
-    if (!line.priceOverride || (unapprovedOnly && line.priceOverride->managerUserId)) continue;
-    total += mulMinor(std::max<qint64>(0, line.priceOverride->fromMinor - line.unitPrice.minor()), line.qty);
+    if (unapprovedOnly && line.priceOverride && line.priceOverride->managerUserId) continue;
+    total += cart_discount_detail::lineMarkdownPaisa(line);
   }
   return total;
 }
@@ -162,7 +172,7 @@ LinePriceGate linePriceGate(const Cart &cart, const std::optional<CartDiscount> 
   if (index < 0 || index >= cart.lines.size() || typedMinor >= ownMinor) return {};
   const CartLine &line = cart.lines.at(index);
   // The line's own markdown so far is left out of both sides: the typed price replaces it.
-  const qint64 current = line.priceOverride ? mulMinor(std::max<qint64>(0, line.priceOverride->fromMinor - line.unitPrice.minor()), line.qty) : 0;
+  const qint64 current = cart_discount_detail::lineMarkdownPaisa(line);
   const qint64 currentUnapproved = line.priceOverride && !line.priceOverride->managerUserId ? current : 0;
   qint64 taken = mulMinor(ownMinor - typedMinor, line.qty) + priceMarkdownPaisa(cart, true) - currentUnapproved;
   if (discount && !discount->overrideLogged) taken += cart.discountAmount().minor();

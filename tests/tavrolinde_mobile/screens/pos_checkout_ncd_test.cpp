@@ -3,6 +3,7 @@
 // one on duty the sale goes and names them.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
 
+#include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
@@ -82,6 +83,7 @@ TEST(PosCheckoutNcd, AControlledDrugIsDispensedOnlyUnderAGradeAPharmacist) {
     auto *reason = rig.find<QLabel>(QStringLiteral("pos-ncd-refusal-text"));
     ASSERT_NE(reason, nullptr);
     EXPECT_EQ(reason->text(), QString::fromUtf8(c.shown));
+    EXPECT_TRUE(rig.shoot(QStringLiteral("pos-ncd-refusal"), c.bengali, Brightness::light));
     // The offer opens the pharmacist sign-in; leaving it without a Grade-A pharmacist sells nothing.
     rig.click(QStringLiteral("pos-ncd-refusal-sign-in"));
     ASSERT_TRUE(rig.waitFor(QStringLiteral("pharmacist-signin-dialog")));
