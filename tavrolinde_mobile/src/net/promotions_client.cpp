@@ -23,9 +23,9 @@ QList<PromotionRule> PromotionsClient::parse(const Json &data) {
   return rules;
 }
 
-QCoro::Task<QList<PromotionRule>> PromotionsClient::fetchActive() {
+QCoro::Task<std::optional<QList<PromotionRule>>> PromotionsClient::fetchActive() {
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/promotions/active"));
-  if (answer.isErr()) co_return QList<PromotionRule>{};
+  if (answer.isErr()) co_return std::nullopt;
   co_return parse(answer.value());
 }
 
@@ -34,13 +34,6 @@ const Provider<std::shared_ptr<PromotionsClient>> promotionsClientProvider{
       std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
       if (!api) return nullptr;
       return std::make_shared<PromotionsClient>(std::move(api));
-    }};
-
-const FutureProvider<QList<PromotionRule>> activePromotionsProvider{
-    QStringLiteral("activePromotionsProvider"), [](Ref ref) -> QCoro::Task<QList<PromotionRule>> {
-      const std::shared_ptr<PromotionsClient> client = ref.watch(promotionsClientProvider);
-      if (!client) co_return QList<PromotionRule>{};
-      co_return co_await client->fetchActive();
     }};
 
 namespace promotions_client_detail {

@@ -1,5 +1,6 @@
-// The promotions in force now, for the counter ("/api/promotions/active"). Selling never waits for them: a
-// failed read is an empty list. Only an answer whose keys hold the wrong JSON types is an error.
+// The promotions in force now, for the counter ("/api/promotions/active"). A failed read answers none, never
+// an empty list: the till then goes on with the list it kept. Only an answer whose keys hold the wrong JSON
+// types is an error.
 //
 // And the back office's management of promotions ("/api/promotions"): listing, creating, changing and
 // ending them, and the product and category look-ups of the scope picker. Its failures are thrown as
@@ -30,9 +31,9 @@ class PromotionTypeError : public std::runtime_error {
 class PromotionsClient {
  public:
   explicit PromotionsClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
-  // The rules of "promotions"; entries that are not objects are skipped. A request failure gives an empty
-  // list; an entry with a wrongly typed key throws PromotionTypeError.
-  QCoro::Task<QList<PromotionRule>> fetchActive();
+  // The rules of "promotions"; entries that are not objects are skipped. A request failure gives none; an
+  // entry with a wrongly typed key throws PromotionTypeError.
+  QCoro::Task<std::optional<QList<PromotionRule>>> fetchActive();
   // The rules of an answer's data, as fetchActive reads them.
   static QList<PromotionRule> parse(const Json &data);
 
@@ -42,8 +43,6 @@ class PromotionsClient {
 
 // None without an API client.
 extern const Provider<std::shared_ptr<PromotionsClient>> promotionsClientProvider;
-// Empty without a client; reloads only when the client changes or on invalidation.
-extern const FutureProvider<QList<PromotionRule>> activePromotionsProvider;
 
 // A failure of the promotions management, with the message the screens show after "Failed: ".
 class PromotionsApiException : public std::runtime_error {

@@ -126,6 +126,15 @@ Json CartLine::toJson() const {
   if (warrantyDaysOverride) j["warranty_days"] = *warrantyDaysOverride;
   j["override_reason"] = posJsonOptionalText(overrideReason);
   j["vat_rate_bps"] = posJsonOptionalInt(vatRateBps);
+  if (priceOverride) {
+    Json given = Json::object();
+    given["from_minor"] = priceOverride->fromMinor;
+    given["to_minor"] = unitPrice.minor();
+    given["by_user_id"] = posJsonUtf8(priceOverride->byUserId);
+    given["manager_user_id"] = posJsonOptionalText(priceOverride->managerUserId);
+    given["manager_pin_hash"] = posJsonOptionalText(priceOverride->managerPinHash);
+    j["price_override"] = std::move(given);
+  }
   return j;
 }
 
@@ -175,6 +184,14 @@ Result<CartLine, PosJsonError> cartLineFromJson(const Json &form, const Product 
   }
   line.soldUom = soldUom;
   line.unitId = unitId;
+  if (const Json *given = asObject(form, "price_override")) {
+    LinePriceOverride record;
+    record.fromMinor = readWholeNumber(*given, "from_minor").value_or(0);
+    record.byUserId = readString(*given, "by_user_id").value_or(QString());
+    record.managerUserId = readString(*given, "manager_user_id");
+    record.managerPinHash = readString(*given, "manager_pin_hash");
+    if (record.fromMinor > line.unitPrice.minor()) line.priceOverride = record;
+  }
   return Ok(std::move(line));
 }
 

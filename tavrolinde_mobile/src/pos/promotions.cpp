@@ -69,6 +69,22 @@ QString toString(PromoDiscountType type) {
   return {};
 }
 
+Json PromotionRule::toJson() const {
+  const auto wire = [](const std::optional<QString> &text) { return text ? Json(utf8FromQString(*text)) : Json(); };
+  Json object = Json::object();
+  object["id"] = utf8FromQString(id);
+  object["name"] = utf8FromQString(name);
+  object["scope_type"] = scopeType == PromoScopeType::product ? "product" : scopeType == PromoScopeType::category ? "category" : "all";
+  object["scope_value"] = wire(scopeValue);
+  object["discount_type"] = discountType == PromoDiscountType::fixed ? "fixed" : "percent";
+  object["discount_value"] = discountValue;
+  object["starts_at"] = startsAt;
+  object["ends_at"] = endsAt;
+  object["branch_id"] = wire(branchId);
+  object["priority"] = priority;
+  return object;
+}
+
 PromoDiscountType PromotionRule::parseDiscount(const std::optional<QString> &wire) {
   return wire && *wire == QLatin1String("fixed") ? PromoDiscountType::fixed : PromoDiscountType::percent;
 }

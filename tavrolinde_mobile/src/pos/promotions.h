@@ -46,6 +46,8 @@ struct PromotionRule {
   // are cut to whole numbers. A text key holding another JSON type, or a number key holding a non-number,
   // is an error.
   static Result<PromotionRule, PosJsonError> fromJson(const Json &object);
+  // The same keys as fromJson reads, so that a rule kept on the device reads back as it was.
+  Json toJson() const;
 
   // Exactly "fixed" gives fixed; anything else, absent included, percent.
   static PromoDiscountType parseDiscount(const std::optional<QString> &wire);

@@ -182,6 +182,7 @@ CartLine CartLine::copyWith(const CartLineChanges &changes) const {
   } else if (changes.warrantyDaysOverride) {
     next.warrantyDaysOverride = changes.warrantyDaysOverride;
   }
+  if (changes.priceOverride) next.priceOverride = *changes.priceOverride;
   next.lineTotalOverrideMinor = std::nullopt;
   return next;
 }

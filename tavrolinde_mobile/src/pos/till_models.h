@@ -208,6 +208,17 @@ using Discount = std::variant<NoDiscount, FlatDiscount>;
 // One line of the cart.
 struct CartLine;
 
+// A price typed below the line's own: it gives money away as a discount does, so it keeps who typed it, the
+// price it replaced and, when it took more than the cashier may give, the manager who approved it with the
+// hash of their PIN (JSON price_override; the new price is the line's own unit price).
+struct LinePriceOverride {
+  qint64 fromMinor = 0;
+  QString byUserId;
+  std::optional<QString> managerUserId;
+  std::optional<QString> managerPinHash;
+  bool operator==(const LinePriceOverride &) const = default;
+};
+
 // The named arguments of CartLine::copyWith. A field left empty carries the line's value over.
 struct CartLineChanges {
   std::optional<qint64> qty = std::nullopt;
@@ -227,6 +238,8 @@ struct CartLineChanges {
   std::optional<qint64> warrantyDaysOverride = std::nullopt;
   // With this set the warranty override becomes none.
   bool clearWarrantyOverride = false;
+  // A price change sets the record of the price given away, or none at or above the line's own price.
+  std::optional<std::optional<LinePriceOverride>> priceOverride = std::nullopt;
 };
 
 struct CartLine {
@@ -269,6 +282,8 @@ struct CartLine {
   // The lots the stored sale took this line from when it took from more than one, each with the base units
   // it gave in `stockQty`; empty while the line is in the till (the lots are chosen as the sale is stored).
   QList<Batch> drawnLots;
+  // Set while the unit price is one typed below the line's own.
+  std::optional<LinePriceOverride> priceOverride;
 
   bool isServiceLine() const;
   bool isSerializedLine() const;

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 
+#include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
@@ -145,6 +146,42 @@ qint64 discountAppliedBps(qint64 amountPaisa, qint64 subtotalPaisa) {
 
 bool isDiscountExemptRole(const QString &role) {
   return role == QLatin1String("owner") || role == QLatin1String("admin");
+}
+
+namespace cart_discount_detail {
+
+// What a line's typed price gives away below its own price; 0 without one.
+qint64 lineMarkdownPaisa(const CartLine &line) {
+  if (!line.priceOverride) return 0;
+  return mulMinor(std::max<qint64>(0, line.priceOverride->fromMinor - line.unitPrice.minor()), line.qty);
+}
+
+}  // namespace cart_discount_detail
+
+qint64 priceMarkdownPaisa(const Cart &cart, bool unapprovedOnly) {
+  qint64 total = 0;
+  for (const CartLine &line : cart.lines) {
+    if (unapprovedOnly && line.priceOverride && line.priceOverride->managerUserId) continue;
+    total += cart_discount_detail::lineMarkdownPaisa(line);
+  }
+  return total;
+}
+
+LinePriceGate linePriceGate(const Cart &cart, const std::optional<CartDiscount> &discount, qsizetype index, qint64 ownMinor,
+                            qint64 typedMinor, qint64 capBps, bool exempt) {
+  if (index < 0 || index >= cart.lines.size() || typedMinor >= ownMinor) return {};
+  const CartLine &line = cart.lines.at(index);
+  // The line's own markdown so far is left out of both sides: the typed price replaces it.
+  const qint64 current = cart_discount_detail::lineMarkdownPaisa(line);
+  const qint64 currentUnapproved = line.priceOverride && !line.priceOverride->managerUserId ? current : 0;
+  qint64 taken = mulMinor(ownMinor - typedMinor, line.qty) + priceMarkdownPaisa(cart, true) - currentUnapproved;
+  if (discount && !discount->overrideLogged) taken += cart.discountAmount().minor();
+  const qint64 atOwnPrices = cart.subtotal().minor() - line.lineTotal().minor() + mulMinor(ownMinor, line.qty) +
+                             priceMarkdownPaisa(cart, false) - current;
+  LinePriceGate gate;
+  gate.takenBps = discountAppliedBps(taken, atOwnPrices);
+  gate.needsApproval = !exempt && gate.takenBps > capBps;
+  return gate;
 }
 
 CartDiscountNotifier::CartDiscountNotifier(Ref ref, GateReader gate)

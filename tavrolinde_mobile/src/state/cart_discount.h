@@ -89,6 +89,22 @@ qint64 discountAppliedBps(qint64 amountPaisa, qint64 subtotalPaisa);
 // Owners and admins give discounts above the cap without approval.
 bool isDiscountExemptRole(const QString &role);
 
+// What the cart gives away by prices typed below the lines' own: every such markdown, or only those no
+// manager approved.
+qint64 priceMarkdownPaisa(const Cart &cart, bool unapprovedOnly);
+
+// A price of `typedMinor` typed for line `index`, whose own price is `ownMinor`, measured as a discount is:
+// this markdown with the cart's other unapproved give-aways (markdowns, a discount given without approval),
+// in hundredths of a percent of the cart at its own prices, and whether that asks for a manager's approval
+// (above the cap, for a user who is not exempt). Nothing is taken at or above the own price.
+struct LinePriceGate {
+  qint64 takenBps = 0;
+  bool needsApproval = false;
+  bool operator==(const LinePriceGate &) const = default;
+};
+LinePriceGate linePriceGate(const Cart &cart, const std::optional<CartDiscount> &discount, qsizetype index, qint64 ownMinor,
+                            qint64 typedMinor, qint64 capBps, bool exempt);
+
 struct CartDiscountState {
   std::optional<CartDiscount> discount;
   // Set when the discount in force was withdrawn because the changed cart made it exceed the cashier's cap

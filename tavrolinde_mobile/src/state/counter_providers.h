@@ -66,6 +66,9 @@ struct PosAttachedCustomer {
   // What the device's unsent sales charge on the account that the balance does not hold yet: the credit
   // limit counts it.
   qint64 queuedOnAccountMinor = 0;
+  // Suspended on the shop's books (or by a suspend this device queued): no new sale goes on the account,
+  // though the customer may still pay by any other tender.
+  bool suspended = false;
   bool operator==(const PosAttachedCustomer &) const = default;
 };
 

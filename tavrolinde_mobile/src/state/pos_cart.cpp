@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
@@ -300,10 +301,11 @@ void PosCartNotifier::setLineUom(qsizetype index, const QString &unit) {
   commitLines(lines);
 }
 
-void PosCartNotifier::setLineUnitPrice(qsizetype index, qint64 amountMinor) {
+void PosCartNotifier::setLineUnitPrice(qsizetype index, qint64 amountMinor, std::optional<LinePriceOverride> record) {
   if (!validIndex(index) || amountMinor <= 0) return;
+  if (record && record->fromMinor <= amountMinor) record.reset();
   QList<CartLine> lines = state().lines;
-  lines[index] = lines[index].copyWith({.unitPrice = Money(amountMinor)});
+  lines[index] = lines[index].copyWith({.unitPrice = Money(amountMinor), .priceOverride = record});
   commitLines(lines);
 }
 

@@ -53,7 +53,8 @@ class PosCartNotifier : public StateNotifier<Cart> {
   bool toggleLoose(qsizetype index, bool tenantAllowsLoose);
   LooseBlockReason looseBlockReason(qsizetype index, bool tenantAllowsLoose) const;
   void setLineUom(qsizetype index, const QString &unit);
-  void setLineUnitPrice(qsizetype index, qint64 amountMinor);
+  // `record` is kept on the line while the price is below the line's own (none above it).
+  void setLineUnitPrice(qsizetype index, qint64 amountMinor, std::optional<LinePriceOverride> record = std::nullopt);
   void setLineWarrantyDays(qsizetype index, std::optional<qint64> days);
   void attachOverrideReason(qsizetype index, const QString &reason);
   void removeLine(qsizetype index);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/state/promotions.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 
 #include "tavrolinde_shared/src/state/provider_container.h"
 

@@ -281,6 +281,7 @@ QString SaleStoreError::typeName() const {
     case SaleStoreErrorKind::placeholderBranch: return QStringLiteral("SalePlaceholderBranch");
     case SaleStoreErrorKind::notSaved: return QStringLiteral("SaleNotSaved");
     case SaleStoreErrorKind::noWorkspace: return QStringLiteral("SaleNoWorkspace");
+    case SaleStoreErrorKind::noGradeAPharmacist: return QStringLiteral("SaleNoGradeAPharmacist");
   }
   return QStringLiteral("SaleNotSaved");
 }
@@ -345,6 +346,18 @@ QStringList SaleCheckoutController::medicinesWithoutPrescription() {
   return names;
 }
 
+QStringList SaleCheckoutController::controlledDrugsWithoutPharmacist() {
+  QStringList names;
+  if (ref_.read(isNonViraroziProvider)) return names;
+  const std::optional<PharmacistSession> onDuty = ref_.read(pharmacistSessionProvider);
+  if (onDuty && onDuty->grade == LicenseGrade::a) return names;
+  for (const CartLine &line : ref_.read(posCartProvider).lines) {
+    const std::optional<NcdClass> ncd = line.product.ncdClass;
+    if ((ncd == NcdClass::a || ncd == NcdClass::b) && !names.contains(line.product.name)) names.append(line.product.name);
+  }
+  return names;
+}
+
 bool SaleCheckoutController::prescriptionRequired() { return ref_.read(complianceFlagsProvider).rxStrictMode; }
 
 void SaleCheckoutController::attachOverride(const ComplianceBlock &block, const QString &reason, const QString &pin) {
@@ -366,6 +379,8 @@ void SaleCheckoutController::removeBlockedLines(const QList<ComplianceBlock> &ha
 SaleStoreResult SaleCheckoutController::store(const PosPaymentResult &paid, const std::optional<QString> &shiftId,
                                               const QString &languageCode) {
   ProviderContainer &c = ref_.container();
+  // A controlled drug goes out only under a Grade-A pharmacist's registration, whatever led here.
+  if (!controlledDrugsWithoutPharmacist().isEmpty()) return Err(SaleStoreError{SaleStoreErrorKind::noGradeAPharmacist, {}});
   const Clock &clock = *c.read(clockProvider);
   // The tenders taken replace the till's; a stop from here on leaves them so.
   PaymentsNotifier &payments = c.notifier(posPaymentsProvider);

@@ -43,6 +43,8 @@ enum class SaleStoreErrorKind {
   notSaved,
   // No active workspace: nothing was drawn past the number, nothing stored.
   noWorkspace,
+  // An NCD Class A or B medicine with no Grade-A pharmacist on duty: nothing was drawn or stored.
+  noGradeAPharmacist,
 };
 
 struct SaleStoreError {
@@ -50,7 +52,7 @@ struct SaleStoreError {
   // What failed, for the crash log; empty for a refusal.
   QString message;
 
-  // "SalePlaceholderBranch", "SaleNotSaved", "SaleNoWorkspace".
+  // "SalePlaceholderBranch", "SaleNotSaved", "SaleNoWorkspace", "SaleNoGradeAPharmacist".
   QString typeName() const;
   bool operator==(const SaleStoreError &) const = default;
 };
@@ -103,6 +105,9 @@ class SaleCheckoutController {
   QStringList medicinesWithoutPrescription();
   // Whether the shop sells those only with a prescription attached.
   bool prescriptionRequired();
+  // The names of the cart's NCD Class A and B medicines, each once, while no Grade-A pharmacist is on duty;
+  // none outside pharmacies. Such a cart is not sold: the cashier is offered the pharmacist sign-in.
+  QStringList controlledDrugsWithoutPharmacist();
   // Records on the cart's line that a pharmacist let the finding through, with the reason and PIN typed.
   void attachOverride(const ComplianceBlock &block, const QString &reason, const QString &pin);
   // Takes the lines of findings that forbid the sale out of the cart, the highest index first.

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_store.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
@@ -170,7 +171,8 @@ QStringList WorkspacesNotifier::secretKeysOf(const QString &slug) {
 }
 
 QStringList WorkspacesNotifier::syncMetaKeysOf(const QString &slug) {
-  return {PermissionStore::permissionsMetaKey(slug), BranchContextStore::branchContextMetaKey(slug)};
+  return {PermissionStore::permissionsMetaKey(slug), BranchContextStore::branchContextMetaKey(slug),
+          TillPromotionsStore::metaKey(slug)};
 }
 
 QCoro::Task<void> WorkspacesNotifier::remove(QString slug) {

@@ -39,7 +39,16 @@ void applyAttachedCustomer(ProviderContainer &container, const Customer &custome
   container.set(posAttachedCustomerProvider,
                 PosAttachedCustomer{customer.id, customer.displayName(bengali), customer.phone, customer.email,
                                     customer.onAccountBalanceMinor, customer.onAccountLimitMinor, fresh,
-                                    queuedOnAccountNotIn(container, customer.id, customer.onAccountBalanceMinor)});
+                                    queuedOnAccountNotIn(container, customer.id, customer.onAccountBalanceMinor),
+                                    customer.status == CustomerStatus::inactive});
+}
+
+QString suspendedOnAccountText(bool bengali) {
+  return trEnBn(bengali,
+                QStringLiteral("Suspended: no new on-account sales for this customer. Take cash, card or a mobile "
+                               "payment instead."),
+                QStringLiteral("স্থগিত: এই গ্রাহকের নামে নতুন বাকি বিক্রি করা যাবে না। এর বদলে নগদ, কার্ড বা মোবাইল "
+                               "পেমেন্ট নিন।"));
 }
 
 namespace attach_sheet_detail {
@@ -254,6 +263,13 @@ class AttachSheetView final : public QWidget {
                                       card);
     setTextTone(second, ColorToken::fgMuted);
     texts->addWidget(second);
+    if (customer.status == CustomerStatus::inactive) {
+      QLabel *suspended = posLabel(card, suspendedOnAccountText(bn_), false, true);
+      suspended->setObjectName(QStringLiteral("pos-customer-attach-suspended-") + customer.id);
+      suspended->setWordWrap(true);
+      setTextTone(suspended, ColorToken::danger);
+      texts->addWidget(suspended);
+    }
     row->addLayout(texts, 1);
     card->setOnTap([this, customer, fresh] { route_.close(PosCustomerAttachResult{customer, fresh}); });
     return card;

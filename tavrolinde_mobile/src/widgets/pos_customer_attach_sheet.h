@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/state/customers.h"
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -28,5 +29,8 @@ QCoro::Task<std::optional<PosCustomerAttachResult>> showPosCustomerAttachSheet(Q
 // Attaches the customer's id to the cart and makes it the sale's attached customer, its name in the given
 // language.
 void applyAttachedCustomer(ProviderContainer &container, const Customer &customer, bool fresh, bool bengali);
+
+// Why a suspended customer's sale cannot go on account, as the attach sheet and the payment sheet say it.
+QString suspendedOnAccountText(bool bengali);
 
 }  // namespace tavro

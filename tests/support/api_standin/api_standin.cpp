@@ -1197,6 +1197,22 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &sender, Js
   if (isSale && applied["payload"].is_object() && text(applied["payload"], "cashier_user_id").empty()) {
     applied["payload"]["cashier_user_id"] = caller.user.value("id", Json(""));
   }
+  // A price given below a line's own under a manager's approval holds only with that manager's own PIN.
+  if (const Json given = payload.value("price_override", Json()); kind == "sale_lines" && given.is_object() &&
+                                                                 !text(given, "manager_user_id").empty()) {
+    if (approvalRefusal(workspace, given, text(given, "by_user_id"))) {
+      return refuse("invalid_manager_pin", "The manager PIN of the price given is not right");
+    }
+  }
+  // A suspended customer takes no new sale on account, whatever the device let through.
+  if (const Json *buyer = isSale ? customerOf(workspace, text(payload, "customer_id")) : nullptr;
+      buyer && text(*buyer, "status") == "inactive") {
+    for (const Json &tender : payload.value("tenders", Json::array())) {
+      if (tenderKind(tender) == "on_account" && integer(tender, "amount_minor") > 0) {
+        return refuse("customer_suspended", "The customer is suspended: no new on-account sales");
+      }
+    }
+  }
   if (std::optional<Refusal> refused = applyBooking(caller, workspace, kind, payload, answer, applied)) {
     return refuseWith(*refused);
   }

@@ -107,8 +107,9 @@ ApiStandin::Json ApiStandin::dispensingRegister(const QString &slug, const std::
     bool withoutRx = false;
     for (const Json &listed : header.value("audit", Json::object()).value("rx_not_attached", Json::array())) withoutRx = withoutRx || listed == productId;
     const qint64 at = sale->value("applied_at", qint64(0));
+    // Only the pharmacist the sale names was on duty: the cashier who rang it up is no pharmacist of record.
     const std::string pharmacist = complianceText(header, "pharmacist_user_id");
-    const std::string dispenser = people[pharmacist.empty() ? complianceText(header, "cashier_user_id") : pharmacist];
+    const std::string dispenser = pharmacist.empty() ? std::string() : people[pharmacist];
     Json entry{{"id", which + "_" + complianceText(record["answer"], "server_id")},
                {"sale_no", sale->value("answer", Json::object()).value("sale_no", Json(""))},
                {"branch_id", header.value("branch_id", Json())},
@@ -121,7 +122,8 @@ ApiStandin::Json ApiStandin::dispensingRegister(const QString &slug, const std::
                {"created_at", at}};
     if (!dispenser.empty()) entry["pharmacist_on_duty"] = dispenser;
     if (const std::string customer = customers[complianceText(header, "customer_id")]; !customer.empty()) entry["customer_name"] = customer;
-    // The prescription the sale names, once the books have it: its doctor is the entry's prescriber.
+    // The prescription the sale names, once the books have it: its doctor is the entry's prescriber, and its
+    // patient the one the drug went to, whoever's account the sale was on.
     const std::string rxLocalId = complianceText(header, "prescription_local_id");
     if (const Json *rx = rxLocalId.empty() ? nullptr : appliedRecord(workspace, rxLocalId);
         rx && complianceText(*rx, "kind") == "prescription") {
@@ -129,6 +131,7 @@ ApiStandin::Json ApiStandin::dispensingRegister(const QString &slug, const std::
       entry["prescription_id"] = complianceText((*rx)["answer"], "server_id");
       entry["prescriber_name"] = complianceText(written, "doctor_name");
       if (!complianceText(written, "doctor_reg_no").empty()) entry["prescriber_bmdc"] = complianceText(written, "doctor_reg_no");
+      if (!complianceText(written, "patient_name").empty()) entry["customer_name"] = complianceText(written, "patient_name");
     }
     if (which == "ncd") entry["ncd_class"] = ncdClass;
     if (which != "ncd") entry["has_rx"] = !withoutRx;
@@ -257,7 +260,8 @@ void ApiStandin::routeCompliance() {
     }
     Json usage = Json::array();
     for (const auto &[cls, count] : byClass) usage.push_back(Json{{"ncd_class", cls}, {"dispenses", count}});
-    // On duty: the pharmacist of the day's latest sale that named one, else the shop's own active pharmacist.
+    // On duty: the pharmacist who signed in at a till today and has not signed out since, or the one today's
+    // latest sale named; nobody when no pharmacist did either.
     const Json &users = staffOf(caller.slug)["users"];
     const auto nameOf = [&](const std::string &id) {
       for (const Json &user : users) {
@@ -265,15 +269,23 @@ void ApiStandin::routeCompliance() {
       }
       return Json();
     };
-    Json onDuty;
+    std::string onDutyId;
     const QDate today = QDateTime::currentDateTimeUtc().addSecs(6 * 3600).date();
-    for (const Json &sale : sales(caller.slug)) {
-      const QDate day = QDateTime::fromSecsSinceEpoch(sale.value("applied_at", qint64(0)), Qt::UTC).addSecs(6 * 3600).date();
-      if (day == today && !complianceText(sale, "pharmacist_user_id").empty()) onDuty = nameOf(complianceText(sale, "pharmacist_user_id"));
+    for (const Json &record : state_["workspaces"][caller.slug.toStdString()].value("applied", Json::array())) {
+      const QDate day = QDateTime::fromSecsSinceEpoch(record.value("applied_at", qint64(0)), Qt::UTC).addSecs(6 * 3600).date();
+      if (day != today) continue;
+      const std::string kind = complianceText(record, "kind");
+      const Json payload = record.value("payload", Json::object());
+      if ((kind == "sales" || kind == "sale.create") && !complianceText(payload, "pharmacist_user_id").empty()) {
+        onDutyId = complianceText(payload, "pharmacist_user_id");
+      } else if (kind == "audit_log" && complianceText(payload, "action") == "pharmacist.signed_in") {
+        onDutyId = complianceText(payload, "target_id");
+      } else if (kind == "audit_log" && complianceText(payload, "action") == "pharmacist.signed_out" &&
+                 complianceText(payload, "target_id") == onDutyId) {
+        onDutyId.clear();
+      }
     }
-    for (const Json &user : users) {
-      if (onDuty.is_null() && complianceText(user, "role") == "pharmacist" && complianceText(user, "status") == "active") onDuty = user.value("name", Json());
-    }
+    const Json onDuty = onDutyId.empty() ? Json() : nameOf(onDutyId);
     return okData(Json{{"license_alerts", alerts},
                        {"recall_batch_count", recalled},
                        {"ncd_quarter_usage", usage},

@@ -101,5 +101,34 @@ TEST(ApiStandinCustomerMoneyTest, RemindersCoolDownAndTheSwitchAndAllowanceAnswe
   EXPECT_FALSE(link.value().value("url", "").empty());
 }
 
+// A suspended customer's sale on account is refused and books nothing on the account; the same customer
+// paying cash is sold to.
+TEST(ApiStandinCustomerMoneyTest, ASuspendedCustomerTakesNoSaleOnAccount) {
+  StandinMoney api;
+  ASSERT_FALSE(api.token.isEmpty());
+  const auto push = [&](const std::string &localId, const char *kind, const Json &payload) {
+    const ApiResult answer = api.call("POST", QStringLiteral("/api/sync/push"),
+                                      Json{{"device_id", "dev_1"}, {"records", Json::array({Json{{"local_id", localId}, {"kind", kind}, {"payload", payload}}})}});
+    EXPECT_TRUE(answer.isOk());
+    return answer.isOk() ? answer.value() : Json::object();
+  };
+  const auto balance = [&] { return api.call("GET", QStringLiteral("/api/customers/cus_rahim")).value()["customer"].value("on_account_balance_minor", qint64(0)); };
+  const qint64 before = balance();
+  push("loc_suspend", "customer.suspend", Json{{"customer_id", "cus_rahim"}, {"reason", "cheque bounced"}});
+  const auto sale = [](const std::string &localId, const char *tender) {
+    return Json{{"local_id", localId}, {"local_sale_no", "PROV-9"}, {"branch_id", "brn_dhanmondi"}, {"customer_id", "cus_rahim"},
+                {"total_minor", 120000}, {"subtotal_minor", 120000},
+                {"tenders", Json::array({Json{{"kind", tender}, {"amount_minor", 120000}}})}};
+  };
+  const Json onAccount = push("loc_sale_due", "sales", sale("loc_sale_due", "on_account"));
+  ASSERT_EQ(onAccount.value("rejected_records", Json::array()).size(), 1u);
+  EXPECT_EQ(onAccount["rejected_records"][0].value("reason", ""), "customer_suspended");
+  EXPECT_EQ(balance(), before) << "nothing went on the account";
+  const Json cash = push("loc_sale_cash", "sales", sale("loc_sale_cash", "cash"));
+  EXPECT_EQ(cash.value("rejected_records", Json::array()).size(), 0u);
+  EXPECT_EQ(cash.value("records", Json::array()).size(), 1u);
+  EXPECT_EQ(balance(), before);
+}
+
 }  // namespace
 }  // namespace tavro::test

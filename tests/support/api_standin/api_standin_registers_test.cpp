@@ -96,7 +96,7 @@ TEST_F(ApiStandinRegistersTest, EachControlledAntibioticOrPrescriptionSaleWrites
   for (const char *which : {"ncd", "antibiotic", "rx"}) EXPECT_TRUE(registerOf(which).empty()) << which;
   Json summary = get(QStringLiteral("/api/compliance/summary"));
   EXPECT_TRUE(summary["ncd_quarter_usage"].empty());
-  EXPECT_EQ(summary["pharmacist_on_duty"], pharmacist["name"]) << "the shop's own pharmacist";
+  EXPECT_TRUE(summary["pharmacist_on_duty"].is_null()) << "no pharmacist signed in, whoever is on the staff";
 
   const auto [controlled, controlledLot] = productWhere([](const Json &p) { return !p.value("ncd_class", "").empty(); });
   const auto [antibiotic, antibioticLot] =
@@ -179,6 +179,75 @@ TEST_F(ApiStandinRegistersTest, ADispenseMadeWithAPrescriptionNamesItAndItsDocto
   }
 }
 
+
+// The pharmacist on duty is only the one who was: a sale rung up with nobody signed in names no pharmacist in
+// the register (not its cashier, not the owner); a sign-in at the till puts that pharmacist on the summary and
+// a sign-out takes them off. The register names the prescription's patient, not the account the sale was on.
+TEST_F(ApiStandinRegistersTest, TheRegistersAndTheSummaryNameOnlyThePharmacistOnDutyAndThePrescriptionsPatient) {
+  Json pharmacist;
+  for (const Json &user : Json(get(QStringLiteral("/api/users?limit=200"))["items"])) {
+    if (user.value("role", "") == "pharmacist" && user.value("status", "") == "active") pharmacist = user;
+  }
+  ASSERT_TRUE(pharmacist.is_object());
+  const auto [controlled, lot] = productWhere([](const Json &p) { return !p.value("ncd_class", "").empty(); });
+  ASSERT_FALSE(lot.empty());
+  const auto audit = [&](const char *localId, const char *action) {
+    const Json diff{{"grade", "A"}, {"name", pharmacist["name"]}};
+    const Json answer = push(Json::array({Json{{"local_id", localId}, {"kind", "audit_log"},
+                                               {"payload", {{"action", action}, {"target_table", "users"}, {"target_id", pharmacist["id"]},
+                                                            {"diff_json", diff.dump()}}}}}));
+    EXPECT_TRUE(answer["rejected_records"].empty()) << answer.dump();
+  };
+  const auto onDuty = [&] { return get(QStringLiteral("/api/compliance/summary"))["pharmacist_on_duty"]; };
+
+  sell("duty-none", controlled, lot, Json{{"cashier_user_id", kRegistersOwner}});
+  EXPECT_TRUE(onDuty().is_null());
+  audit("duty-in", "pharmacist.signed_in");
+  EXPECT_EQ(onDuty(), pharmacist["name"]);
+  const Json rx = push(Json::array({Json{{"local_id", "duty-rx"}, {"kind", "prescription"},
+                                         {"payload", {{"local_id", "duty-rx"}, {"doctor_name", "Dr. Farzana Haque"},
+                                                      {"patient_name", "Ayesha Siddiqua"}, {"image_path", "rx-2.jpg"}}}}}));
+  ASSERT_TRUE(rx["rejected_records"].empty()) << rx.dump();
+  sell("duty-signed", controlled, lot,
+       Json{{"pharmacist_user_id", pharmacist["id"]}, {"customer_id", "cus_rahim"}, {"prescription_local_id", "duty-rx"}});
+  audit("duty-out", "pharmacist.signed_out");
+  EXPECT_TRUE(onDuty().is_null()) << "signed out";
+
+  const Json entries = registerOf("ncd");
+  ASSERT_EQ(entries.size(), 2u) << entries.dump();
+  const Json &signed_ = entries[0];  // newest first
+  const Json &unsigned_ = entries[1];
+  EXPECT_FALSE(unsigned_.contains("pharmacist_on_duty")) << unsigned_.dump();
+  EXPECT_EQ(signed_["pharmacist_on_duty"], pharmacist["name"]);
+  EXPECT_EQ(signed_.value("customer_name", ""), "Ayesha Siddiqua") << "the prescription's patient";
+}
+
+// A line rung below its own price under a manager's approval is booked only with that manager's own PIN; one
+// within the cashier's cap names no manager and is booked as it came.
+TEST_F(ApiStandinRegistersTest, APriceGivenUnderAManagersApprovalNeedsThatManagersPin) {
+  const auto [plain, lot] = productWhere([](const Json &p) { return !p.value("rx_required", false); });
+  ASSERT_FALSE(lot.empty());
+  const auto line = [&](const char *localId, const Json &given) {
+    return Json{{"local_id", localId}, {"kind", "sale_lines"},
+                {"payload", {{"sale_local_id", "price-sale"}, {"product_id", plain["id"]}, {"batch_id", lot}, {"qty", 1},
+                             {"unit_price_minor", 1000}, {"price_override", given}}}};
+  };
+  const std::string rightPin = QCryptographicHash::hash(QByteArray(kRegistersOwner) + ":1357", QCryptographicHash::Sha256).toHex().toStdString();
+  const Json approved{{"from_minor", 100000}, {"to_minor", 1000}, {"by_user_id", "usr_demo-pharmacy_3"}, {"manager_user_id", kRegistersOwner}};
+  Json wrong = approved;
+  wrong["manager_pin_hash"] = std::string(64, '0');
+  Json right = approved;
+  right["manager_pin_hash"] = rightPin;
+  const Json withinCap{{"from_minor", 1020}, {"to_minor", 1000}, {"by_user_id", "usr_demo-pharmacy_3"}};
+  const Json header{{"branch_id", "brn_dhanmondi"}, {"total_minor", 3000}, {"tenders", Json::array({{{"kind", "cash"}, {"amount_minor", 3000}}})}};
+  const Json answer = push(Json::array({Json{{"local_id", "price-sale"}, {"kind", "sales"}, {"payload", header}},
+                                        line("price-wrong", wrong), line("price-right", right), line("price-within", withinCap)}));
+  std::vector<std::string> refused;
+  for (const Json &rejection : answer["rejected_records"]) refused.push_back(rejection.value("local_id", "") + ":" + rejection.value("reason", ""));
+  EXPECT_EQ(refused, (std::vector<std::string>{"price-wrong:invalid_manager_pin"}));
+  EXPECT_EQ(standin->applyCount(QString::fromLatin1(ApiStandin::kPharmacy), QStringLiteral("price-right")), 1);
+  EXPECT_EQ(standin->applyCount(QString::fromLatin1(ApiStandin::kPharmacy), QStringLiteral("price-within")), 1);
+}
 
 // The picture of a prescription the counter pushed: refused while the books do not hold the prescription and
 // when the file is no picture; booked on the prescription once, however often the same bytes come again.

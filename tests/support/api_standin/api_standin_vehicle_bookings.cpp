@@ -147,6 +147,9 @@ std::optional<LoopbackHttpResponse> answerVehicleSalePath(Json &workspaces, cons
   }
   const Json depositGiven = body.value("deposit_adjust_paisa", Json());
   const qint64 deposit = std::max<qint64>(0, depositGiven.is_number_integer() ? depositGiven.get<qint64>() : 0);
+  // The deposit settled is money the booking took: no more than it holds, and no more than the price.
+  const qint64 held = booking ? std::max<qint64>(0, booking->value("deposit_paisa", qint64(0))) : 0;
+  if (deposit > std::min(held, price)) return bookingRefused(422, "deposit_exceeds_booking", "The deposit settled is more than the booking holds");
   if (onAccountTakesTheRest) onAccount += std::max<qint64>(0, price - deposit - tendered - onAccount);
   const int number = workspace.value("vehicle_sale_count", 0) + 1;
   workspace["vehicle_sale_count"] = number;

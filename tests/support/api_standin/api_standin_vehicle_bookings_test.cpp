@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace tavro::test {
@@ -107,6 +109,36 @@ TEST_F(ApiStandinVehicleBookingsTest, ASaleNumbersItselfSellsTheUnitAndCompletes
                                    Json{{"buyer_name", "X"}, {"sale_price_paisa", 1}, {"tenders", Json::array({Json{{"method", "on_account"}}})}});
   ASSERT_TRUE(onAccount.isErr());
   EXPECT_EQ(unitStatus("veh_demo_fz"), "available");
+}
+
+// The premio's booking holds Tk 100,000: a sale settles at most that against its price, and a refused one
+// leaves the unit booked and its booking pending.
+TEST_F(ApiStandinVehicleBookingsTest, ASaleSettlesNoMoreDepositThanItsBookingHolds) {
+  struct Case {
+    const char *name;
+    std::optional<qint64> deposit;
+    qint64 price;
+    bool sold;
+  };
+  const Case cases[] = {
+      {"Tk 500,000 against the Tk 100,000 held", 50000000, 240000000, false},
+      {"one paisa over what is held", 10000001, 240000000, false},
+      {"the whole deposit on a price below it", 10000000, 9000000, false},
+      {"the deposit held, to the paisa", 10000000, 240000000, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Json body{{"buyer_name", "Rafiqul Islam"}, {"sale_price_paisa", c.price}, {"booking_id", "vbk_demo_premio"}, {"payment_method", "cash"}};
+    if (c.deposit) body["deposit_adjust_paisa"] = *c.deposit;
+    const ApiResult answer = call("POST", QStringLiteral("/api/vehicles/units/veh_demo_premio/sell"), body);
+    EXPECT_EQ(answer.isOk(), c.sold);
+    if (answer.isErr()) {
+      EXPECT_EQ(answer.error().code(), QStringLiteral("deposit_exceeds_booking"));
+    }
+    EXPECT_EQ(unitStatus("veh_demo_premio"), c.sold ? "sold" : "booked");
+    const std::vector<std::string> pending = ids(QStringLiteral("/api/vehicles/bookings?outcome=pending"));
+    EXPECT_EQ(std::find(pending.begin(), pending.end(), "vbk_demo_premio") != pending.end(), !c.sold);
+  }
 }
 
 }  // namespace

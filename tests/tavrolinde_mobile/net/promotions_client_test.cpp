@@ -34,11 +34,11 @@ TEST_F(PromotionsClientTest, TheCountersReadFailsQuietlyAndReadsRulesLeniently) 
                  {LoopbackHttpResponse::connectionReset(), LoopbackHttpResponse::connectionReset(),
                   LoopbackHttpResponse::connectionReset()});
   PromotionsClient client(makeClient());
-  EXPECT_TRUE(run(client.fetchActive()).isEmpty());
+  EXPECT_EQ(run(client.fetchActive()), std::nullopt) << "a failed read is no list, not an empty one";
 
   server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions/active"), okData(Json::parse(R"({"promotions": [
     {"id": "p1", "scope_type": "brand", "discount_type": "Fixed", "discount_value": 12.9, "ends_at": 99}]})")));
-  const QList<PromotionRule> rules = run(client.fetchActive());
+  const QList<PromotionRule> rules = run(client.fetchActive()).value_or(QList<PromotionRule>{});
   ASSERT_EQ(rules.size(), 1);
   EXPECT_EQ(rules[0].scopeType, PromoScopeType::all);
   EXPECT_EQ(rules[0].discountType, PromoDiscountType::percent);

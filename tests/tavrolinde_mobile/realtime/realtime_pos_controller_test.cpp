@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tests/support/await_task.h"
 #include "tests/support/temp_database.h"

@@ -184,6 +184,8 @@ TEST(PosSellLines, ASyrupCannotGoLoose) {
 
 TEST(PosSellLines, AGadgetPackCannotUndercutTheShopsMrp) {
   PosSellRig rig(BusinessVertical::gadget);
+  // The owner, whom the cashier's discount cap does not hold: the floor alone is what refuses here.
+  rig.signIn();
   Json charger = productItem(QStringLiteral("p-charger"), QStringLiteral("Fast charger"), 60000);
   charger["mrp_minor"] = 50000;
   charger["mrp_source"] = "tenant";

@@ -2,6 +2,7 @@
 // server, a phone already taken, a create queued offline, and a sample list that offers no one.
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
+#include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tests/support/loopback_http_server.h"
@@ -206,6 +207,70 @@ TEST(PosPayCustomer, OfflineACreateIsQueuedAndNobodyIsAttached) {
   EXPECT_EQ(QString::fromStdString(payload.value("client_temp_id", "")).left(8), QStringLiteral("cus_tmp_"));
   // The queued customer stands first in the next list.
   EXPECT_EQ(a.rig.container->read(customersOptimisticCacheProvider).size(), 1);
+}
+
+// The first tender row's method picker of the open payment sheet, and the methods it offers.
+QComboBox *firstTenderKind(PosSellRig &rig) {
+  QWidget *row = payWait(rig, QStringLiteral("pos-tender-row-0"));
+  if (!row) return nullptr;
+  for (QComboBox *box : row->findChildren<QComboBox *>()) {
+    if (box->objectName().startsWith(QStringLiteral("tender-kind-"))) return box;
+  }
+  return nullptr;
+}
+QStringList offered(QComboBox *box) {
+  QStringList items;
+  for (int i = 0; box && i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+// A suspended customer (the server's "inactive") is listed with the reason no sale goes on their account, and
+// still attaches: the payment sheet says the reason, offers every other tender and sells for cash. A row put on
+// account before the suspended customer was attached holds Confirm back with the same reason.
+TEST(PosPayCustomer, ASuspendedCustomerIsRefusedOnAccountAndPaysAnyOtherWay) {
+  AttachRig a;
+  Json suspended = customerJson("c-9", "01799999999", "Karim Uddin", -20000);
+  suspended["status"] = "inactive";
+  a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), [suspended](const LoopbackHttpRequest &) {
+    return LoopbackHttpResponse::json(200, okData(itemsOf({customerJson("c-1", "01711111111", "Rahim Mia"), suspended})));
+  });
+  addLine(a.rig, QStringLiteral("p1"), QStringLiteral("Napa Extra"), 50000);
+  Opened<PosCustomerAttachResult> attach = a.openSheet();
+  ASSERT_NE(payWait(a.rig, QStringLiteral("pos-customer-attach-row-c-9")), nullptr);
+  EXPECT_EQ(payText(a.rig, QStringLiteral("pos-customer-attach-suspended-c-9")), suspendedOnAccountText(false));
+  EXPECT_FALSE(payVisible(a.rig, QStringLiteral("pos-customer-attach-suspended-c-1")));
+  payClick(a.rig, QStringLiteral("pos-customer-attach-row-c-1"));
+  const std::optional<PosCustomerAttachResult> active = a.finish(attach);
+  ASSERT_TRUE(active);
+  applyAttachedCustomer(*a.rig.container, active->customer, active->fresh, false);
+
+  Opened<PosPaymentResult> pay = payOpen(showPosPaymentSheet(a.rig.window(), *a.rig.container));
+  a.rig.settleUntil([&] { return payVisible(a.rig, QStringLiteral("pos-payment-confirm")); });
+  ASSERT_TRUE(offered(firstTenderKind(a.rig)).contains(QStringLiteral("On account"))) << "the active customer may buy on account";
+  payChoose(a.rig, firstTenderKind(a.rig)->objectName(), QStringLiteral("On account"));
+  EXPECT_TRUE(payFind<QPushButton>(a.rig, QStringLiteral("pos-payment-confirm"))->isEnabled());
+
+  // The cashier changes the customer to the suspended one: the on-account row stands, and is refused.
+  Customer karim = Customer::fromJson(suspended);
+  applyAttachedCustomer(*a.rig.container, karim, true, false);
+  EXPECT_TRUE(a.rig.container->read(posAttachedCustomerProvider)->suspended);
+  ASSERT_NE(payWait(a.rig, QStringLiteral("pos-on-account-suspended-error")), nullptr);
+  EXPECT_EQ(payText(a.rig, QStringLiteral("pos-payment-customer-suspended")), suspendedOnAccountText(false));
+  EXPECT_EQ(payText(a.rig, QStringLiteral("pos-on-account-suspended-error")), suspendedOnAccountText(false));
+  EXPECT_FALSE(payFind<QPushButton>(a.rig, QStringLiteral("pos-payment-confirm"))->isEnabled());
+
+  payChoose(a.rig, firstTenderKind(a.rig)->objectName(), QStringLiteral("Cash"));
+  EXPECT_FALSE(payVisible(a.rig, QStringLiteral("pos-on-account-suspended-error")));
+  for (QLineEdit *field : payFind(a.rig, QStringLiteral("pos-tender-row-0"))->findChildren<QLineEdit *>()) {
+    if (field->objectName().startsWith(QStringLiteral("tender-amount-"))) payType(a.rig, field->objectName(), QStringLiteral("500"));
+  }
+  payClick(a.rig, QStringLiteral("pos-payment-confirm"));
+  a.rig.settleUntil([&] { return pay.done(); });
+  ASSERT_TRUE(pay.done() && pay.answer());
+  ASSERT_EQ(pay.answer()->payments.size(), 1);
+  EXPECT_EQ(pay.answer()->payments[0].kind, PaymentKind::cash);
+  EXPECT_EQ(pay.answer()->payments[0].amount.minor(), 50000);
+  EXPECT_TRUE(suspendedOnAccountText(true).startsWith(QStringLiteral("স্থগিত"))) << "the reason reads in Bengali too";
 }
 
 }  // namespace

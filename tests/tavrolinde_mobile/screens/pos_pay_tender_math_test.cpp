@@ -98,6 +98,8 @@ TEST(PosPayTenderMath, EachLineRaisedExactlyUnderItsCondition) {
                             -90000, 100000, true};
   PosAttachedCustomer cached = fresh;
   cached.fresh = false;
+  PosAttachedCustomer suspended = fresh;
+  suspended.suspended = true;
   const struct Case {
     const char *name;
     QList<TenderDraft> rows;
@@ -125,6 +127,13 @@ TEST(PosPayTenderMath, EachLineRaisedExactlyUnderItsCondition) {
       {"over the limit, fresh balance", {row(PaymentKind::onAccount, {})}, 20000, fresh, {QStringLiteral("pos-on-account-over-limit-error")}, false},
       {"over the limit, cached balance", {row(PaymentKind::onAccount, {})}, 20000, cached, {QStringLiteral("pos-on-account-over-limit-stale")}, true},
       {"within the limit", {row(PaymentKind::onAccount, {})}, 10000, fresh, {}, true},
+      {"suspended, on account within the limit", {row(PaymentKind::onAccount, {})}, 10000, suspended,
+       {QStringLiteral("pos-on-account-suspended-error")}, false},
+      {"suspended, cash beside on account",
+       {row(PaymentKind::cash, QStringLiteral("50")), row(PaymentKind::onAccount, {})}, 10000, suspended,
+       {QStringLiteral("pos-on-account-suspended-error")}, false},
+      {"suspended, paying cash", {row(PaymentKind::cash, QStringLiteral("100"))}, 10000, suspended, {}, true},
+      {"suspended, paying by bKash", {row(PaymentKind::bkash, QStringLiteral("100"), {}, QStringLiteral("T9"))}, 10000, suspended, {}, true},
       // Entries the row itself refuses (its own line says why) hold Confirm back with no line of their own.
       {"cash given above any amount", {row(PaymentKind::cash, QStringLiteral("500"), QStringLiteral("999999999999"))}, 34750,
        std::nullopt, {}, false},

@@ -200,7 +200,7 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
         shoot(rig, QStringLiteral("pos-variant-picker"), bn, brightness);
         dismiss(rig);
         const CartLine charger = rig.cart().lines.at(1);
-        fireAndForget(opened(showLinePriceDialog(rig.screen, charger, QStringLiteral("gadget"))), QStringLiteral("gallery"));
+        fireAndForget(opened(showLinePriceDialog(rig.screen, *rig.container, 1, charger, QStringLiteral("gadget"))), QStringLiteral("gallery"));
         rig.settle(100);
         if (auto *field = rig.find<QLineEdit>(QStringLiteral("pos-line-price-field"))) field->setText(QStringLiteral("2399.99"));
         shoot(rig, QStringLiteral("pos-line-price-dialog"), bn, brightness);

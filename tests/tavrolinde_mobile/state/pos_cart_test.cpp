@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 namespace tavro::pos_cart_test {

@@ -2,6 +2,7 @@
 // promotion starting active while a change keeps the status it was given, and a refusal raised as the
 // client's exception.
 #include "tavrolinde_mobile/src/state/promotions.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/sync_starter.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
@@ -258,6 +259,79 @@ TEST(SaleCheckout, ARefusedSaleStoresNothingKeepsTheCartAndUsesUpItsNumber) {
       EXPECT_TRUE(reports.isEmpty());
     }
   }
+}
+
+// An NCD Class A or B medicine goes out only under a Grade-A pharmacist: without one the sale stores nothing,
+// draws no number and leaves the cart; Class C, no class, or a Grade-A pharmacist on duty sells, and the sale
+// names that pharmacist.
+TEST(SaleCheckout, AControlledDrugSellsOnlyUnderAGradeAPharmacist) {
+  struct Case {
+    const char *name;
+    std::optional<NcdClass> ncd;
+    std::optional<LicenseGrade> onDuty;
+    bool sold;
+  };
+  const Case cases[] = {
+      {"class A, nobody on duty", NcdClass::a, std::nullopt, false},
+      {"class B, a Grade-B pharmacist", NcdClass::b, LicenseGrade::b, false},
+      {"class A, a Grade-C pharmacist", NcdClass::a, LicenseGrade::c, false},
+      {"class B, a Grade-A pharmacist", NcdClass::b, LicenseGrade::a, true},
+      {"class C, nobody on duty", NcdClass::c, std::nullopt, true},
+      {"no class, nobody on duty", std::nullopt, std::nullopt, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckoutTill t;
+    ASSERT_TRUE(t.ready);
+    Product pethidine = strip("p-1", 12000);
+    pethidine.name = QStringLiteral("Pethidine 50 mg");
+    pethidine.ncdClass = c.ncd;
+    t.cart().clear();
+    ASSERT_TRUE(t.cart().addLine(pethidine, lotOf(pethidine, "b-1", 20), {10}));
+    if (c.onDuty) {
+      t.till.container->set(pharmacistSessionProvider,
+                            PharmacistSession{QStringLiteral("usr_ph"), QStringLiteral("Nasrin Akter"), QStringLiteral("pharmacist"), *c.onDuty});
+    }
+    const Cart before = t.till.container->read(posCartProvider);
+    const qint64 drawn = t.till.container->read(saleNoCounterProvider)->peek();
+    EXPECT_EQ(t.checkout().controlledDrugsWithoutPharmacist(),
+              c.sold ? QStringList() : QStringList{QStringLiteral("Pethidine 50 mg")});
+    const SaleStoreResult stored = t.store(t.paidInCash());
+    EXPECT_EQ(stored.isOk(), c.sold);
+    if (c.sold) {
+      EXPECT_EQ(t.outboxOf("sales"), 1);
+      const Json header = t.saleHeader();
+      EXPECT_EQ(header["pharmacist_user_id"], c.onDuty ? Json("usr_ph") : Json(nullptr));
+      continue;
+    }
+    EXPECT_EQ(stored.error().typeName(), QStringLiteral("SaleNoGradeAPharmacist"));
+    EXPECT_EQ(t.count(QStringLiteral("SELECT COUNT(*) FROM outbox")), 0);
+    EXPECT_EQ(t.count(QStringLiteral("SELECT stock_qty FROM batches WHERE id = 'b-1'")), 20);
+    EXPECT_EQ(t.till.container->read(posCartProvider), before);
+    EXPECT_EQ(t.till.container->read(saleNoCounterProvider)->peek(), drawn) << "no number is drawn for a sale that cannot go";
+  }
+}
+
+// A price rung below the line's own goes with the sold line: who typed it, the price it replaced, the one it
+// became and the manager who approved it.
+TEST(SaleCheckout, APriceGivenBelowTheLinesOwnIsRecordedOnTheSoldLine) {
+  CheckoutTill t;
+  ASSERT_TRUE(t.ready);
+  LinePriceOverride record;
+  record.fromMinor = 12000;
+  record.byUserId = QStringLiteral("usr_7");
+  record.managerUserId = QStringLiteral("usr_mgr");
+  record.managerPinHash = QStringLiteral("f00d");
+  t.cart().setLineUnitPrice(0, 1000, record);
+  ASSERT_TRUE(t.store(t.paidInCash()).isOk());
+  const Json line = *parseJson(t.till.db().queryOne(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'sale_lines'"))->at(0).asText());
+  EXPECT_EQ(line.value("unit_price_minor", qint64(0)), 1000);
+  EXPECT_EQ(line["price_override"],
+            (Json{{"from_minor", 12000}, {"to_minor", 1000}, {"by_user_id", "usr_7"}, {"manager_user_id", "usr_mgr"}, {"manager_pin_hash", "f00d"}}));
+  // At or above the line's own price nothing was given away.
+  CheckoutTill again;
+  again.cart().setLineUnitPrice(0, 13000, record);
+  EXPECT_FALSE(again.till.container->read(posCartProvider).lines.at(0).priceOverride.has_value());
 }
 
 // An over-cap discount approved by a manager: the sale names the approval only with the PIN as typed and an

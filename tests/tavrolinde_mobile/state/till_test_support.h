@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_clock.h"

@@ -3,7 +3,12 @@
 #include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/cart_discount.h"
+#include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/site_config.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -11,15 +16,19 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/widgets/flow_layout.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,11 +123,132 @@ QToolButton *chip(QWidget *parent, const QString &key, const QString &icon, cons
   return button;
 }
 
+// The manager's approval a price below the line's own asks for when, with what else the cart gives away
+// without approval, it takes more than the cashier's cap: an approving manager and their PIN.
+class LinePriceApproval final : public QObject {
+ public:
+  LinePriceApproval(QWidget *parent, ProviderContainer &container, bool bn) : QObject(parent), container_(container) {
+    box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("pos-line-price-approval"));
+    bindStyleSheet(box, [](const ViraroziColors &colors) {
+      return QStringLiteral("QFrame#pos-line-price-approval { background: %1; border: 1px solid %2; border-radius: 10px; }")
+          .arg(cssColor(colors, ColorToken::warningSubtle), cssColor(colors, ColorToken::warning));
+    });
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(6);
+    QLabel *warn = posLabel(box,
+                            trEnBn(bn,
+                                   QStringLiteral("This price gives away more than the cashier cap allows — manager PIN "
+                                                  "required (audit-logged)."),
+                                   QStringLiteral("এই দামে ক্যাশিয়ার সীমার চেয়ে বেশি ছাড় যায় — ম্যানেজার পিন প্রয়োজন (অডিট-লগড)।")),
+                            false, true);
+    warn->setObjectName(QStringLiteral("pos-line-price-approval-text"));
+    warn->setWordWrap(true);
+    setTextTone(warn, ColorToken::warningStrong);
+    column->addWidget(warn);
+    column->addWidget(posLabel(box, trEnBn(bn, QStringLiteral("Approving manager"), QStringLiteral("অনুমোদনকারী ম্যানেজার")), true, true));
+    manager = new QComboBox(box);
+    manager->setObjectName(QStringLiteral("pos-line-price-manager"));
+    column->addWidget(manager);
+    noManager = posLabel(box,
+                         trEnBn(bn,
+                                QStringLiteral("No manager is listed to approve this price — ask a manager to set one up "
+                                               "for this shop, or charge more."),
+                                QStringLiteral("এই দাম অনুমোদনের জন্য কোনো ম্যানেজার তালিকায় নেই — এই দোকানের জন্য একজন ম্যানেজার "
+                                               "যুক্ত করতে বলুন, অথবা দাম বাড়ান।")),
+                         false, true);
+    noManager->setObjectName(QStringLiteral("pos-line-price-no-manager"));
+    noManager->setWordWrap(true);
+    setTextTone(noManager, ColorToken::danger);
+    column->addWidget(noManager);
+    column->addWidget(posLabel(box, trEnBn(bn, QStringLiteral("Manager PIN (4-6 digits)"), QStringLiteral("ম্যানেজার পিন (৪-৬ সংখ্যা)")), true, true));
+    pin = new QLineEdit(box);
+    pin->setObjectName(QStringLiteral("pos-line-price-pin"));
+    pin->setEchoMode(QLineEdit::Password);
+    pin->setMaxLength(6);
+    pin->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), pin));
+    column->addWidget(pin);
+    box->setVisible(false);
+    const auto changed = [this] {
+      if (onChange) onChange();
+    };
+    QObject::connect(pin, &QLineEdit::textChanged, this, changed);
+    QObject::connect(manager, &QComboBox::activated, this, changed);
+    watch(this, container_, overrideManagersProvider, [changed](const QList<OverrideManager> &) { changed(); });
+  }
+
+  bool needed() const { return needed_; }
+
+  // Measures a typed price of line `index` against its own price `own`, and shows the approval while it is
+  // needed. The record of a price below the own one, with the approval when needed; none at or above the own
+  // price and while a needed approval is incomplete.
+  std::optional<LinePriceOverride> recordFor(qsizetype index, qint64 own, std::optional<qint64> typed) {
+    needed_ = false;
+    box->setVisible(false);
+    if (!typed || *typed >= own) return std::nullopt;
+    const std::optional<AuthUser> user = container_.read(currentUserProvider);
+    const bool exempt = user && isDiscountExemptRole(user->role);
+    const AsyncValue<SiteConfig> config = container_.read(siteConfigProvider);
+    const qint64 cap = config.hasValue() ? config.value().cashierMaxDiscountBps.value_or(kDefaultCashierCapBps) : kDefaultCashierCapBps;
+    const LinePriceGate gate =
+        linePriceGate(container_.read(posCartProvider), container_.read(cartDiscountProvider).discount, index, own, *typed, cap, exempt);
+    LinePriceOverride record;
+    record.fromMinor = own;
+    record.byUserId = user ? user->id : QString();
+    needed_ = gate.needsApproval;
+    if (!needed_) return record;
+    box->setVisible(true);
+    fillManagers(user ? user->id : QString());
+    noManager->setVisible(manager->count() == 0);
+    const QString chosen = manager->currentData().toString();
+    const QString typedPin = pin->text().trimmed();
+    if (chosen.isEmpty() || typedPin.size() < 4) return std::nullopt;
+    record.managerUserId = chosen;
+    record.managerPinHash = pinAttestationHash(chosen, typedPin);
+    return record;
+  }
+
+  QFrame *box = nullptr;
+  QComboBox *manager = nullptr;
+  QLineEdit *pin = nullptr;
+  QLabel *noManager = nullptr;
+  std::function<void()> onChange;
+
+ private:
+  // The listed managers, the one picked kept; the signed-in user first chosen when listed.
+  void fillManagers(const QString &userId) {
+    const QList<OverrideManager> managers = container_.read(overrideManagersProvider);
+    QStringList ids;
+    for (const OverrideManager &m : managers) ids.append(m.id);
+    if (ids == listed_) return;
+    listed_ = ids;
+    const QString kept = manager->currentData().toString();
+    const QSignalBlocker blocker(manager);
+    manager->clear();
+    for (const OverrideManager &m : managers) manager->addItem(m.name + QStringLiteral(" · ") + m.role, m.id);
+    const int keptAt = manager->findData(kept.isEmpty() ? userId : kept);
+    manager->setCurrentIndex(keptAt >= 0 ? keptAt : 0);
+  }
+
+  ProviderContainer &container_;
+  bool needed_ = false;
+  QStringList listed_;
+};
+
+LinePriceApproval *linePriceApproval(QWidget *parent, ProviderContainer &container, bool bn) {
+  return new LinePriceApproval(parent, container, bn);
+}
+
 }  // namespace line_edits_detail
 
-QCoro::Task<std::optional<qint64>> showLinePriceDialog(QWidget *context, CartLine line, QString vertical) {
+QCoro::Task<std::optional<LinePriceAnswer>> showLinePriceDialog(QWidget *context, ProviderContainer &container, qsizetype index,
+                                                                CartLine line, QString vertical) {
   using namespace line_edits_detail;
-  ModalContentBuilder<qint64> build = [line, vertical](ModalRoute<qint64> &route) -> QWidget * {
+  // The approving managers are asked for afresh, as the discount dialog does.
+  fireAndForget(container.notifier(overrideManagersProvider).refresh(), QStringLiteral("override managers refresh"));
+  ProviderContainer *c = &container;
+  ModalContentBuilder<LinePriceAnswer> build = [c, index, line, vertical](ModalRoute<LinePriceAnswer> &route) -> QWidget * {
     auto *content = new QWidget(route.context());
     const bool bn = isBengaliContext(route.context());
     DialogParts parts = dialogFrame(
@@ -129,21 +259,25 @@ QCoro::Task<std::optional<qint64>> showLinePriceDialog(QWidget *context, CartLin
     parts.field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), parts.field));
     parts.field->setText(QString::number(line.unitPrice.minor() / 100) + QLatin1Char('.') +
                          QStringLiteral("%1").arg(line.unitPrice.minor() % 100, 2, 10, QLatin1Char('0')));
+    LinePriceApproval *approval = linePriceApproval(content, *c, bn);
+    parts.column->insertWidget(parts.column->indexOf(parts.error), approval->box);
     QPushButton *cancel = dialogButton(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), "pos-line-price-cancel", false);
     QPushButton *apply = dialogButton(content, trEnBn(bn, QStringLiteral("Apply"), QStringLiteral("প্রযোজ্য করুন")), "pos-line-price-apply", true);
     parts.buttons->addWidget(cancel);
     parts.buttons->addWidget(apply);
     const bool whole = lineMrpComparable(line);
     const qint64 mrp = line.product.mrpMinor.minor();
+    const qint64 own = catalogPriceMinor(line);
     const std::optional<qint64> floor = mrpPriceFloorMinor(whole, mrp, line.product.mrpSource, vertical);
     QLineEdit *field = parts.field;
     QLabel *note = parts.note;
     QLabel *error = parts.error;
-    const auto evaluate = [=]() -> std::optional<qint64> {
+    const auto evaluate = [=]() -> std::optional<LinePriceAnswer> {
       const std::optional<qint64> typed = takaInputToPaisa(field->text());
       const std::optional<PriceEditRefusal> refusal = priceEditRefusal(whole, mrp, line.product.mrpSource, vertical, typed);
       if (refusal) {
         note->setVisible(false);
+        approval->box->setVisible(false);
         if (refusal->kind == PriceEditRefusalKind::belowFloor && refusal->violation) {
           const QString f = takaText(refusal->violation->floorMinor, bn);
           const QString t = takaText(refusal->violation->typedMinor, bn);
@@ -171,16 +305,19 @@ QCoro::Task<std::optional<qint64>> showLinePriceDialog(QWidget *context, CartLin
         note->setText(bn ? QStringLiteral("দোকানের MRP: ন্যূনতম ") + takaText(*floor, bn)
                          : QStringLiteral("Shop MRP: ") + takaText(*floor, bn) + QStringLiteral(" minimum"));
       }
-      if (!typed || *typed == line.unitPrice.minor()) return std::nullopt;
-      return typed;
+      const std::optional<LinePriceOverride> record = approval->recordFor(index, own, *typed);
+      if (!typed || *typed == line.unitPrice.minor() || (approval->needed() && !record)) return std::nullopt;
+      return LinePriceAnswer{*typed, record};
     };
     const auto refresh = [evaluate, apply] { apply->setEnabled(evaluate().has_value()); };
     QObject::connect(field, &QLineEdit::textChanged, content, refresh);
+    approval->onChange = refresh;
     refresh();
     const auto submit = [evaluate, &route] {
       if (const auto price = evaluate()) route.close(*price);
     };
     QObject::connect(field, &QLineEdit::returnPressed, content, submit);
+    QObject::connect(approval->pin, &QLineEdit::returnPressed, content, submit);
     QObject::connect(apply, &QPushButton::clicked, content, submit);
     QObject::connect(cancel, &QPushButton::clicked, content, [&route] { route.dismiss(); });
     QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
@@ -188,7 +325,7 @@ QCoro::Task<std::optional<qint64>> showLinePriceDialog(QWidget *context, CartLin
   };
   AppModalSheetOptions options;
   options.desktopMaxWidth = 420;
-  return showAppModalSheet<qint64>(context, std::move(build), options);
+  return showAppModalSheet<LinePriceAnswer>(context, std::move(build), options);
 }
 
 QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line) {
@@ -290,9 +427,9 @@ CartLineEditChips::CartLineEditChips(ProviderContainer &container, qsizetype ind
     connect(price, &QToolButton::clicked, this, [this, c, index, line, wire] {
       fireAndForget(
           [](QPointer<QWidget> self, ProviderContainer *c, qsizetype index, CartLine line, QString wire) -> QCoro::Task<void> {
-            const std::optional<qint64> price = co_await showLinePriceDialog(self, line, wire);
+            const std::optional<LinePriceAnswer> price = co_await showLinePriceDialog(self, *c, index, line, wire);
             if (!self || !price) co_return;
-            c->notifier(posCartProvider).setLineUnitPrice(index, *price);
+            c->notifier(posCartProvider).setLineUnitPrice(index, price->priceMinor, price->record);
           }(QPointer<QWidget>(this), c, index, line, wire),
           QStringLiteral("pos.line_price"));
     });

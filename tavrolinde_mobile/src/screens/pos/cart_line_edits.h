@@ -12,6 +12,8 @@ class QWidget;
 
 namespace tavro {
 
+class ProviderContainer;
+
 // Back to the product's warranty, or a number of days.
 struct LineWarrantyResult {
   bool backToDefault = false;
@@ -26,8 +28,19 @@ bool lineMrpComparable(const CartLine &line);
 // The price the line would have without a custom price.
 qint64 catalogPriceMinor(const CartLine &line);
 
-// The vertical is the business vertical's wire name ("virarozi", "gadget", ...).
-QCoro::Task<std::optional<qint64>> showLinePriceDialog(QWidget *context, CartLine line, QString vertical);
+// The price a cashier applies to a line, and the record of a price below the line's own (who typed it, the
+// price it replaced, the approving manager and the hash of their PIN when it took more than the cap).
+struct LinePriceAnswer {
+  qint64 priceMinor = 0;
+  std::optional<LinePriceOverride> record;
+  bool operator==(const LinePriceAnswer &) const = default;
+};
+
+// The price of line `index` of the cart, at most one that passes the shop's own MRP floor; a price below
+// the line's own counts against the cashier's discount cap as a discount does, and above it asks for an
+// approving manager's PIN. The vertical is the business vertical's wire name ("virarozi", "gadget", ...).
+QCoro::Task<std::optional<LinePriceAnswer>> showLinePriceDialog(QWidget *context, ProviderContainer &container, qsizetype index,
+                                                                CartLine line, QString vertical);
 QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line);
 
 }  // namespace tavro

@@ -81,6 +81,43 @@ QWidget *hardBlockContent(QWidget *context, const QList<ComplianceBlock> &blocks
   return content;
 }
 
+QWidget *controlledDrugContent(QWidget *context, const QStringList &names, ModalRoute<bool> &route) {
+  const bool bn = isBengaliContext(context);
+  auto *content = new QWidget(context);
+  content->setObjectName(QStringLiteral("pos-ncd-refusal-dialog"));
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(24, 24, 24, 16);
+  column->setSpacing(10);
+  column->addWidget(posDialogHeader(content, QStringLiteral("slash-circle"), ColorToken::danger,
+                                    trEnBn(bn, QStringLiteral("Grade-A pharmacist required"),
+                                           QStringLiteral("গ্রেড-এ ফার্মাসিস্ট প্রয়োজন"))));
+  QLabel *why = posDialogText(
+      content,
+      trEnBn(bn,
+             QStringLiteral("NCD Class A or B drugs cannot be dispensed without a Grade-A pharmacist on duty. Sign a "
+                            "Grade-A pharmacist in, or take these lines out of the sale."),
+             QStringLiteral("দায়িত্বে গ্রেড-এ ফার্মাসিস্ট ছাড়া এনসিডি শ্রেণি এ বা বি-এর ওষুধ দেওয়া যায় না। একজন গ্রেড-এ "
+                            "ফার্মাসিস্ট সাইন ইন করান, অথবা এই লাইনগুলো বিক্রি থেকে সরান।")));
+  why->setObjectName(QStringLiteral("pos-ncd-refusal-text"));
+  column->addWidget(why);
+  for (const QString &name : names) {
+    QLabel *line = posDialogText(content, QStringLiteral("• ") + name);
+    setTextTone(line, ColorToken::danger);
+    column->addWidget(line);
+  }
+  QHBoxLayout *actions = posDialogActions();
+  QPushButton *close = posDialogButton(content, trEnBn(bn, QStringLiteral("Close"), QStringLiteral("বন্ধ")),
+                                       QStringLiteral("pos-ncd-refusal-close"), "text");
+  QPushButton *signIn = posDialogButton(content, trEnBn(bn, QStringLiteral("Pharmacist sign-in"), QStringLiteral("ফার্মাসিস্ট সাইন ইন")),
+                                        QStringLiteral("pos-ncd-refusal-sign-in"), "filled");
+  actions->addWidget(close);
+  actions->addWidget(signIn);
+  column->addLayout(actions);
+  QObject::connect(close, &QPushButton::clicked, content, [&route] { route.close(false); });
+  QObject::connect(signIn, &QPushButton::clicked, content, [&route] { route.close(true); });
+  return content;
+}
+
 class LoggedOverrideContent final : public QWidget {
  public:
   LoggedOverrideContent(ProviderContainer &container, const ComplianceBlock &block,
@@ -170,6 +207,16 @@ QCoro::Task<bool> showHardBlockDialog(QWidget *context, QList<ComplianceBlock> b
   options.scrollableContent = true;
   ModalContentBuilder<bool> build = [blocks](ModalRoute<bool> &route) {
     return compliance_dialogs_detail::hardBlockContent(route.context(), blocks, route);
+  };
+  return answerOrNo(showAppModalSheet<bool>(context, std::move(build), options));
+}
+
+QCoro::Task<bool> showControlledDrugRefusal(QWidget *context, QStringList names) {
+  AppModalSheetOptions options;
+  options.desktopMaxWidth = posDialogContentWidth(context, 360) + 48;
+  options.scrollableContent = true;
+  ModalContentBuilder<bool> build = [names](ModalRoute<bool> &route) {
+    return compliance_dialogs_detail::controlledDrugContent(route.context(), names, route);
   };
   return answerOrNo(showAppModalSheet<bool>(context, std::move(build), options));
 }

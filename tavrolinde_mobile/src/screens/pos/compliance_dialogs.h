@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -23,6 +24,10 @@ struct LoggedOverrideResult {
   QString pin;
   bool operator==(const LoggedOverrideResult &) const = default;
 };
+
+// NCD Class A or B medicines (their names given) with no Grade-A pharmacist on duty: why the sale cannot go,
+// and the offer to sign a pharmacist in. True for "Pharmacist sign-in"; false for "Close" or a dismissal.
+QCoro::Task<bool> showControlledDrugRefusal(QWidget *context, QStringList names);
 
 // True for "Remove offending lines"; false for "Close" or a dismissal.
 QCoro::Task<bool> showHardBlockDialog(QWidget *context, QList<ComplianceBlock> blocks);

@@ -5,17 +5,22 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
+#include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QSet>
+#include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,6 +56,18 @@ QString vatLabel(const Cart &cart, bool bn) {
   return word;
 }
 
+// Said under the totals while the till prices with a list of promotions older than its last read.
+QString stalePromotionsText(const PromotionsStaleness &stale, bool bn) {
+  if (stale.readAtMs < 1) {
+    return trEnBn(bn, QStringLiteral("Promotions could not be read: none apply until the till reaches the server."),
+                  QStringLiteral("প্রমোশন পড়া যায়নি: সার্ভারের সাথে যুক্ত না হওয়া পর্যন্ত কোনো প্রমোশন প্রযোজ্য নয়।"));
+  }
+  const QString when = formatDhakaDateTime(QDateTime::fromMSecsSinceEpoch(stale.readAtMs, QTimeZone::utc()),
+                                           bn ? QLocale(QLocale::Bengali) : QLocale(QLocale::English));
+  return bn ? QStringLiteral("প্রমোশন তালিকা %1-এর: হালনাগাদ করা যায়নি, দাম সেই তালিকা ধরে।").arg(when)
+            : QStringLiteral("Promotions as of %1: the list could not be refreshed, prices follow it.").arg(when);
+}
+
 QCoro::Task<void> openCartDiscount(QPointer<QWidget> context, ProviderContainer &container) {
   const std::optional<PosDiscountDialogResult> result = co_await showPosDiscountDialog(context, container);
   if (result) applyPosDiscountResult(container, *result);
@@ -64,6 +81,8 @@ PosCartTotals::PosCartTotals(ProviderContainer &container, QWidget *parent) : QW
   column_->setSpacing(0);
   watch(this, container_, posCartProvider, [this](const Cart &) { rebuild(); });
   watch(this, container_, cartDiscountProvider, [this](const CartDiscountState &) { rebuild(); });
+  watch(this, container_, promotionsStalenessProvider,
+        [this](const AsyncValue<std::optional<PromotionsStaleness>> &) { rebuild(); });
   watchLocale(this, [this] { rebuild(); });
 }
 
@@ -132,6 +151,14 @@ void PosCartTotals::rebuild() {
   if (cart.promoDiscount().minor() > 0) {
     moneyRow(this, column_, QStringLiteral("pos-totals-promotions"), trEnBn(bn, QStringLiteral("Promotions"), QStringLiteral("প্রমোশন")),
              QStringLiteral("- ") + money(cart.promoDiscount().minor()));
+  }
+  const AsyncValue<std::optional<PromotionsStaleness>> stale = container_.read(promotionsStalenessProvider);
+  if (stale.hasValue() && stale.value()) {
+    QLabel *note = posLabel(this, stalePromotionsText(*stale.value(), bn), false, true);
+    note->setObjectName(QStringLiteral("pos-totals-promotions-stale"));
+    note->setWordWrap(true);
+    setTextTone(note, ColorToken::warning);
+    column_->addWidget(note);
   }
   if (cart.defaultVatRateBps != 0 || cart.vat().minor() != 0) {
     moneyRow(this, column_, QStringLiteral("pos-totals-vat"), vatLabel(cart, bn), money(cart.vat().minor()));

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/pos/compliance_dialogs.h"
 #include "tavrolinde_mobile/src/screens/pos/mrp_recheck_dialog.h"
 #include "tavrolinde_mobile/src/screens/pos/open_shift_prompt.h"
+#include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/widgets/pos_dialog_parts.h"
 #include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
@@ -235,6 +236,22 @@ QCoro::Task<bool> PosPayBar::passPrescriptionGate(bool bn) {
   co_return attached;
 }
 
+// NCD Class A and B medicines go out only under a Grade-A pharmacist: the cashier is told so and offered the
+// pharmacist sign-in; the sale goes on once a Grade-A pharmacist is on duty.
+QCoro::Task<bool> PosPayBar::passControlledDrugGate() {
+  QPointer<PosPayBar> view(this);
+  ProviderContainer *const c = &container_;
+  const std::shared_ptr<SaleCheckoutController> checkout = c->read(saleCheckoutControllerProvider);
+  const QStringList names = checkout->controlledDrugsWithoutPharmacist();
+  if (names.isEmpty()) co_return true;
+  QCoro::Task<bool> asked = showControlledDrugRefusal(this, names);
+  const bool signIn = co_await std::move(asked);
+  if (!view || !signIn) co_return false;
+  QCoro::Task<void> signing = showPharmacistSignInDialog(this, *c);
+  co_await std::move(signing);
+  co_return view && checkout->controlledDrugsWithoutPharmacist().isEmpty();
+}
+
 // Findings a pharmacist may let through, each with a written reason and a PIN, on the lines as checkout
 // found them: two findings on one line ask twice, the later reason standing.
 QCoro::Task<bool> PosPayBar::passOverrides(Cart cart, ComplianceReport report) {
@@ -283,6 +300,12 @@ QCoro::Task<bool> PosPayBar::passMrpRecheck() {
 // A sale that was not stored: the cashier is told why, the cart is as it was.
 QCoro::Task<void> PosPayBar::tellNotStored(SaleStoreError error, bool bn) {
   if (error.kind == SaleStoreErrorKind::placeholderBranch) showAppSnackBarOn(this, noBranchText(bn));
+  if (error.kind == SaleStoreErrorKind::noGradeAPharmacist) {
+    showAppSnackBarOn(this,
+                      trEnBn(bn, QStringLiteral("Not sold: NCD Class A or B drugs need a Grade-A pharmacist on duty."),
+                             QStringLiteral("বিক্রি হয়নি: এনসিডি শ্রেণি এ বা বি-এর ওষুধে দায়িত্বে গ্রেড-এ ফার্মাসিস্ট প্রয়োজন।")),
+                      QStringLiteral("pos-ncd-not-sold"));
+  }
   if (error.kind != SaleStoreErrorKind::notSaved) co_return;
   QCoro::Task<void> shown = showSaleNotSavedDialog(this);
   co_await std::move(shown);
@@ -327,6 +350,7 @@ QCoro::Task<void> PosPayBar::completeSale() {
   std::optional<QString> shiftId;
   if (!co_await passShiftGate(branch->branchId, &shiftId)) co_return;
   if (!co_await passPrescriptionGate(bn)) co_return;
+  if (!co_await passControlledDrugGate()) co_return;
   if (!co_await passOverrides(cart, startReport)) co_return;
   if (co_await stopForHardBlocks()) co_return;
   if (!co_await passMrpRecheck()) co_return;

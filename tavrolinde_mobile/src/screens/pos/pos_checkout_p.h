@@ -30,6 +30,7 @@ class PosPayBar final : public QWidget {
   // The steps of a checkout that open dialogs (pos_checkout.cpp).
   QCoro::Task<bool> passShiftGate(QString branchId, std::optional<QString> *shiftId);
   QCoro::Task<bool> passPrescriptionGate(bool bn);
+  QCoro::Task<bool> passControlledDrugGate();
   QCoro::Task<bool> passOverrides(Cart cart, ComplianceReport report);
   QCoro::Task<bool> stopForHardBlocks();
   QCoro::Task<bool> passMrpRecheck();

@@ -314,7 +314,8 @@ class DiscountDialogView final : public QWidget {
     if (e.value && *e.value >= 1) {
       const CartDiscount probe{kind_, *e.value, scope, QStringLiteral("gate-probe"), false, std::nullopt, std::nullopt, std::nullopt};
       const qint64 amount = probe.appliedAmountPaisa(lineTotals);
-      applied = amount < 1 ? 0 : discountAppliedBps(amount, subtotal);
+      // Prices typed below the lines' own give money away too: what no manager approved counts with this.
+      applied = amount < 1 ? 0 : discountAppliedBps(amount + priceMarkdownPaisa(cart, true), subtotal + priceMarkdownPaisa(cart, false));
     }
     const qint64 cap = capBps();
     e.needsApproval = e.value && *e.value >= 1 && !exempt && applied > cap;

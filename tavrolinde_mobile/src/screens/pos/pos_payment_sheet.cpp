@@ -393,6 +393,13 @@ class PaymentSheetView final : public QWidget {
                               t("Due", "বাকি") + QStringLiteral(": ") + posMoney(due, bn_, false) + QStringLiteral(" · ") +
                                   t("Limit", "সীমা") + QStringLiteral(": ") + posMoney(customer->onAccountLimitMinor, bn_, false),
                               true, true));
+    if (customer->suspended) {
+      QLabel *suspended = posLabel(card, suspendedOnAccountText(bn_), false, true);
+      suspended->setObjectName(QStringLiteral("pos-payment-customer-suspended"));
+      suspended->setWordWrap(true);
+      setTextTone(suspended, ColorToken::danger);
+      texts->addWidget(suspended);
+    }
     cardRow->addLayout(texts, 1);
     rowLayout->addWidget(card, 1);
     auto *change = new QPushButton(t("Change", "পরিবর্তন"), row);
@@ -575,7 +582,7 @@ class PaymentSheetView final : public QWidget {
                             tenders_.front()->amountText == prefilledText_;
     if (followsDue) prefilledText_ = tenderEditText(f.due);
     for (qsizetype i = 0; i < rows_.size(); ++i) {
-      const bool offer = customer && customer->onAccountLimitMinor > 0 &&
+      const bool offer = customer && !customer->suspended && customer->onAccountLimitMinor > 0 &&
                          (f.check.onAccountIndex < 0 || f.check.onAccountIndex == i);
       std::optional<qint64> shown;
       if (i == f.check.onAccountIndex) shown = f.check.onAccountMinor;

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
+#include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
 
@@ -229,6 +230,9 @@ PosPayCheck checkPayment(const QList<TenderDraft> &rows, qint64 amountDueMinor,
     raise("pos-on-account-no-customer-error",
           trEnBn(bn, QStringLiteral("Attach a customer before charging on account."),
                  QStringLiteral("বাকিতে বিক্রির আগে একজন গ্রাহক যুক্ত করুন।")));
+  }
+  if (check.onAccountIndex >= 0 && customer && customer->suspended) {
+    raise("pos-on-account-suspended-error", suspendedOnAccountText(bn));
   }
   if (check.onAccountIndex >= 0 && check.onAccountMinor < 1) {
     raise("pos-on-account-no-remainder-error",

@@ -264,6 +264,13 @@ QCoro::Task<void> VehicleSellSheet::submit() {
   sale.buyerPhone = trimText(buyerPhone_->text());
   if (booking_) sale.bookingId = booking_->id;
   if (depositAdjust_) sale.depositAdjustPaisa = paisaOf(depositAdjust_->text());
+  // Only the deposit the booking holds can count towards the price, and never more than the price itself:
+  // the receipt's payments and the deposit settled add up to what the buyer pays.
+  const qint64 heldDeposit = booking_ ? std::max<qint64>(0, booking_->depositPaisa) : 0;
+  if (sale.depositAdjustPaisa.value_or(0) > std::min(heldDeposit, *price)) {
+    setError(VehicleApiError(VehicleApiErrorKind::validation, QString(), QStringLiteral("deposit_exceeds_booking")));
+    co_return;
+  }
   const qint64 down = financed ? paisaOf(down_->text()).value_or(0) : 0;
   if (financed) {
     if (down > 0) sale.tenders.append(VehicleSellTender{downMethod_->currentData().toString(), down});

@@ -202,6 +202,8 @@ QString vehicleErrorMessage(const VehicleApiError &error, bool bn) {
        {"customer_required", "Pick the customer to bill the financed due to.",
         "বাকিটা যে কাস্টমারের খাতায় উঠবে তাকে নির্বাচন করুন।"},
        {"customer_not_found", "That customer was not found.", "কাস্টমারটি খুঁজে পাওয়া যায়নি।"},
+       {"deposit_exceeds_booking", "The deposit to settle is more than this booking holds or than the price: enter at most the deposit on file.",
+        "সমন্বয়ের জমা এই বুকিং-এ জমা থাকা টাকা বা বিক্রয়মূল্যের চেয়ে বেশি: সর্বোচ্চ বুকিং-এ জমা থাকা টাকা লিখুন।"},
        {"on_account_requires_manager", "Recording an on-account financed leg needs a manager+ operator.",
         "অন-অ্যাকাউন্ট ফাইন্যান্সড অংশ লিখতে ম্যানেজার+ অপারেটর প্রয়োজন।"},
        {"", "The request failed. Please try again.", "অনুরোধটি ব্যর্থ হয়েছে। আবার চেষ্টা করুন।"}},

@@ -167,21 +167,29 @@ TEST(VehicleSellSheet, LocalChecksSendNothingAndKeepTheSheet) {
     const char *buyer;
     bool financedOnAccount;
     const char *shown;
+    qint64 deposit = 0;
+    const char *depositTyped = nullptr;
   };
+  const char *tooMuchDeposit =
+      "The deposit to settle is more than this booking holds or than the price: enter at most the deposit on file.";
   const Case cases[] = {
       {"agreed 0 unchanged", 0, "Rafiqul", false, "Buyer name and a valid price are required."},
       {"blank buyer name", 125000000, "   ", false, "Buyer name and a valid price are required."},
       {"financed on account without a customer", 125000000, "Rafiqul", true, "Pick the customer to bill the financed due to."},
+      {"Tk 500,000 settled against a Tk 50,000 deposit", 125000000, "Rafiqul", false, tooMuchDeposit, 5000000, "500000"},
+      {"one paisa over the deposit", 125000000, "Rafiqul", false, tooMuchDeposit, 5000000, "50000.01"},
+      {"a deposit above the price", 4000000, "Rafiqul", false, tooMuchDeposit, 5000000, "50000"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SheetsRig fresh;
     QWidget *on = fresh.host();
-    Json booking = bookingJson(c.agreed, 0);
+    Json booking = bookingJson(c.agreed, c.deposit);
     booking["buyer_name"] = c.buyer;
     fresh.storeUnit(QStringLiteral("veh_1"));
     auto result = fresh.openSell(on, *fresh.units()->findById(QStringLiteral("veh_1")), fresh.storeBooking(booking));
     if (c.agreed == 0) { EXPECT_EQ(fresh.text(QStringLiteral("vehicle-sell-price")), QStringLiteral("0")); }
+    if (c.depositTyped) fresh.retype(QStringLiteral("vehicle-sell-deposit-adjust"), QString::fromLatin1(c.depositTyped));
     if (c.financedOnAccount) {
       fresh.visible<QCheckBox>(QStringLiteral("vehicle-sell-financed-toggle"))->click();
       fresh.settle();
