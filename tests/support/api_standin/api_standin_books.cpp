@@ -341,7 +341,13 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     for (const Json &item : payload.value("items", Json::array())) {
       const std::string unitId = textOf(item, "unit_id");
       if (unitId.empty()) continue;
-      if (auto refused = unitUnavailable(unitOf(slug, unitId), unitId)) return refused;
+      const Json *unit = unitOf(slug, unitId);
+      if (auto refused = unitUnavailable(unit, unitId)) return refused;
+      // A unit sells only at the branch that holds it.
+      const std::string sellingBranch = textOf(payload, "branch_id");
+      if (!sellingBranch.empty() && !textOf(*unit, "branch_id").empty() && textOf(*unit, "branch_id") != sellingBranch) {
+        return refusal("unit_other_branch", "Unit " + unitId + " is held at another branch");
+      }
       applied["sold_units"].push_back(unitId);
     }
     return std::nullopt;
