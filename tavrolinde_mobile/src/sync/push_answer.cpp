@@ -74,7 +74,8 @@ AnswerLists readAnswerLists(const Json &answer) {
     }
     lists.accepted.insert(*localId);
     if (const auto serverId = nonEmptyJsonText(entry, "server_id")) {
-      lists.learned.append({*localId, *serverId, nonEmptyJsonText(entry, "sale_no"), balanceOf(entry)});
+      lists.learned.append(
+          {*localId, *serverId, nonEmptyJsonText(entry, "sale_no"), balanceOf(entry), nonEmptyJsonText(entry, "stock_take_no")});
     }
   }
   return lists;

@@ -517,6 +517,10 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     receiveUnit(slug, unitId, fields, branchId);
     if (kind == "product_unit.receive") {
       if (Json *unit = unitOf(slug, unitId)) (*unit)["is_used"] = true;
+      // A buyback paid in cash leaves the drawer of its branch.
+      if (textOf(fields, "payout_method") == "cash" && integerOf(fields, "payout_minor") > 0) {
+        bookCash(slug, branchId, -integerOf(fields, "payout_minor"), "buyback", unitId);
+      }
       // A buyback of a model the shop already lists names it by that product, as the history shows it.
       if (textOf(fields, "model_name").empty() && fields.contains("model_id")) {
         for (const Json &product : productsOf(slug)) {
@@ -540,10 +544,16 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
   };
   if (kind == "stock_take.create") {
     Json &takes = listOf(workspace, "stock_takes");
-    if (recordIn(takes, "local_id", textOf(payload, "local_id"))) return std::nullopt;
+    if (const Json *known = recordIn(takes, "local_id", textOf(payload, "local_id"))) {
+      answer["stock_take_no"] = textOf(*known, "stock_take_no");
+      return std::nullopt;
+    }
     Json take = payload;
     if (!placeBranch(take, "branch_id")) return refusal("branch_not_found", "The branch could not be found");
     take["status"] = "open";
+    // Counts are numbered by the server in the order it opened them.
+    take["stock_take_no"] = QStringLiteral("ST-%1").arg(qint64(takes.size()) + 1, 6, 10, QLatin1Char('0')).toStdString();
+    answer["stock_take_no"] = take["stock_take_no"];
     takes.push_back(std::move(take));
     return std::nullopt;
   }

@@ -1068,6 +1068,13 @@ TEST_F(StandinStockTable, AFinalizedCountIsTheDevicesFigureAsSoonAsTheServerBook
     if (batch["id"] == lot.toStdString()) server = batch["stock_qty"].get<qint64>();
   }
   EXPECT_EQ(server, 47575);
+  // Sent, the count is known by the number the server gave it.
+  std::string serverNumber;
+  for (const Json &record : standin->appliedRecords(slug)) {
+    if (record.value("kind", "") == "stock_take.create") serverNumber = record["answer"].value("stock_take_no", std::string());
+  }
+  EXPECT_FALSE(serverNumber.empty());
+  EXPECT_EQ(takes.getByLocalId(take.value().localId, slug)->stockTakeNo.value_or(QString()).toStdString(), serverNumber);
   EXPECT_EQ(countedProducts, QStringList{product});
   awaitTask(container->read(tenantCatalogSyncServiceProvider)->refetchStockForProducts(countedProducts));
   EXPECT_EQ(deviceFigure(lot), server) << "the device kept the figure the count found";
