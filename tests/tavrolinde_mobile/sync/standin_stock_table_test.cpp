@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/counter_customer_queue.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/customers.h"
@@ -1028,6 +1029,12 @@ TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServer
     ASSERT_FALSE(serverBranch.isEmpty());
     const auto header = db().queryOne(QStringLiteral("SELECT to_branch_id FROM stock_transfers WHERE local_id = ?"), transfer);
     EXPECT_EQ(header->at(0).asText().toStdString(), serverBranch.toStdString());
+    // A list read before the create was answered still offers the temporary entry: the transfer's branch is
+    // named by it, not left unknown.
+    Branch opened;
+    opened.id = temporary;
+    opened.name = QString::fromLatin1(c.branchName);
+    EXPECT_EQ(listedBranchName(*container, BranchesSnapshot{{opened}, false}, serverBranch).value_or(QString()).toStdString(), c.branchName);
     // The branch list still offers the temporary entry beside the server's: a transfer picked from it goes to
     // the same branch.
     const auto again = transfers.create(userId, from, {StockTransferDraftItem{lot, product, 1000}}, std::nullopt, temporary, {}, slug);
