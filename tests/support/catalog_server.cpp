@@ -35,6 +35,17 @@ std::string idOf(const CatalogServer::Json &item) {
   return found != item.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// The Luhn check digit that completes the first fourteen digits of an IMEI.
+QChar imeiCheckDigit(const QString &body) {
+  int sum = 0;
+  for (qsizetype i = 0; i < body.size(); ++i) {
+    int digit = body.at(body.size() - 1 - i).digitValue();
+    if (i % 2 == 0) digit = digit * 2 > 9 ? digit * 2 - 9 : digit * 2;
+    sum += digit;
+  }
+  return QChar(u'0' + (10 - sum % 10) % 10);
+}
+
 }  // namespace catalog_server_detail
 
 CatalogServer::CatalogServer() {
@@ -87,7 +98,9 @@ CatalogServer::Json CatalogServer::makeUnit(int n, int k) {
   item["id"] = QStringLiteral("unit_%1_%2").arg(n, 6, 10, QLatin1Char('0')).arg(k).toStdString();
   item["product_id"] = paddedId("prd", n).toStdString();
   item["status"] = "in_stock";
-  item["imei"] = QStringLiteral("35%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(k, 5, 10, QLatin1Char('0')).toStdString();
+  // A real handset's number: its last digit checks the others, as every IMEI checker asks.
+  const QString body = QStringLiteral("35%1%2").arg(n, 8, 10, QLatin1Char('0')).arg(k, 4, 10, QLatin1Char('0'));
+  item["imei"] = (body + imeiCheckDigit(body)).toStdString();
   item["selling_price_minor"] = 2500000;
   return item;
 }

@@ -48,7 +48,9 @@ HeldLinesTally tallyHeldLines(const std::optional<QString> &linesJson) {
     if (qty.isWrongType() || unitPrice.isWrongType() || qtyMilli.isWrongType()) break;
     const qint64 unit = unitPrice.asOptional().value_or(0);
     qint64 lineTotal = 0;
-    const std::optional<qint64> labelPrice = readWholeNumber(line, "label_price_minor");
+    // Carts held by older releases name a label's amount "label_price_minor".
+    std::optional<qint64> labelPrice = readWholeNumber(line, "line_total_minor");
+    if (!labelPrice) labelPrice = readWholeNumber(line, "label_price_minor");
     if (qtyMilli.hasValue() && labelPrice) {
       lineTotal = *labelPrice;
     } else if (qtyMilli.hasValue()) {
@@ -113,16 +115,8 @@ SqliteDatabase &HeldCartsRepository::db() const {
 
 qint64 HeldCartsRepository::hold(const Cart &cart, const QList<Payment> &payments, qint64 droppedDiscountMinor) {
   Json lines = Json::array();
-  for (const CartLine &line : cart.lines) {
-    Json stored = line.toJson();
-    // A weighed line priced by its scale label keeps the label's amount: the rate times the weight read to
-    // the gram can differ from it by a paisa or two.
-    if (line.qtyMilli && line.pricePerUomMinor &&
-        line.unitPrice.minor() != weightLineNetMinor(*line.qtyMilli, *line.pricePerUomMinor)) {
-      stored["label_price_minor"] = line.unitPrice.minor();
-    }
-    lines.push_back(std::move(stored));
-  }
+  // A weighed line priced by its scale label keeps the label's amount in its stored form.
+  for (const CartLine &line : cart.lines) lines.push_back(line.toJson());
   std::optional<QString> paymentsJson;
   if (!payments.isEmpty()) {
     Json tenders = Json::array();
@@ -207,6 +201,7 @@ std::optional<HeldCartRestore> HeldCartsRepository::restore(qint64 heldId, const
 
       Result<CartLine, PosJsonError> rebuilt = cartLineFromJson(line, product, batch);
       if (rebuilt.isErr()) throw HeldLineRejected(rebuilt.error());
+      // Carts held by older releases name a label's amount apart from the line's own form.
       if (const std::optional<qint64> labelPrice = readWholeNumber(line, "label_price_minor");
           labelPrice && *labelPrice >= 0 && rebuilt.value().qtyMilli) {
         rebuilt.value().unitPrice = Money(*labelPrice);

@@ -17,7 +17,7 @@ namespace product_unit_repository_detail {
 const QString kUnitColumns = QStringLiteral(
     "id, product_id, status, serial_no, imei, imei2, selling_price_minor, cost_minor, condition_grade, battery_health_pct,"
     " color, storage, attrs_json, cosmetic_notes, variant_label, photos_r2_keys_json, warranty_days, image_url,"
-    " received_at, sold_at, is_draft, is_used");
+    " received_at, sold_at, is_draft, is_used, branch_id");
 
 // Number columns of the unit mirror are read leniently: older releases and the server wrote some of them as
 // text or reals.
@@ -97,6 +97,7 @@ ProductUnit unitFromRow(const SqlRow &row) {
   unit.soldAt = unitDateTime(row["sold_at"]);
   unit.isDraft = unitInteger(row["is_draft"]) == 1;
   unit.isUsed = unitInteger(row["is_used"]) == 1;
+  unit.branchId = optionalText("branch_id");
   return unit;
 }
 

@@ -315,4 +315,11 @@ const Provider<std::shared_ptr<StockTakesRepository>> stockTakesRepositoryProvid
       return std::make_shared<StockTakesRepository>(std::move(database), *ref.watch(clockProvider));
     }};
 
+void rememberStockTakeServerNumber(SqliteDatabase &db, const QString &workspaceId, const QString &localId,
+                                   const QString &serverId, const std::optional<QString> &number) {
+  db.execute(QStringLiteral("UPDATE stock_takes SET server_id = ?, stock_take_no = COALESCE(?, stock_take_no)"
+                            " WHERE workspace_id = ? AND local_id = ?"),
+             serverId, number ? SqlValue(*number) : SqlValue(), workspaceId, localId);
+}
+
 }  // namespace tavro

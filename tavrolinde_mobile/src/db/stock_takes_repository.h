@@ -18,6 +18,11 @@ namespace tavro {
 class AppDatabase;
 class SqliteDatabase;
 
+// The server's id and number of a count this device opened, kept once the server accepted its create: until
+// then the count is shown as not sent.
+void rememberStockTakeServerNumber(SqliteDatabase &db, const QString &workspaceId, const QString &localId,
+                                   const QString &serverId, const std::optional<QString> &number);
+
 class StockTakesRepository {
  public:
   static constexpr int kListLimit = 100;

@@ -188,6 +188,13 @@ QList<WireCodeTextRow> buildRows() {
                        "এই IMEI/সিরিয়ালের একটি ইউনিট আগে থেকেই স্টকে আছে।"));
   rows.append(
       exactRow({"unit_already_sold"}, "This unit has already been sold.", "এই ইউনিটটি ইতিমধ্যে বিক্রি হয়ে গেছে।"));
+  rows.append(exactRow({"unit_in_transit"},
+                       "This device is in transit on a branch transfer — it cannot be sold at either branch until it is "
+                       "received.",
+                       "এই ডিভাইসটি শাখা ট্রান্সফারে চলমান — গ্রহণ করার আগে কোনো শাখাতেই বিক্রি করা যাবে না।"));
+  rows.append(exactRow({"unit_other_branch"},
+                       "This device is at another branch — it sells only at the branch that holds it.",
+                       "এই ডিভাইসটি অন্য শাখায় আছে — যে শাখায় আছে শুধু সেখানেই বিক্রি করা যায়।"));
   rows.append(exactRow({"serial_already_sold"},
                        "The scanned IMEI/serial belongs to a unit that is no longer in stock — re-scan the right "
                        "device.",

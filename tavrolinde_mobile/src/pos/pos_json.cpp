@@ -111,6 +111,11 @@ Json CartLine::toJson() const {
   j["qty"] = weighed ? qint64(1) : qty;
   j["unit_price_minor"] = weighed && pricePerUomMinor ? *pricePerUomMinor : unitPrice.minor();
   if (weighed) j["qty_milli"] = *qtyMilli;
+  // A weighed line priced by its scale label keeps the label's amount: the rate times the weight read to the
+  // gram can differ from it by a paisa or two.
+  if (weighed && pricePerUomMinor && unitPrice.minor() != weightLineNetMinor(*qtyMilli, *pricePerUomMinor)) {
+    j["line_total_minor"] = unitPrice.minor();
+  }
   j["uom"] = posJsonUtf8(uom ? *uom : (soldUom ? *soldUom : product.uom));
   j["is_loose"] = weighed ? false : isLoose;
   // Loose pieces are priced as a share of the pack, which the per-piece price alone does not give back.
@@ -144,6 +149,7 @@ Result<CartLine, PosJsonError> cartLineFromJson(const Json &form, const Product 
   PosFormReader read(form);
   const std::optional<qint64> qtyMilli = read.number("qty_milli");
   const std::optional<qint64> unitPriceMinor = read.number("unit_price_minor");
+  const std::optional<qint64> lineTotalMinor = read.number("line_total_minor");
   const std::optional<qint64> qty = read.number("qty");
   const std::optional<qint64> lineDiscount = read.number("line_discount_minor");
   const std::optional<qint64> warrantyDays = read.number("warranty_days");
@@ -168,7 +174,7 @@ Result<CartLine, PosJsonError> cartLineFromJson(const Json &form, const Product 
   if (qtyMilli) {
     const qint64 rate = unitPriceMinor ? *unitPriceMinor : product.pricePerUomMinor.value_or(0);
     line.qty = 1;
-    line.unitPrice = Money(weightLineNetMinor(*qtyMilli, rate));
+    line.unitPrice = Money(lineTotalMinor && *lineTotalMinor > 0 ? *lineTotalMinor : weightLineNetMinor(*qtyMilli, rate));
     line.isLoose = false;
     line.qtyMilli = qtyMilli;
     line.pricePerUomMinor = rate;

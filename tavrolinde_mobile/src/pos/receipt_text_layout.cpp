@@ -45,6 +45,11 @@ QString kv(const QString &key, const QString &value, int width) {
   return leftCodePoints(QString(key + QLatin1Char(':') + value), qMax(0, width));
 }
 
+QStringList kvWrapped(const QString &key, const QString &value, int width) {
+  if (width - displayWidth(key) - displayWidth(value) - 1 > 0) return {kv(key, value, width)};
+  return wrap(key + QStringLiteral(": ") + value, width);
+}
+
 QStringList labeledRow(const QString &label, const QString &value, int width) {
   if (displayWidth(label) + displayWidth(value) + 1 <= width) return {kv(label, value, width)};
   return {label, QStringLiteral("  ") + value};

@@ -31,6 +31,10 @@ QString lr(const QString &left, const QString &right, int width);
 // key, ":" and value with no space, cut to `width` code points.
 QString kv(const QString &key, const QString &value, int width);
 
+// kv(key, value) when it fits with a gap; otherwise "key: value" word-wrapped to `width` (a name and a phone
+// number that do not fit go on in the next line rather than being cut).
+QStringList kvWrapped(const QString &key, const QString &value, int width);
+
 // One line kv(label, value) when label + value + 1 fit, else the label and then two spaces and the value.
 QStringList labeledRow(const QString &label, const QString &value, int width);
 

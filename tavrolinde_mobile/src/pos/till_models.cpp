@@ -57,6 +57,10 @@ QString toString(UnitLineRefusal refusal) {
       return QStringLiteral("UnitLineRefusal.cartFull");
     case UnitLineRefusal::lineOutOfRange:
       return QStringLiteral("UnitLineRefusal.lineOutOfRange");
+    case UnitLineRefusal::inTransit:
+      return QStringLiteral("UnitLineRefusal.inTransit");
+    case UnitLineRefusal::otherBranch:
+      return QStringLiteral("UnitLineRefusal.otherBranch");
   }
   return {};
 }
@@ -128,6 +132,14 @@ std::optional<Money> ProductUnit::sellingPrice() const {
 }
 
 bool ProductUnit::isSellable() const { return status == QLatin1String("in_stock"); }
+
+UnitLineRefusal ProductUnit::saleRefusalAt(const std::optional<QString> &tillBranchId) const {
+  if (!isSellable()) return UnitLineRefusal::notSellable;
+  if (isDraft) return UnitLineRefusal::inTransit;
+  const bool placed = branchId && !branchId->isEmpty();
+  if (placed && tillBranchId && !tillBranchId->isEmpty() && *branchId != *tillBranchId) return UnitLineRefusal::otherBranch;
+  return UnitLineRefusal::none;
+}
 
 QString ProductUnit::displayLabel() const {
   if (const QString label = till_models_detail::trimmedNonBlank(variantLabel); !label.isEmpty()) return label;

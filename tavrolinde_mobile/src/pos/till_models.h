@@ -129,6 +129,10 @@ struct Batch {
   bool operator==(const Batch &other) const = default;
 };
 
+// Why the cart refuses to put a serialized unit on a line.
+enum class UnitLineRefusal { none, notSellable, alreadyInCart, alreadyOnThisLine, cartFull, lineOutOfRange, inTransit, otherBranch };
+QString toString(UnitLineRefusal refusal);
+
 // One serialized unit: a phone, a laptop or an instrument with its own serial number or IMEI.
 struct ProductUnit {
   QString id;
@@ -153,12 +157,18 @@ struct ProductUnit {
   std::optional<QString> imageUrl;
   std::optional<QDateTime> receivedAt;
   std::optional<QDateTime> soldAt;
+  // Held back, as while the unit travels on a sent transfer.
   bool isDraft = false;
   // A second-hand unit.
   bool isUsed = false;
+  // The branch that holds the unit; none when not recorded (a unit taken in on this device).
+  std::optional<QString> branchId;
 
   std::optional<Money> sellingPrice() const;
   bool isSellable() const;
+  // Why a till selling at `tillBranchId` (none outside a real branch) may not sell the unit: held back on a
+  // transfer, kept at another branch, or no longer in stock; none when it may.
+  UnitLineRefusal saleRefusalAt(const std::optional<QString> &tillBranchId) const;
   // The trimmed variant label, else colour and storage joined with " / ", else the id.
   QString displayLabel() const;
 
@@ -168,9 +178,6 @@ struct ProductUnit {
 // Whether a search term typed at the counter looks like a serial number or IMEI.
 bool isIdentifierShapedTerm(QStringView term);
 
-// Why the cart refuses to put a serialized unit on a line.
-enum class UnitLineRefusal { none, notSellable, alreadyInCart, alreadyOnThisLine, cartFull, lineOutOfRange };
-QString toString(UnitLineRefusal refusal);
 
 // The branch the counter sells for, as printed on receipts.
 struct BranchContext {

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/branch_server_ids.h"
 #include "tavrolinde_mobile/src/net/branches_client.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 
@@ -185,6 +186,31 @@ QList<Branch> sampleBranches(const BranchesQuery &query) {
   archived.deletedAtMs = utcMidnightMs(2025, 11, 1);
 
   return branches_list_detail::withoutInactive({main, second, archived}, query);
+}
+
+std::optional<QString> listedBranchName(ProviderContainer &container, const BranchesSnapshot &list, const QString &branchId) {
+  const auto named = [](const Branch &branch) {
+    const QString name = branch.name.trimmed();
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+  };
+  for (const Branch &branch : list.branches) {
+    if (branch.id == branchId) return named(branch);
+  }
+  try {
+    if (!container.exists(appDatabaseProvider)) return std::nullopt;
+    const std::shared_ptr<AppDatabase> database = readyAppDatabase(container.read(appDatabaseProvider));
+    const std::optional<QString> slug = activeWorkspaceSlug(container.read(activeWorkspaceProvider));
+    if (!database || !slug) return std::nullopt;
+    for (const Branch &branch : list.branches) {
+      if (branch.id.startsWith(QLatin1String("brn_tmp_")) &&
+          branchIdAfterItsCreate(database->connection(), *slug, branch.id) == branchId) {
+        return named(branch);
+      }
+    }
+  } catch (const std::exception &) {
+    // An unreadable database leaves the branch unnamed, as one the list does not hold.
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavro

@@ -77,6 +77,10 @@ class BranchesLoadError : public std::runtime_error {
 // the overlay at the next successful read. Disposed when nothing watches it.
 extern const FutureProviderFamily<BranchesSnapshot, BranchesQuery> branchesListProvider;
 
+// The name the list gives a branch, also while the list still offers a branch opened here under the temporary
+// id whose create the server has since answered with `branchId`; none when the list does not hold it.
+std::optional<QString> listedBranchName(ProviderContainer &container, const BranchesSnapshot &list, const QString &branchId);
+
 // The server's branch as it is; when the server cannot answer, the overlay's entry (isMock), else the error
 // "Branch <id> not found". Without a client the overlay's entry or the sample of that id, else the error
 // "No api client and no mock for branch <id>".

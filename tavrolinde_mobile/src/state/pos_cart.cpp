@@ -184,8 +184,10 @@ void PosCartNotifier::addWeightLine(const Product &product, const Batch &batch, 
   commitLines(lines);
 }
 
+UnitLineRefusal PosCartNotifier::saleRefusalFor(const ProductUnit &unit) const { return unit.saleRefusalAt(promoBranchId_); }
+
 UnitLineRefusal PosCartNotifier::addUnitLine(const Product &product, const ProductUnit &unit) {
-  if (!unit.isSellable()) return UnitLineRefusal::notSellable;
+  if (const UnitLineRefusal refusal = saleRefusalFor(unit); refusal != UnitLineRefusal::none) return refusal;
   if (holdsUnit(state().lines, unit.id)) return UnitLineRefusal::alreadyInCart;
   if (state().lines.size() >= kMaxLines) return UnitLineRefusal::cartFull;
   QList<CartLine> lines = state().lines;
@@ -196,7 +198,7 @@ UnitLineRefusal PosCartNotifier::addUnitLine(const Product &product, const Produ
 
 UnitLineRefusal PosCartNotifier::lockLineToUnit(qsizetype index, const ProductUnit &unit) {
   if (!validIndex(index)) return UnitLineRefusal::lineOutOfRange;
-  if (!unit.isSellable()) return UnitLineRefusal::notSellable;
+  if (const UnitLineRefusal refusal = saleRefusalFor(unit); refusal != UnitLineRefusal::none) return refusal;
   QList<CartLine> lines = state().lines;
   if (lines[index].unitId == unit.id) return UnitLineRefusal::alreadyOnThisLine;
   if (holdsUnit(lines, unit.id)) return UnitLineRefusal::alreadyInCart;

@@ -42,6 +42,8 @@ class PosCartNotifier : public StateNotifier<Cart> {
   // label) the line costs exactly the label's amount and merges with no other line.
   void addWeightLine(const Product &product, const Batch &batch, qint64 qtyMilli,
                      std::optional<qint64> labelAmountMinor = std::nullopt);
+  // A unit sells only at the branch that holds it and never while it travels on a transfer.
+  UnitLineRefusal saleRefusalFor(const ProductUnit &unit) const;
   UnitLineRefusal addUnitLine(const Product &product, const ProductUnit &unit);
   UnitLineRefusal lockLineToUnit(qsizetype index, const ProductUnit &unit);
   void setLineImei(qsizetype index, const QString &text);

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/db/branch_server_ids.h"
 #include "tavrolinde_mobile/src/db/customer_server_ids.h"
 #include "tavrolinde_mobile/src/db/sale_server_ids.h"
+#include "tavrolinde_mobile/src/db/stock_takes_repository.h"
 #include "tavrolinde_mobile/src/sync/push_answer.h"
 #include "tavrolinde_mobile/src/sync/push_batch.h"
 #include "tavrolinde_mobile/src/sync/push_follow_ups.h"
@@ -151,6 +152,7 @@ int OutboxSync::Core::applyAnswer(const Json &answer, const QList<OutboxRecord> 
   for (const LearnedServerId &learned : judgement.learned) {
     serverIds.insert(learned.localId, learned.serverId);
     if (learned.saleNo) saleNos.insert(learned.localId, *learned.saleNo);
+    if (learned.stockTakeNo) stockTakeNos.insert(learned.localId, *learned.stockTakeNo);
     if (learned.balance) balances.insert(learned.localId, *learned.balance);
   }
   const OutboxMarks marks = judgement.marks();
@@ -216,6 +218,18 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
     if (row->kind != QLatin1String("sales") || !serverIds.contains(row->localId)) continue;
     bookkeeping("keeping the sale's server id", [&] {
       rememberSaleServerId(config.writer->database().connection(), slug, row->localId, serverIds.value(row->localId));
+    });
+  }
+  // A count opened here is known by the server's number from now on, and no longer shown as not sent.
+  for (const OutboxRecord *row : accepted) {
+    if (row->kind != QLatin1String("stock_take.create") || !serverIds.contains(row->localId)) continue;
+    const std::optional<Json> payload = parseJson(row->payloadJson);
+    const std::optional<QString> takeId = payload ? nonEmptyJsonText(*payload, "local_id") : std::nullopt;
+    if (!takeId) continue;
+    bookkeeping("keeping the count's server number", [&] {
+      const std::optional<QString> number =
+          stockTakeNos.contains(row->localId) ? std::optional<QString>(stockTakeNos.value(row->localId)) : std::nullopt;
+      rememberStockTakeServerNumber(config.writer->database().connection(), slug, *takeId, serverIds.value(row->localId), number);
     });
   }
   // A branch opened or a customer made here: what the device booked at or for it, and the rows still to go, name

@@ -50,6 +50,7 @@ struct OutboxSync::Core : std::enable_shared_from_this<OutboxSync::Core> {
   std::unique_ptr<Timer> timer;
   QHash<QString, QString> serverIds;
   QHash<QString, QString> saleNos;
+  QHash<QString, QString> stockTakeNos;
   QHash<QString, KhataBalance> balances;
   QHash<QString, int> missingStreak;
 

@@ -89,7 +89,8 @@ AnswerLists readAnswerLists(const Json &answer) {
     }
     lists.accepted.insert(*localId);
     if (const auto serverId = nonEmptyJsonText(entry, "server_id")) {
-      lists.learned.append({*localId, *serverId, nonEmptyJsonText(entry, "sale_no"), balanceOf(entry, *localId)});
+      lists.learned.append({*localId, *serverId, nonEmptyJsonText(entry, "sale_no"), balanceOf(entry, *localId),
+                            nonEmptyJsonText(entry, "stock_take_no")});
     }
   }
   return lists;

@@ -84,6 +84,8 @@ struct LearnedServerId {
   QString serverId;
   std::optional<QString> saleNo;
   std::optional<KhataBalance> balance;
+  // The number the server gave a count it opened.
+  std::optional<QString> stockTakeNo;
 };
 
 struct PushAnswerJudgement {

@@ -12,6 +12,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -209,6 +210,7 @@ QCoro::Task<void> ExpiryPickerContent::pickExactDate() {
     calendar->setObjectName(QStringLiteral("expiry-picker-calendar"));
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(start);
+    markShopRestDays(calendar);
     column->addWidget(calendar);
     auto *row = new QHBoxLayout;
     row->addStretch(1);

@@ -3,6 +3,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QCalendarWidget>
 #include <QFont>
@@ -38,6 +39,7 @@ QCoro::Task<std::optional<DateRangePick>> showDateRangePickerPanel(QWidget *cont
       calendar->setGridVisible(false);
       calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
       calendar->setLocale(panel->locale());
+      markShopRestDays(calendar);
       box->addWidget(calendar);
       calendars->addLayout(box);
       return calendar;

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QTextCharFormat>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -279,6 +280,7 @@ QCoro::Task<std::optional<QDate>> showDatePickerPanelWithHelp(QWidget *context, 
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setLocale(panel->locale());
+    markShopRestDays(calendar);
     column->addWidget(calendar);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -300,6 +302,16 @@ QCoro::Task<std::optional<QDate>> showDatePickerPanelWithHelp(QWidget *context, 
     return panel;
   };
   return showAppModalSheet<QDate>(context, std::move(build));
+}
+
+void markShopRestDays(QCalendarWidget *calendar) {
+  if (!calendar) return;
+  QTextCharFormat rest = calendar->weekdayTextFormat(Qt::Saturday);
+  if (rest == calendar->weekdayTextFormat(Qt::Monday)) rest = calendar->weekdayTextFormat(Qt::Sunday);
+  const QTextCharFormat work = calendar->weekdayTextFormat(Qt::Monday);
+  for (const Qt::DayOfWeek day : {Qt::Sunday, Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday}) calendar->setWeekdayTextFormat(day, work);
+  calendar->setWeekdayTextFormat(Qt::Friday, rest);
+  calendar->setWeekdayTextFormat(Qt::Saturday, rest);
 }
 
 }  // namespace tavro

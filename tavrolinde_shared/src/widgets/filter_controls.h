@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QCalendarWidget;
 class QTimer;
 
 namespace tavro {
@@ -102,6 +103,10 @@ class DateFilterField final : public QWidget {
 // The kit's calendar panel (through showAppModalSheet): a month calendar limited to [first, last] with
 // Cancel and OK.
 QCoro::Task<std::optional<QDate>> showDatePickerPanel(QWidget *context, QDate initial, QDate first, QDate last);
+
+// Marks the shop's weekly rest days on a calendar: Friday and Saturday, as in Bangladesh, whatever the weekend
+// of the calendar's locale; Sunday is a working day.
+void markShopRestDays(QCalendarWidget *calendar);
 // The same panel with a line above the calendar that says what the date is for.
 QCoro::Task<std::optional<QDate>> showDatePickerPanelWithHelp(QWidget *context, const QString &helpText, QDate initial, QDate first,
                                                               QDate last);

@@ -422,7 +422,7 @@ void ApiStandin::seed(int generatedProducts) {
     for (const DemoLogin &login : kDemoLogins) {
       if (QLatin1String(login.slug) != QLatin1String(slug)) continue;
       const std::string id = std::string("usr_") + slug + "_" + std::to_string(index++);
-      workspace["users"].push_back(user(id.c_str(), login, login.role));
+      workspace["users"].push_back(user(id.c_str(), login, login.name));
     }
     state_["workspaces"][slug] = std::move(workspace);
   };

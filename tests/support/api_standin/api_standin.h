@@ -67,6 +67,7 @@ class ApiStandin {
     const char *role;
     const char *totp;  // nullptr: no second factor
     const char *pin;   // the user's own manager PIN for refunds, voids and drift attestations
+    const char *name;  // the person's name, as staff lists, receipts and greetings show it
   };
   static constexpr const char *kPharmacy = "demo-pharmacy";
   static constexpr const char *kGadgets = "demo-gadgets";
@@ -74,19 +75,19 @@ class ApiStandin {
   static constexpr const char *kBulk = "demo-bulk";  // only with generated products
   static constexpr const char *kMotors = "demo-motors";
   static constexpr DemoLogin kDemoLogins[] = {
-      {kPharmacy, "owner@demo-pharmacy.test", "owner-pass-1", "owner", "246810", "1357"},
-      {kPharmacy, "cashier@demo-pharmacy.test", "cashier-pass-1", "cashier", nullptr, "2468"},
-      {kGadgets, "cashier@demo-gadgets.test", "cashier-pass-1", "cashier", nullptr, "2468"},
-      {kSupermarket, "cashier@demo-supermarket.test", "cashier-pass-1", "cashier", nullptr, "2468"},
+      {kPharmacy, "owner@demo-pharmacy.test", "owner-pass-1", "owner", "246810", "1357", "Farhana Haque"},
+      {kPharmacy, "cashier@demo-pharmacy.test", "cashier-pass-1", "cashier", nullptr, "2468", "Sumon Mia"},
+      {kGadgets, "cashier@demo-gadgets.test", "cashier-pass-1", "cashier", nullptr, "2468", "Rakib Hasan"},
+      {kSupermarket, "cashier@demo-supermarket.test", "cashier-pass-1", "cashier", nullptr, "2468", "Mitu Akter"},
       // The supermarket's owner, who pins the counter's quick keys.
-      {kSupermarket, "owner@demo-supermarket.test", "owner-pass-1", "owner", nullptr, "1357"},
-      {kBulk, "cashier@demo-bulk.test", "cashier-pass-1", "cashier", nullptr, "2468"},
+      {kSupermarket, "owner@demo-supermarket.test", "owner-pass-1", "owner", nullptr, "1357", "Kamal Hossain"},
+      {kBulk, "cashier@demo-bulk.test", "cashier-pass-1", "cashier", nullptr, "2468", "Jamal Uddin"},
       // The gadget shop's owner, who may open the used-device sellers registry.
-      {kGadgets, "owner@demo-gadgets.test", "owner-pass-1", "owner", nullptr, "1357"},
+      {kGadgets, "owner@demo-gadgets.test", "owner-pass-1", "owner", nullptr, "1357", "Tanvir Ahmed"},
       // The motor dealer's owner: the vehicle stock, its verification and financing settings.
-      {kMotors, "owner@demo-motors.test", "owner-pass-1", "owner", nullptr, "1357"},
+      {kMotors, "owner@demo-motors.test", "owner-pass-1", "owner", nullptr, "1357", "Shafiq Rahman"},
       // The pharmacy's manager: a second person who may approve a drop or a drift the owner asked for.
-      {kPharmacy, "manager@demo-pharmacy.test", "manager-pass-1", "manager", nullptr, "1470"},
+      {kPharmacy, "manager@demo-pharmacy.test", "manager-pass-1", "manager", nullptr, "1470", "Arifa Sultana"},
   };
 
   explicit ApiStandin(Options options);

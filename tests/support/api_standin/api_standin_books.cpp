@@ -341,7 +341,13 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     for (const Json &item : payload.value("items", Json::array())) {
       const std::string unitId = textOf(item, "unit_id");
       if (unitId.empty()) continue;
-      if (auto refused = unitUnavailable(unitOf(slug, unitId), unitId)) return refused;
+      const Json *unit = unitOf(slug, unitId);
+      if (auto refused = unitUnavailable(unit, unitId)) return refused;
+      // A unit sells only at the branch that holds it.
+      const std::string sellingBranch = textOf(payload, "branch_id");
+      if (!sellingBranch.empty() && !textOf(*unit, "branch_id").empty() && textOf(*unit, "branch_id") != sellingBranch) {
+        return refusal("unit_other_branch", "Unit " + unitId + " is held at another branch");
+      }
       applied["sold_units"].push_back(unitId);
     }
     return std::nullopt;
@@ -514,6 +520,10 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     receiveUnit(slug, unitId, fields, branchId);
     if (kind == "product_unit.receive") {
       if (Json *unit = unitOf(slug, unitId)) (*unit)["is_used"] = true;
+      // A buyback paid in cash leaves the drawer of its branch.
+      if (textOf(fields, "payout_method") == "cash" && integerOf(fields, "payout_minor") > 0) {
+        bookCash(slug, branchId, -integerOf(fields, "payout_minor"), "buyback", unitId);
+      }
       // A buyback of a model the shop already lists names it by that product, as the history shows it.
       if (textOf(fields, "model_name").empty() && fields.contains("model_id")) {
         for (const Json &product : productsOf(slug)) {
@@ -537,10 +547,16 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
   };
   if (kind == "stock_take.create") {
     Json &takes = listOf(workspace, "stock_takes");
-    if (recordIn(takes, "local_id", textOf(payload, "local_id"))) return std::nullopt;
+    if (const Json *known = recordIn(takes, "local_id", textOf(payload, "local_id"))) {
+      answer["stock_take_no"] = textOf(*known, "stock_take_no");
+      return std::nullopt;
+    }
     Json take = payload;
     if (!placeBranch(take, "branch_id")) return refusal("branch_not_found", "The branch could not be found");
     take["status"] = "open";
+    // Counts are numbered by the server in the order it opened them.
+    take["stock_take_no"] = QStringLiteral("ST-%1").arg(qint64(takes.size()) + 1, 6, 10, QLatin1Char('0')).toStdString();
+    answer["stock_take_no"] = take["stock_take_no"];
     takes.push_back(std::move(take));
     return std::nullopt;
   }

@@ -279,9 +279,10 @@ ReportBooks readBooks(Json source) {
       // A weighed line is priced by the unit of its weight: 500 g at 80 taka a kilogram is 40 taka; a loose line
       // carries the total it was rounded to once.
       sold.milli = line.contains("qty_milli") ? reportNumber(line, "qty_milli") : 0;
-      const qint64 gross = line.contains("qty_milli")         ? shareOf(reportNumber(line, "unit_price_minor"), sold.milli, 1000)
-                           : line.contains("line_total_minor") ? reportNumber(line, "line_total_minor")
-                                                               : reportNumber(line, "unit_price_minor") * sold.units;
+      // A weighed line priced by a scale label carries the label's amount.
+      const qint64 gross = line.contains("line_total_minor") ? reportNumber(line, "line_total_minor")
+                           : line.contains("qty_milli")       ? shareOf(reportNumber(line, "unit_price_minor"), sold.milli, 1000)
+                                                              : reportNumber(line, "unit_price_minor") * sold.units;
       sold.revenue = gross - reportNumber(line, "line_discount_minor");
       sold.name = reportText(line, "name");
       const qint64 baseUnits = line.contains("base_qty") ? reportNumber(line, "base_qty") : sold.units;
@@ -323,6 +324,10 @@ ReportBooks readBooks(Json source) {
 }
 
 bool within(const Window &window, qint64 at) { return at >= window.from && at < window.to; }
+
+// What a line earned: nothing known for a line whose cost was never recorded (a cost of 0 is not a free
+// unit), so a phone taken in without its cost does not count its whole price as profit.
+qint64 knownProfitOf(const SoldLine &line) { return line.hasCost ? line.revenue - line.cogs : 0; }
 
 struct Sold {
   qint64 units = 0;
@@ -561,7 +566,7 @@ Json dailyRegister(const ReportBooks &books, const Window &window) {
       for (const auto &[kind, amount] : sale.tenders) add(kind == "on_account" ? "due_given_minor" : "sales_collected_minor", amount);
     }
     for (const SoldLine &line : books.lines) {
-      if (within(one, line.at)) add("profit_minor", line.revenue - line.cogs);
+      if (within(one, line.at)) add("profit_minor", knownProfitOf(line));
     }
     for (const Json &entry : books.cashBook) {
       if (!within(one, reportNumber(entry, "at"))) continue;
@@ -1278,7 +1283,7 @@ ApiStandin::Json ApiStandin::dayFigures(const QString &slug, qint64 from, qint64
     revenue -= refund.amount;
     byMethod[refund.method] = byMethod.value(refund.method, qint64(0)) - refund.amount;
   }
-  for (const SoldLine &line : books.lines) profit += here(line.branchId) && within(window, line.at) ? line.revenue - line.cogs : 0;
+  for (const SoldLine &line : books.lines) profit += here(line.branchId) && within(window, line.at) ? knownProfitOf(line) : 0;
   return Json{{"revenue_minor", revenue}, {"profit_minor", profit}, {"by_method", byMethod}};
 }
 

@@ -162,10 +162,11 @@ void ApiStandin::routeToday() {
       for (const Json &line : sale.value("items", Json::array())) {
         const std::string productId = textOf(line, "product_id");
         const qint64 qty = line.contains("qty") ? numberOf(line, "qty") : 1;
-        // A weighed line is priced per unit of its weight; a loose line carries the total it was rounded to once.
-        const qint64 gross = line.contains("qty_milli")          ? (numberOf(line, "qty_milli") * numberOf(line, "unit_price_minor") + 500) / 1000
-                             : line.contains("line_total_minor") ? numberOf(line, "line_total_minor")
-                                                                 : numberOf(line, "unit_price_minor") * qty;
+        // A weighed line is priced per unit of its weight unless a scale label gave its amount; a loose line
+        // carries the total it was rounded to once.
+        const qint64 gross = line.contains("line_total_minor") ? numberOf(line, "line_total_minor")
+                             : line.contains("qty_milli")       ? (numberOf(line, "qty_milli") * numberOf(line, "unit_price_minor") + 500) / 1000
+                                                                : numberOf(line, "unit_price_minor") * qty;
         if (!byProduct.count(productId)) productOrder.push_back(productId);
         byProduct[productId].first += qty;
         byProduct[productId].second += gross - numberOf(line, "line_discount_minor");

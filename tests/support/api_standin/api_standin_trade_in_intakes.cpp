@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace tavro::test {
@@ -136,8 +137,20 @@ QList<ApiStandin::Json> ApiStandin::tradeInBuybacks(const QString &slug, bool de
     buybacks.prepend(buybackOf(applied, ++sequence, uploads.value(intakeId, Json())));
   }
   for (const Json &row : api_standin_trade_in_detail::intakesOf(slug)) buybacks.append(demoBuyback(row));
+  // A bought-in unit's state is the unit's own: sold once it went out at the counter.
+  std::map<std::string, std::string> unitStatus;
+  if (const auto catalog = catalogs_.find(slug); catalog != catalogs_.end()) {
+    for (const Json &unit : catalog->second.units) {
+      const std::string status = textAt(unit, "status");
+      unitStatus[textAt(unit, "id")] = status.empty() ? "in_stock" : status;
+    }
+  }
   QList<Json> out;
   for (Buyback &buyback : buybacks) {
+    if (const auto found = unitStatus.find(textAt(buyback.row, "product_unit_id")); found != unitStatus.end()) {
+      buyback.row["unit_status"] = found->second;
+      buyback.detail["unit_status"] = found->second;
+    }
     Json shown = details ? buyback.detail : buyback.row;
     if (!details && !buyback.nid.empty()) shown["nid"] = buyback.nid;  // the stand-in's own, dropped before answering
     out.append(std::move(shown));

@@ -5,6 +5,7 @@
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tavrolinde_mobile/src/util/imei.h"
 #include "tests/support/await_task.h"
 
 #include <QDateTime>
@@ -205,9 +206,14 @@ TEST_F(ApiStandinTradeInTest, ABuybackOfAListedModelKeepsItsCostWarrantyAndName)
   const Json &first = all.value()["items"][0];
   EXPECT_EQ(first.value("model_name", ""), "Galaxy A15 128GB");
   EXPECT_EQ(first.value("variant_label", ""), "128GB · Charcoal");
+  EXPECT_EQ(first.value("unit_status", ""), "in_stock");
   const ApiResult detail = call("GET", QString::fromStdString("/api/trade-ins/" + first.value("intake_id", "")));
   ASSERT_TRUE(detail.isOk());
   EXPECT_EQ(detail.value().value("model_name", ""), "Galaxy A15 128GB");
+  // Paid out in cash with no drawer open: the day's cash is that much less.
+  const ApiResult paidOut = call("GET", QStringLiteral("/api/today/metrics"));
+  ASSERT_TRUE(paidOut.isOk());
+  EXPECT_EQ(paidOut.value().value("cash_position_minor", qint64(0)), -1300000);
 
   // Resold today for Tk 16,000: the dashboard's profit is the Tk 3,000 over what the shop paid, not the price.
   const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
@@ -224,6 +230,64 @@ TEST_F(ApiStandinTradeInTest, ABuybackOfAListedModelKeepsItsCostWarrantyAndName)
   ASSERT_TRUE(today.isOk());
   EXPECT_EQ(today.value().value("revenue_minor", qint64(0)), 1600000);
   EXPECT_EQ(today.value().value("profit_today_minor", qint64(0)), 300000);
+  EXPECT_EQ(today.value().value("cash_position_minor", qint64(0)), 300000) << "the sale's cash less the payout";
+  // The intake follows its unit: sold now, in the list and on its page.
+  const ApiResult after = call("GET", QStringLiteral("/api/trade-ins?limit=1"));
+  ASSERT_TRUE(after.isOk());
+  EXPECT_EQ(after.value()["items"][0].value("unit_status", ""), "sold");
+  const ApiResult page = call("GET", QString::fromStdString("/api/trade-ins/" + first.value("intake_id", "")));
+  ASSERT_TRUE(page.isOk());
+  EXPECT_EQ(page.value().value("unit_status", ""), "sold");
+}
+
+// The demo shop's handsets carry numbers an IMEI checker accepts: each last digit checks the others.
+TEST_F(ApiStandinTradeInTest, TheDemoHandsetsPassTheirCheckDigit) {
+  const ApiResult listed = call("GET", QStringLiteral("/api/product-units?page=1&limit=1000"));
+  ASSERT_TRUE(listed.isOk());
+  int handsets = 0;
+  for (const Json &unit : listed.value().value("items", Json::array())) {
+    const QString imei = QString::fromStdString(unit.value("imei", std::string()));
+    if (imei.isEmpty()) continue;
+    ++handsets;
+    EXPECT_TRUE(isLikelyValidImei(imei)) << imei.toStdString();
+  }
+  EXPECT_GT(handsets, 0);
+}
+
+// A phone taken in with no cost recorded earns no known profit when sold: its price is not all margin.
+TEST_F(ApiStandinTradeInTest, APhoneWithoutItsCostCountsNoProfit) {
+  const struct Case {
+    const char *name;
+    std::optional<qint64> cost;
+    qint64 profit;
+  } cases[] = {{"cost recorded", 1300000, 300000}, {"no cost recorded", std::nullopt, 0}};
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string unitId = "pun_cost_" + std::to_string(++n);
+    Json fields{{"model_id", "prd_000001"}, {"imei", n == 1 ? "490154203237518" : "356938035643809"}, {"selling_price_minor", 1600000}};
+    if (c.cost) fields["cost_minor"] = *c.cost;
+    const Json stockIn{{"local_id", "in_" + unitId}, {"kind", "product_unit.new_receive"},
+                       {"payload", {{"product_unit_id", unitId}, {"fields", fields}}}};
+    const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    const Json item{{"product_id", "prd_000001"}, {"unit_id", unitId}, {"qty", 1}, {"unit_price_minor", 1600000}};
+    const std::string saleId = "sal_" + unitId;
+    Json line = item;
+    line["sale_local_id"] = saleId;
+    const Json sale{{"local_id", saleId}, {"kind", "sales"},
+                    {"payload", {{"branch_id", "brn_bashundhara"}, {"total_minor", 1600000}, {"created_at_device", now},
+                                 {"items", Json::array({item})}, {"tenders", Json::array({Json{{"kind", "cash"}, {"amount_minor", 1600000}}})}}}};
+    const ApiResult before = call("GET", QStringLiteral("/api/today/metrics"));
+    ASSERT_TRUE(before.isOk());
+    const ApiResult pushed = call("POST", QStringLiteral("/api/sync/push"),
+                                  Json{{"device_id", "dev_1"},
+                                       {"records", Json::array({stockIn, sale, Json{{"local_id", saleId + "-line"}, {"kind", "sale_lines"}, {"payload", line}}})}});
+    ASSERT_TRUE(pushed.isOk());
+    ASSERT_EQ(pushed.value().value("rejected_records", Json::array()).size(), 0u) << pushed.value().dump();
+    const ApiResult today = call("GET", QStringLiteral("/api/today/metrics"));
+    ASSERT_TRUE(today.isOk());
+    EXPECT_EQ(today.value().value("profit_today_minor", qint64(0)) - before.value().value("profit_today_minor", qint64(0)), c.profit);
+  }
 }
 
 }  // namespace

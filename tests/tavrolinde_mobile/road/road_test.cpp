@@ -439,7 +439,7 @@ TEST_F(RoadTest, AGadgetShopSellsAPhoneByItsImei) {
   openShop(road, test::ApiStandin::kGadgets, "cashier@demo-gadgets.test", "brn_bashundhara");
   if (HasFatalFailure()) return;
   // The second phone's third unit, by the IMEI printed on its box.
-  const QString imei = QStringLiteral("350000000200003");
+  const QString imei = QStringLiteral("350000000200036");
   ROAD_STEP(road.scan(imei, 1));
   const CartLine line = cart().lines.first();
   EXPECT_EQ(line.product.id, QStringLiteral("prd_000002"));
@@ -743,7 +743,7 @@ TEST_F(RoadTest, AnotherShopSignedInAtTheSameTillSeesNothingOfTheFirst) {
   })) << road.count(QStringLiteral("SELECT COUNT(*) FROM products"));
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM batches WHERE branch_id = 'brn_dhanmondi'")), 0)
       << "nothing of the pharmacy's stock is left";
-  ROAD_STEP(road.scan(QStringLiteral("350000000100001"), 1));
+  ROAD_STEP(road.scan(QStringLiteral("350000000100012"), 1));
   EXPECT_EQ(cart().lines.first().product.name, QStringLiteral("Galaxy A15 128GB"));
 }
 

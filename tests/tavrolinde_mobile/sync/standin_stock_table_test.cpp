@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_tender_math.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
 #include "tavrolinde_mobile/src/state/counter_customer_queue.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/customers.h"
@@ -26,6 +27,10 @@
 #include "tavrolinde_mobile/src/state/outbox_drain.h"
 #include "tavrolinde_mobile/src/state/refund_delivery.h"
 #include "tavrolinde_mobile/src/state/sale_actions.h"
+#include "tavrolinde_mobile/src/state/sales_history.h"
+#include "tavrolinde_mobile/src/state/till_start.h"
+#include "tavrolinde_mobile/src/pos/pos_money.h"
+#include "tavrolinde_mobile/src/db/drafts_repository.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
@@ -1024,6 +1029,12 @@ TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServer
     ASSERT_FALSE(serverBranch.isEmpty());
     const auto header = db().queryOne(QStringLiteral("SELECT to_branch_id FROM stock_transfers WHERE local_id = ?"), transfer);
     EXPECT_EQ(header->at(0).asText().toStdString(), serverBranch.toStdString());
+    // A list read before the create was answered still offers the temporary entry: the transfer's branch is
+    // named by it, not left unknown.
+    Branch opened;
+    opened.id = temporary;
+    opened.name = QString::fromLatin1(c.branchName);
+    EXPECT_EQ(listedBranchName(*container, BranchesSnapshot{{opened}, false}, serverBranch).value_or(QString()).toStdString(), c.branchName);
     // The branch list still offers the temporary entry beside the server's: a transfer picked from it goes to
     // the same branch.
     const auto again = transfers.create(userId, from, {StockTransferDraftItem{lot, product, 1000}}, std::nullopt, temporary, {}, slug);
@@ -1064,6 +1075,13 @@ TEST_F(StandinStockTable, AFinalizedCountIsTheDevicesFigureAsSoonAsTheServerBook
     if (batch["id"] == lot.toStdString()) server = batch["stock_qty"].get<qint64>();
   }
   EXPECT_EQ(server, 47575);
+  // Sent, the count is known by the number the server gave it.
+  std::string serverNumber;
+  for (const Json &record : standin->appliedRecords(slug)) {
+    if (record.value("kind", "") == "stock_take.create") serverNumber = record["answer"].value("stock_take_no", std::string());
+  }
+  EXPECT_FALSE(serverNumber.empty());
+  EXPECT_EQ(takes.getByLocalId(take.value().localId, slug)->stockTakeNo.value_or(QString()).toStdString(), serverNumber);
   EXPECT_EQ(countedProducts, QStringList{product});
   awaitTask(container->read(tenantCatalogSyncServiceProvider)->refetchStockForProducts(countedProducts));
   EXPECT_EQ(deviceFigure(lot), server) << "the device kept the figure the count found";
@@ -1207,6 +1225,170 @@ TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDay
     }
     expectDeviceIsServerLessPending();
   }
+}
+
+// A handset sent from one branch to the other: while it travels neither till may put it in the cart; once
+// received it sells at its new branch only, and the server's books hold it where the device does. (The
+// server's own refusals of such sales are in its books' table.)
+TEST_F(StandinStockTable, APhoneOnATransferSellsAtNeitherTillAndThenOnlyWhereItArrived) {
+  startShop(0, ApiStandin::kGadgets, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});
+  ASSERT_FALSE(HasFatalFailure());
+  const auto held = db().queryOne(QStringLiteral(
+      "SELECT id, product_id, branch_id, imei FROM product_units WHERE status = 'in_stock' AND is_draft = 0 "
+      "AND COALESCE(imei, '') <> '' AND COALESCE(branch_id, '') <> '' ORDER BY id LIMIT 1"));
+  ASSERT_TRUE(held.has_value()) << "the demo shop holds a handset at a branch";
+  const QString unitId = held->at(0).asText(), model = held->at(1).asText(), home = held->at(2).asText(), imei = held->at(3).asText();
+  const QString other = QStringLiteral("brn_gulshan");
+  const Product phone = *container->read(productRepositoryProvider)->findById(model);
+  const std::shared_ptr<ProductUnitRepository> units = container->read(productUnitRepositoryProvider);
+  const auto scanned = [&] {
+    const std::optional<ProductUnit> unit = units->findByImeiOrSerial(imei);
+    EXPECT_TRUE(unit.has_value());
+    return unit.value_or(ProductUnit{});
+  };
+  // What each branch's till answers when the handset is scanned into an empty cart.
+  const auto tillsAnswer = [&] {
+    std::pair<UnitLineRefusal, UnitLineRefusal> answers;
+    for (const auto &[branch, answer] : {std::pair{home, &answers.first}, std::pair{other, &answers.second}}) {
+      PosCartNotifier till(nullptr, timers, clock);
+      till.setPromoBranch(branch);
+      *answer = till.addUnitLine(phone, scanned());
+      if (*answer == UnitLineRefusal::none) EXPECT_EQ(till.state().lines.size(), 1);
+      else EXPECT_TRUE(till.state().lines.isEmpty());
+    }
+    return answers;
+  };
+  const auto queueSaleAt = [&](const QString &branchId, const Cart &cart) {
+    SaleInput sale;
+    sale.workspaceId = slug;
+    BranchContext branch;
+    branch.branchId = branchId;
+    sale.branch = branch;
+    sale.localSaleNo = QStringLiteral("L-%1").arg(++salesMade);
+    sale.cart = cart;
+    Payment cash;
+    cash.amount = cart.total();
+    sale.tenders = {cash};
+    return writer->enqueueSale(sale);
+  };
+  const auto drain = [&] {
+    for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
+    }
+  };
+  const auto serverUnit = [&](const char *key) {
+    return standin->unit(slug, unitId).value_or(Json::object()).value(key, Json()).dump();
+  };
+
+  EXPECT_EQ(tillsAnswer(), std::pair(UnitLineRefusal::none, UnitLineRefusal::otherBranch)) << "before the transfer";
+
+  StockTransfersRepository transfers(database, clock);
+  const auto draft = transfers.create(userId, home, {}, std::nullopt, other, {StockTransferDraftUnit{unitId, model}}, slug);
+  ASSERT_TRUE(draft.isOk());
+  ASSERT_TRUE(transfers.send(draft.value().localId, QStringLiteral("1357"), userId, slug).isOk());
+  EXPECT_EQ(tillsAnswer(), std::pair(UnitLineRefusal::inTransit, UnitLineRefusal::inTransit)) << "while it travels";
+  drain();
+  EXPECT_EQ(serverUnit("on_transfer"), Json(draft.value().localId.toStdString()).dump()) << "the server holds it as travelling";
+
+  ASSERT_TRUE(transfers.receive(draft.value().localId, sha256Hex(userId + QStringLiteral(":1357")), userId, std::nullopt, userId, slug).isOk());
+  EXPECT_EQ(tillsAnswer(), std::pair(UnitLineRefusal::otherBranch, UnitLineRefusal::none)) << "once received";
+  drain();
+  EXPECT_EQ(serverUnit("branch_id"), Json(other.toStdString()).dump());
+  EXPECT_EQ(serverUnit("on_transfer"), Json().dump());
+
+  PosCartNotifier arrivalTill(nullptr, timers, clock);
+  arrivalTill.setPromoBranch(other);
+  ASSERT_EQ(arrivalTill.addUnitLine(phone, scanned()), UnitLineRefusal::none);
+  queueSaleAt(other, arrivalTill.state());
+  pushAll();
+  EXPECT_EQ(serverUnit("status"), Json("sold").dump());
+  EXPECT_EQ(units->findById(unitId).value_or(ProductUnit{}).status.toStdString(), "sold");
+  EXPECT_EQ(standin->sales(slug).size(), 1);
+}
+
+// A scale label of Tk 25.00 for 208 g of tomatoes at Tk 120 a kilogram (which would be Tk 24.96): the line
+// keeps the label's amount when the till is left and reopened, in the queued row, in the server's sale and
+// its detail, and in what the refund may give back.
+TEST_F(StandinStockTable, APriceLabelLineKeepsItsAmountFromTheDraftToTheRefund) {
+  startShop(0, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+  ASSERT_FALSE(HasFatalFailure());
+  product = QStringLiteral("prd_000042");
+  const QString lot = QStringLiteral("bat_000042_1");
+  ASSERT_TRUE(standin->setBatchStock(slug, lot, 47870));
+  pullAll();
+  const std::shared_ptr<ProductRepository> products = container->read(productRepositoryProvider);
+  Product tomatoes = *products->findById(product);
+  const qint64 rate = tomatoes.pricePerUomMinor.value_or(0);
+  ASSERT_GT(rate, 0);
+  const qint64 grams = 208;
+  const qint64 label = weightLineNetMinor(grams, rate) + 4;  // the scale's amount, not the rate's
+  Batch batch;
+  for (const Batch &candidate : products->batchesFor(product)) {
+    if (candidate.id == lot) batch = candidate;
+  }
+  ASSERT_EQ(batch.id, lot);
+
+  {
+    PosCartNotifier till(std::make_shared<DraftsRepository>(database, slug, clock), timers, clock);
+    till.addWeightLine(tomatoes, batch, grams, label);
+    ASSERT_EQ(till.state().total().minor(), label);
+    till.flushPendingSave();
+  }
+  // The counter left and opened again: the cart is the stored draft.
+  const std::optional<DraftSnapshot> restored = restoreTillDraft(*container, database, slug);
+  ASSERT_TRUE(restored.has_value());
+  ASSERT_EQ(restored->cart.lines.size(), 1);
+  const Cart cart = restored->cart;
+
+  SaleInput sale;
+  sale.workspaceId = slug;
+  BranchContext branch;
+  branch.branchId = QStringLiteral("brn_uttara");
+  sale.branch = branch;
+  sale.localSaleNo = QStringLiteral("L-%1").arg(++salesMade);
+  sale.cart = cart;
+  Payment cash;
+  cash.amount = cart.total();
+  sale.tenders = {cash};
+  writer->enqueueSale(sale);
+  const auto queued = db().queryOne(QStringLiteral("SELECT json_extract(payload_json, '$.line_total_minor'), "
+                                                   "json_extract(payload_json, '$.qty_milli') FROM outbox WHERE kind = 'sale_lines'"));
+  ASSERT_TRUE(queued.has_value());
+  pushAll();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(standin->sales(slug).size(), 1);
+  const Json booked = standin->sales(slug).first();
+  const QString saleId = QString::fromStdString(booked.value("server_id", std::string()));
+  const auto detail = awaitTask(fetchSaleDetail(container->read(apiClientProvider), saleId));
+  ASSERT_TRUE(detail.isOk());
+  ASSERT_EQ(detail.value().items.size(), 1);
+  const SaleItem &line = detail.value().items.first();
+
+  // Where the line's amount is read, and what it reads there.
+  const std::vector<std::pair<std::string, qint64>> table{
+      {"cart after reopening", cart.lines.first().lineTotal().minor()},
+      {"cart total after reopening", cart.total().minor()},
+      {"queued line", queued->at(0).type() == SqlType::Integer ? queued->at(0).asInt() : -1},
+      {"server sale total", booked.value("total_minor", qint64(-1))},
+      {"sale detail line", line.lineTotalMinor},
+      {"sale detail subtotal", deriveSaleDiscountDisplay(detail.value().items, detail.value().sale.subtotalMinor).grossMinor},
+      {"sale detail line discount", label - deriveLineDiscountMinor(line)},
+  };
+  for (const auto &[where, amount] : table) EXPECT_EQ(amount, label) << where;
+  EXPECT_EQ(queued->at(1).asInt(), grams);
+
+  // The whole line back, for what the detail says it was sold for.
+  SaleActionsController actions(writer, database, slug, nullptr, clock);
+  QString localId;
+  const SaleActionResult refund =
+      actions.refundSale(QStringLiteral("1357"), RefundMethod::cash, QStringLiteral("customer returned"), userId, std::nullopt, saleId,
+                         QStringLiteral("S-000001"), line.lineTotalMinor,
+                         RefundSpec(PartialRefund{{RefundLine{line.id, double(grams) / 1000.0, line.lineTotalMinor}}}), 0, &localId);
+  ASSERT_TRUE(refund.isOk()) << refund.error().message().toStdString();
+  const RefundDelivery delivered = awaitTask(deliverQueuedRefund(std::make_shared<TableDrain>(*sync), writer, slug, localId));
+  EXPECT_EQ(delivered.outcome, RefundDeliveryOutcome::accepted) << delivered.reason.toStdString();
+  const auto refunded = db().queryOne(QStringLiteral("SELECT json_extract(payload_json, '$.refund_amount_paisa') FROM outbox WHERE local_id = ?"), localId);
+  ASSERT_TRUE(refunded.has_value());
+  EXPECT_EQ(refunded->at(0).asInt(), label);
 }
 
 }  // namespace tavro::test::standin_stock_table_test

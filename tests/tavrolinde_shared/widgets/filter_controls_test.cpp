@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QTextCharFormat>
 #include <QTest>
 #include <QTimer>
 #include <QTimeZone>
@@ -67,6 +68,23 @@ TEST(FilterChipTest, SelectedAndPlainLooksAndTap) {
   EXPECT_EQ(plain.pixelColor(chip->width() / 2, 3), tokens.color(ColorToken::bg));
   // A one-letter chip still offers the whole target.
   EXPECT_EQ(FilterChip(QStringLiteral("A"), false, {}).sizeHint().width(), 44);
+}
+
+// The shop rests on Friday and Saturday: those two read as rest days on a calendar of any locale's weekend,
+// and Sunday reads as a working day.
+TEST(DateFilterFieldTest, TheCalendarMarksFridayAndSaturdayAsRestDays) {
+  for (const QLocale locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Bengali, QLocale::Bangladesh),
+                               QLocale(QLocale::Arabic, QLocale::SaudiArabia)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QCalendarWidget calendar;
+    calendar.setLocale(locale);
+    const QTextCharFormat workBefore = calendar.weekdayTextFormat(Qt::Wednesday);
+    markShopRestDays(&calendar);
+    const QTextCharFormat rest = calendar.weekdayTextFormat(Qt::Friday);
+    EXPECT_NE(rest.foreground(), workBefore.foreground()) << "Friday stands out";
+    EXPECT_EQ(calendar.weekdayTextFormat(Qt::Saturday), rest);
+    for (const Qt::DayOfWeek day : {Qt::Sunday, Qt::Monday, Qt::Thursday}) EXPECT_EQ(calendar.weekdayTextFormat(day), workBefore) << day;
+  }
 }
 
 TEST(DateFilterFieldTest, DayConversionsAreUtcCalendarDays) {

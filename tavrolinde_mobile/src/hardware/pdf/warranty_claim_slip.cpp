@@ -79,7 +79,11 @@ ReceiptDoc buildWarrantyClaimSlipDoc(const WarrantyClaimSlipData &data, bool bn,
   using namespace pdf;
   const int n = ReceiptWidthChars::cols(width);
   QStringList lines;
-  const auto centred = [&lines, n](const QString &line) { lines << receipt_layout::center(line, n); };
+  // A heading wider than the paper (a long address) is wrapped, each piece centred.
+  const auto centred = [&lines, n](const QString &line) {
+    const QStringList pieces = receipt_layout::displayWidth(line) > n ? receipt_layout::wrap(line, n) : QStringList{line};
+    for (const QString &piece : pieces) lines << receipt_layout::center(piece, n);
+  };
   const QString name = sanitizeForEscPos(trimText(shop.businessName));
   if (!name.isEmpty()) centred(name);
   const QString address = sanitizeForEscPos(trimmedOrEmpty(shop.address));
@@ -91,15 +95,15 @@ ReceiptDoc buildWarrantyClaimSlipDoc(const WarrantyClaimSlipData &data, bool bn,
   const QString rule(n, QLatin1Char('-'));
   lines << rule;
   for (const KeyValue &kv : warrantyClaimSlipRows(data, bn, clock)) {
-    lines << sanitizeForEscPos(kv.first + QStringLiteral(": ") + kv.second);
+    lines << receipt_layout::wrap(sanitizeForEscPos(kv.first + QStringLiteral(": ") + kv.second), n);
   }
   const QString problem = sanitizeForEscPos(trimmedOrEmpty(data.problemDescription));
   if (!problem.isEmpty()) {
     lines << rule << pdf::bilingual(bn, "Problem:", "সমস্যা:") << slipWrap(problem, n);
   }
   lines << rule << slipWrap(pdf::bilingual(bn, "Keep this slip to collect your unit.", "ইউনিট সংগ্রহের জন্য এই স্লিপটি সংরক্ষণ করুন।"), n);
-  lines << QString() << pdf::bilingual(bn, "Customer signature: ____________", "গ্রাহকের স্বাক্ষর: ____________")
-        << pdf::bilingual(bn, "Received by: ____________", "গ্রহণকারী: ____________");
+  lines << QString() << receipt_layout::wrap(pdf::bilingual(bn, "Customer signature: ____________", "গ্রাহকের স্বাক্ষর: ____________"), n)
+        << receipt_layout::wrap(pdf::bilingual(bn, "Received by: ____________", "গ্রহণকারী: ____________"), n);
   ReceiptDoc doc;
   doc.width = width;
   doc.lines = lines;

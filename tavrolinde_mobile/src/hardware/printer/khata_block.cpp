@@ -33,7 +33,7 @@ ReceiptDoc buildStatementDoc(const StatementDocInput &input) {
   if (isPrintableStatutoryId(bin)) lines.append(kv(tr("BIN", "বিআইএন"), bin, cols));
   if (isPrintableStatutoryId(tin)) lines.append(kv(tr("TIN", "টিআইএন"), tin, cols));
   const QString customer = sanitizeForEscPos(input.customerName);
-  if (!customer.isEmpty()) lines.append(kv(tr("Customer", "গ্রাহক"), customer, cols));
+  if (!customer.isEmpty()) lines.append(kvWrapped(tr("Customer", "গ্রাহক"), customer, cols));
   const QString phone = sanitizeForEscPos(input.phone);
   if (!phone.isEmpty()) lines.append(kv(tr("Phone", "মোবাইল"), phone, cols));
   const QDateTime t = toDhakaFixedOffset(input.now);

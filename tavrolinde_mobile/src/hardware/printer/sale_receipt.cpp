@@ -128,7 +128,7 @@ class ReceiptWriter {
   void items() {
     rule();
     if (!customer_.isEmpty()) {
-      add(kv(in_.isMotors ? tr("Buyer", "ক্রেতা") : tr("Customer", "গ্রাহক"), customer_, cols_));
+      add(kvWrapped(in_.isMotors ? tr("Buyer", "ক্রেতা") : tr("Customer", "গ্রাহক"), customer_, cols_));
       rule();
     }
     centred(tr("Items", "পণ্য"));
@@ -247,7 +247,7 @@ class ReceiptWriter {
     add(block);
     // Named above the items already when the receipt knows its customer.
     const QString customer = sanitizeForEscPos(trimText(k.customerName));
-    if (!customer.isEmpty() && customer_.isEmpty()) add(kv(tr("Customer", "গ্রাহক"), customer, cols_));
+    if (!customer.isEmpty() && customer_.isEmpty()) add(kvWrapped(tr("Customer", "গ্রাহক"), customer, cols_));
   }
 
   void note() {

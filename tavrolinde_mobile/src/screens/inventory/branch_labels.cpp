@@ -25,7 +25,10 @@ QString branchLabelIn(bool bengali, const BranchesSnapshot *branches, const QStr
 QString branchLabel(const QWidget *context, ProviderContainer &container, const QString &branchId) {
   if (branchId.isEmpty()) return QStringLiteral("—");
   const AsyncValue<BranchesSnapshot> list = container.read(branchesListProvider(BranchesQuery{}));
-  return branchLabelIn(isBengaliContext(context), list.hasValue() ? &list.value() : nullptr, branchId);
+  if (list.hasValue()) {
+    if (const std::optional<QString> name = listedBranchName(container, list.value(), branchId)) return *name;
+  }
+  return branchLabelIn(isBengaliContext(context), nullptr, branchId);
 }
 
 QString branchPairLabel(const QWidget *context, ProviderContainer &container, const QString &fromId,

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/cart_discount.h"
+#include "tavrolinde_mobile/src/state/counter_scan.h"
 #include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
@@ -35,10 +36,11 @@
 
 namespace tavro {
 
-std::optional<qint64> effectiveWarrantyDays(const CartLine &line) {
+std::optional<qint64> effectiveWarrantyDays(const CartLine &line, std::optional<qint64> unitDays) {
   if (line.warrantyDaysOverride && *line.warrantyDaysOverride >= 0 && *line.warrantyDaysOverride <= 3650) {
     return line.warrantyDaysOverride;
   }
+  if (unitDays.value_or(0) >= 1) return unitDays;
   if (line.product.warrantyDays.value_or(0) >= 1) return line.product.warrantyDays;
   return std::nullopt;
 }
@@ -328,9 +330,9 @@ QCoro::Task<std::optional<LinePriceAnswer>> showLinePriceDialog(QWidget *context
   return showAppModalSheet<LinePriceAnswer>(context, std::move(build), options);
 }
 
-QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line) {
+QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line, std::optional<qint64> unitDays) {
   using namespace line_edits_detail;
-  ModalContentBuilder<LineWarrantyResult> build = [line](ModalRoute<LineWarrantyResult> &route) -> QWidget * {
+  ModalContentBuilder<LineWarrantyResult> build = [line, unitDays](ModalRoute<LineWarrantyResult> &route) -> QWidget * {
     auto *content = new QWidget(route.context());
     const bool bn = isBengaliContext(route.context());
     DialogParts parts = dialogFrame(content, bn, trEnBn(bn, QStringLiteral("Warranty"), QStringLiteral("ওয়ারান্টি")),
@@ -340,7 +342,7 @@ QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *c
                                     "pos-line-warranty-field", "pos-line-warranty-error");
     parts.note->setVisible(false);
     parts.field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parts.field));
-    const std::optional<qint64> effective = effectiveWarrantyDays(line);
+    const std::optional<qint64> effective = effectiveWarrantyDays(line, unitDays);
     parts.field->setText(QString::number(effective.value_or(0)));
     QPushButton *cancel = dialogButton(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), "pos-line-warranty-cancel", false);
     parts.buttons->addWidget(cancel);
@@ -395,7 +397,14 @@ CartLineEditChips::CartLineEditChips(ProviderContainer &container, qsizetype ind
   const QString n = QString::number(index);
   ProviderContainer *c = &container;
   if (vertical == BusinessVertical::gadget || vertical == BusinessVertical::motors) {
-    const std::optional<qint64> days = effectiveWarrantyDays(line);
+    std::optional<qint64> unitDays;
+    if (line.isSerializedLine()) {
+      Cart one;
+      one.lines = {line};
+      const QHash<QString, qint64> byUnit = warrantyDaysByUnitId(container, one);
+      if (byUnit.contains(*line.unitId)) unitDays = byUnit.value(*line.unitId);
+    }
+    const std::optional<qint64> days = effectiveWarrantyDays(line, unitDays);
     QString label;
     if (!days) {
       label = trEnBn(bn, QStringLiteral("Set warranty"), QStringLiteral("ওয়ারান্টি দিন"));
@@ -406,14 +415,14 @@ CartLineEditChips::CartLineEditChips(ProviderContainer &container, qsizetype ind
     }
     QToolButton *warranty = chip(this, QStringLiteral("pos-line-warranty-chip-") + n, QStringLiteral("shield-check"), label,
                                  line.warrantyDaysOverride.has_value());
-    connect(warranty, &QToolButton::clicked, this, [this, c, index, line] {
+    connect(warranty, &QToolButton::clicked, this, [this, c, index, line, unitDays] {
       fireAndForget(
-          [](QPointer<QWidget> self, ProviderContainer *c, qsizetype index, CartLine line) -> QCoro::Task<void> {
-            const std::optional<LineWarrantyResult> result = co_await showLineWarrantyDialog(self, line);
+          [](QPointer<QWidget> self, ProviderContainer *c, qsizetype index, CartLine line, std::optional<qint64> unitDays) -> QCoro::Task<void> {
+            const std::optional<LineWarrantyResult> result = co_await showLineWarrantyDialog(self, line, unitDays);
             if (!self || !result) co_return;
             c->notifier(posCartProvider)
                 .setLineWarrantyDays(index, result->backToDefault ? std::nullopt : std::optional<qint64>(result->days));
-          }(QPointer<QWidget>(this), c, index, line),
+          }(QPointer<QWidget>(this), c, index, line, unitDays),
           QStringLiteral("pos.line_warranty"));
     });
     row->addWidget(warranty);

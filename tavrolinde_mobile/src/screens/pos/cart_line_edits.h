@@ -21,8 +21,9 @@ struct LineWarrantyResult {
   bool operator==(const LineWarrantyResult &) const = default;
 };
 
-// The line's own warranty when set within 0..3650, else the product's when at least 1 day, else none.
-std::optional<qint64> effectiveWarrantyDays(const CartLine &line);
+// The line's own warranty when set within 0..3650, else its unit's (a bought-back phone carries its own days)
+// or the product's when at least 1 day, else none.
+std::optional<qint64> effectiveWarrantyDays(const CartLine &line, std::optional<qint64> unitDays = std::nullopt);
 // A whole-pack line: not weighed, not loose, no sold unit.
 bool lineMrpComparable(const CartLine &line);
 // The price the line would have without a custom price.
@@ -41,6 +42,7 @@ struct LinePriceAnswer {
 // approving manager's PIN. The vertical is the business vertical's wire name ("virarozi", "gadget", ...).
 QCoro::Task<std::optional<LinePriceAnswer>> showLinePriceDialog(QWidget *context, ProviderContainer &container, qsizetype index,
                                                                 CartLine line, QString vertical);
-QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line);
+QCoro::Task<std::optional<LineWarrantyResult>> showLineWarrantyDialog(QWidget *context, CartLine line,
+                                                                       std::optional<qint64> unitDays = std::nullopt);
 
 }  // namespace tavro

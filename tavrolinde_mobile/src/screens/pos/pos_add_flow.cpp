@@ -78,7 +78,11 @@ QCoro::Task<void> addResolvedProductToCart(ProviderContainer &container, QWidget
   }
   if (product.isSerialized()) {
     const auto units = container.read(productUnitRepositoryProvider);
-    const QList<ProductUnit> devices = units ? units->inStockUnitsFor(product.id) : QList<ProductUnit>{};
+    QList<ProductUnit> devices = units ? units->inStockUnitsFor(product.id) : QList<ProductUnit>{};
+    // A device travelling on a transfer or kept at another branch is not this till's to offer.
+    devices.removeIf([&container](const ProductUnit &device) {
+      return container.notifier(posCartProvider).saleRefusalFor(device) != UnitLineRefusal::none;
+    });
     if (devices.isEmpty()) {
       showAppSnackBarOn(view, pos_texts::noDevicesInStock(product.name, bn));
       co_return;

@@ -16,6 +16,8 @@ QString refusalName(UnitLineRefusal refusal) {
     case UnitLineRefusal::alreadyOnThisLine: return QStringLiteral("alreadyOnThisLine");
     case UnitLineRefusal::cartFull: return QStringLiteral("cartFull");
     case UnitLineRefusal::lineOutOfRange: return QStringLiteral("lineOutOfRange");
+    case UnitLineRefusal::inTransit: return QStringLiteral("inTransit");
+    case UnitLineRefusal::otherBranch: return QStringLiteral("otherBranch");
   }
   return QStringLiteral("none");
 }
@@ -48,6 +50,17 @@ std::optional<QString> unitRefusalMessage(bool bn, UnitLineRefusal refusal, cons
     case UnitLineRefusal::lineOutOfRange:
       return trEnBn(bn, QStringLiteral("The line this device was meant for is no longer in the cart. Scan the product again."),
                     QStringLiteral("যে লাইনটিতে ডিভাইসটি যুক্ত করার কথা ছিল সেটি আর কার্টে নেই। পণ্যটি আবার স্ক্যান করুন।"));
+    case UnitLineRefusal::inTransit:
+      return opening + trEnBn(bn,
+                              QStringLiteral(" in transit on a branch transfer — it cannot be sold at either branch "
+                                             "until it is received."),
+                              QStringLiteral(" শাখা ট্রান্সফারে চলমান — গ্রহণ করার আগে কোনো শাখাতেই বিক্রি করা যাবে না।"));
+    case UnitLineRefusal::otherBranch:
+      return opening + trEnBn(bn,
+                              QStringLiteral(" at another branch — it sells only at the branch that holds it. "
+                                             "Transfer it here first."),
+                              QStringLiteral(" অন্য শাখায় আছে — যে শাখায় আছে শুধু সেখানেই বিক্রি করা যায়। আগে এই শাখায় "
+                                             "ট্রান্সফার করুন।"));
     case UnitLineRefusal::cartFull:
       return trEnBn(bn, QStringLiteral("One sale can hold at most 200 lines. Complete this sale, then start a new one for the rest."),
                     QStringLiteral("একটি বিক্রয়ে সর্বোচ্চ 200 টি লাইন রাখা যায়। এই বিক্রয়টি সম্পন্ন করে নতুন একটি বিক্রয় শুরু করুন।"));

@@ -430,7 +430,16 @@ QCoro::Task<void> VehicleLeadsTabBody::createBooking(VehicleLeadRow lead) {
   args.buyerName = lead.name;
   args.buyerPhone = lead.phone;
   args.mktCustomerId = lead.mktCustomerId;
-  co_await showVehicleBookingCreateSheet(this, container_, std::move(args));
+  const QPointer<VehicleLeadsTabBody> self(this);
+  const std::optional<bool> booked = co_await showVehicleBookingCreateSheet(this, container_, std::move(args));
+  if (!self || !booked || !*booked) co_return;
+  // The booking is the deal: the lead moves to won (where the person may move leads) and the page says so.
+  const bool moved = setup_.canManage && vehicleLeadMoves(lead.status).contains(QStringLiteral("won")) &&
+                     write(lead.id, QStringLiteral("won"), std::nullopt);
+  settingsSnack(this, moved ? trEnBn(bn_, QStringLiteral("Booking created — the lead is marked won."),
+                                     QStringLiteral("বুকিং তৈরি হয়েছে — লিডটি সফল হিসেবে চিহ্নিত হয়েছে।"))
+                            : trEnBn(bn_, QStringLiteral("Booking created."), QStringLiteral("বুকিং তৈরি হয়েছে।")));
+  co_await afterWrite();
 }
 
 // --- The inbox ------------------------------------------------------------------------------------------------

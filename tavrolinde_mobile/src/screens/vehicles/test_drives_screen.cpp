@@ -208,8 +208,12 @@ void VehicleTestDriveTabBody::redraw() {
     QString title = drive.vehicleUnitId;
     std::optional<QString> leadLine;
     try {
+      // The vehicle by its model's name, with its chassis number when it has one to tell two alike apart.
+      title = vehicleUnitTitle(container_, drive.vehicleUnitId);
       if (const std::optional<VehicleUnitRow> unit = findVehicleUnit(container_, drive.vehicleUnitId)) {
-        if (unit->vinChassis && !unit->vinChassis->isEmpty()) title = *unit->vinChassis;
+        if (unit->vinChassis && !unit->vinChassis->isEmpty() && *unit->vinChassis != title) {
+          title += QStringLiteral(" · ") + *unit->vinChassis;
+        }
       }
       if (const std::optional<VehicleLeadRow> lead = findVehicleLead(container_, drive.leadId)) {
         leadLine = lead->name + QStringLiteral(" · ") + lead->phone;

@@ -71,7 +71,7 @@ QStringList vehiclePaperTypes() {
 }
 
 VehiclePaperPlan vehiclePaperPlan(const QString &regStatus, const std::optional<QString> &auctionGrade,
-                                  const QList<VehicleUnitDocumentRow> &stored, bool bn) {
+                                  const QList<VehicleUnitDocumentRow> &stored, bool bn, bool motorbike) {
   const QStringList expected = expectedVehicleDocTypes(regStatus, auctionGrade);
   VehiclePaperPlan plan;
   for (const QString &type : vehiclePaperTypes()) {
@@ -92,11 +92,19 @@ VehiclePaperPlan vehiclePaperPlan(const QString &regStatus, const std::optional<
     plan.noteBody = trEnBn(bn, QStringLiteral("Only a reconditioned import has these."), QStringLiteral("এগুলো শুধু রিকন্ডিশন্ড আমদানির জন্য।"));
   } else {
     plan.noteTitle = trEnBn(bn, QStringLiteral("After BRTA registration"), QStringLiteral("বিআরটিএ নিবন্ধনের পরে"));
-    plan.noteBody = regStatus == QLatin1String("recon_unregistered")
-                        ? trEnBn(bn, QStringLiteral("This car has no Bangladeshi plate yet, so these papers do not exist until the BRTA registers it."),
-                                 QStringLiteral("এই গাড়ির এখনো বিডি নম্বরপ্লেট নেই — বিআরটিএ নিবন্ধনের আগে এই কাগজগুলো তৈরিই হয় না।"))
-                        : trEnBn(bn, QStringLiteral("A brand-new car carries no papers until the BRTA registers it."),
-                                 QStringLiteral("একেবারে নতুন গাড়ির কাগজপত্র বিআরটিএ নিবন্ধনের পরেই তৈরি হয়।"));
+    if (motorbike) {
+      plan.noteBody = regStatus == QLatin1String("recon_unregistered")
+                          ? trEnBn(bn, QStringLiteral("This motorbike has no Bangladeshi plate yet, so these papers do not exist until the BRTA registers it."),
+                                   QStringLiteral("এই মোটরসাইকেলের এখনো বিডি নম্বরপ্লেট নেই — বিআরটিএ নিবন্ধনের আগে এই কাগজগুলো তৈরিই হয় না।"))
+                          : trEnBn(bn, QStringLiteral("A brand-new motorbike carries no papers until the BRTA registers it."),
+                                   QStringLiteral("একেবারে নতুন মোটরসাইকেলের কাগজপত্র বিআরটিএ নিবন্ধনের পরেই তৈরি হয়।"));
+    } else {
+      plan.noteBody = regStatus == QLatin1String("recon_unregistered")
+                          ? trEnBn(bn, QStringLiteral("This car has no Bangladeshi plate yet, so these papers do not exist until the BRTA registers it."),
+                                   QStringLiteral("এই গাড়ির এখনো বিডি নম্বরপ্লেট নেই — বিআরটিএ নিবন্ধনের আগে এই কাগজগুলো তৈরিই হয় না।"))
+                          : trEnBn(bn, QStringLiteral("A brand-new car carries no papers until the BRTA registers it."),
+                                   QStringLiteral("একেবারে নতুন গাড়ির কাগজপত্র বিআরটিএ নিবন্ধনের পরেই তৈরি হয়।"));
+    }
   }
   return plan;
 }

@@ -30,8 +30,9 @@ struct VehiclePaperPlan {
 
 // Each type's stored paper, or a "missing" placeholder with an empty id; a type is shown now when the unit is
 // expected to carry it or its paper holds something (a status other than "missing", a scan or an expiry).
+// The note names the vehicle as what it is, a car or a motorbike.
 VehiclePaperPlan vehiclePaperPlan(const QString &regStatus, const std::optional<QString> &auctionGrade,
-                                  const QList<VehicleUnitDocumentRow> &stored, bool bn);
+                                  const QList<VehicleUnitDocumentRow> &stored, bool bn, bool motorbike = false);
 
 // What the paper dialog hands back on Save.
 struct VehicleDocumentChoice {

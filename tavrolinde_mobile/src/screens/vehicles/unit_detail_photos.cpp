@@ -344,6 +344,7 @@ void VehiclePhotoSection::apply(Setup setup) {
 
 QWidget *VehiclePhotoSection::leadTile() {
   const bool bn = setup_.bn;
+  const QString glyph = setup_.motorbike ? QStringLiteral("scooter") : QStringLiteral("car-front");
   if (setup_.catalogImageUrl && !setup_.catalogImageUrl->isEmpty()) {
     auto *tile = new QWidget(strip_);
     tile->setObjectName(QStringLiteral("vehicle-unit-catalog-default-tile"));
@@ -351,7 +352,7 @@ QWidget *VehiclePhotoSection::leadTile() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto *view = new NetworkImageView(setup_.imageLoader, *setup_.catalogImageUrl, NetworkImageView::Fit::cover, nullptr,
-                                      glyphTile(QStringLiteral("car-front"), QString(), nullptr), kTileRadius, tile);
+                                      glyphTile(glyph, QString(), nullptr), kTileRadius, tile);
     view->setFixedSize(VehiclePhotoTile::kSide, VehiclePhotoTile::kSide);
     column->addWidget(view);
     QLabel *caption = entryText(trEnBn(bn, QStringLiteral("Catalog default"), QStringLiteral("ক্যাটালগ ডিফল্ট")), kitTextTheme().labelSmall,
@@ -360,7 +361,7 @@ QWidget *VehiclePhotoSection::leadTile() {
     column->addWidget(caption);
     return tile;
   }
-  QWidget *none = glyphTile(QStringLiteral("car-front"), trEnBn(bn, QStringLiteral("No photos"), QStringLiteral("কোনো ছবি নেই")), strip_);
+  QWidget *none = glyphTile(glyph, trEnBn(bn, QStringLiteral("No photos"), QStringLiteral("কোনো ছবি নেই")), strip_);
   none->setObjectName(QStringLiteral("vehicle-unit-no-photos"));
   return none;
 }

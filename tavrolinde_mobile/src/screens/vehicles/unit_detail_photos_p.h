@@ -140,6 +140,8 @@ class VehiclePhotoSection final : public QWidget {
     bool busy = false;
     bool canManage = false;
     bool bn = false;
+    // A motorbike's placeholder is a motorbike's.
+    bool motorbike = false;
     std::shared_ptr<ImageLoader> imageLoader;
     VehicleThumbStore *thumbs = nullptr;
     std::function<void()> onAdd;

@@ -356,6 +356,7 @@ void VehicleUnitDetailScreen::showContent(const VehicleUnitRow &unit) {
   strip.busy = busy_;
   strip.canManage = canManage;
   strip.bn = bn;
+  strip.motorbike = unit.vehicleClass == QLatin1String("motorbike");
   strip.imageLoader = container_.read(imageLoaderProvider);
   strip.thumbs = thumbs_;
   strip.onAdd = [self] {
@@ -436,7 +437,8 @@ void VehicleUnitDetailScreen::showContent(const VehicleUnitRow &unit) {
 QWidget *VehicleUnitDetailScreen::buildPapers(const VehicleUnitRow &unit, const QList<VehicleUnitDocumentRow> &papers, QWidget *parent) {
   const bool bn = bn_;
   const QPointer<VehicleUnitDetailScreen> self(this);
-  const VehiclePaperPlan plan = vehiclePaperPlan(unit.regStatus, unit.auctionGrade, papers, bn);
+  const VehiclePaperPlan plan =
+      vehiclePaperPlan(unit.regStatus, unit.auctionGrade, papers, bn, unit.vehicleClass == QLatin1String("motorbike"));
   auto *box = new QWidget(parent);
   box->setObjectName(QStringLiteral("vehicle-unit-papers"));
   auto *column = new QVBoxLayout(box);

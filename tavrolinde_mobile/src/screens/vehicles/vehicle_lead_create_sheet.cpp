@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/vehicle_leads.h"
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
@@ -65,8 +66,19 @@ VehicleLeadCreateSheet::VehicleLeadCreateSheet(ProviderContainer &container, std
   const QString unitCaption = trEnBn(bn, QStringLiteral("Vehicle unit (optional)"), QStringLiteral("ভেহিকল ইউনিট (ঐচ্ছিক)"));
   unit_->setPlaceholderText(unitCaption);
   try {
-    for (const VehicleUnitRow &unit : listVehicleUnits(container_, kUnitLimit)) {
-      unit_->addItem(unit.vinChassis && !unit.vinChassis->isEmpty() ? *unit.vinChassis : unit.id, unit.id);
+    // Each by its model's name and chassis number; a unit known by neither cannot be told apart, so is not offered.
+    const QList<VehicleUnitRow> units = listVehicleUnits(container_, kUnitLimit);
+    QStringList productIds;
+    for (const VehicleUnitRow &unit : units) {
+      if (unit.productId && !unit.productId->isEmpty()) productIds.append(*unit.productId);
+    }
+    const QHash<QString, QString> names = vehicleProductNames(container_, productIds);
+    for (const VehicleUnitRow &unit : units) {
+      QStringList parts;
+      if (const QString name = names.value(unit.productId.value_or(QString())); !name.isEmpty()) parts.append(name);
+      if (unit.vinChassis && !unit.vinChassis->isEmpty()) parts.append(*unit.vinChassis);
+      if (parts.isEmpty()) continue;
+      unit_->addItem(parts.join(QStringLiteral(" · ")), unit.id);
     }
   } catch (const std::exception &) {
     // An unreadable mirror: the lead is logged without a unit.

@@ -2,6 +2,7 @@
 #include "tavrolinde_mobile/src/hardware/pdf/emi_invoice.h"
 #include "tavrolinde_mobile/src/hardware/pdf/warranty_claim_slip.h"
 #include "tavrolinde_mobile/src/hardware/printer/canvas_raster_text.h"
+#include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tests/support/await_task.h"
 #include "tests/support/escpos_decoder.h"
 #include "tests/support/fake_clock.h"
@@ -198,6 +199,29 @@ TEST(WarrantyClaimSlipThermal, ClosingSentenceWrapsOnNarrowPaperOnly) {
 
   const ReceiptDoc wide = buildWarrantyClaimSlipDoc(d, false, kSlipShop, ReceiptWidth::mm80, clock);
   EXPECT_TRUE(wide.lines.contains(QStringLiteral("Keep this slip to collect your unit.")));
+}
+
+// On 58 mm paper every line keeps to the paper's 32 columns in both languages: a long address, a long name
+// with its phone and a long serial go on in the next line, each whole.
+TEST(WarrantyClaimSlipThermal, EveryLineFitsNarrowPaperAndTheCustomerIsWhole) {
+  test::FakeClock clock;
+  WarrantyClaimSlipData d = claim();
+  d.customerName = QStringLiteral("Nusrat Jahan Chowdhury");
+  d.customerPhone = QStringLiteral("01819-555555");
+  d.serialNo = QStringLiteral("SN-R58W21ABC-0045-7781-XX");
+  WarrantyClaimSlipShop shop = kSlipShop;
+  shop.address = QStringLiteral("Level 4, Police Plaza Concord, Road 144, Gulshan 1, Dhaka 1212");
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "bn" : "en");
+    const ReceiptDoc doc = buildWarrantyClaimSlipDoc(d, bn, shop, ReceiptWidth::mm58, clock);
+    for (const QString &line : doc.lines) {
+      EXPECT_LE(receipt_layout::displayWidth(line), 32) << line.toStdString();
+    }
+    const QString flowing = doc.lines.join(QLatin1Char(' ')).simplified();
+    EXPECT_TRUE(flowing.contains(QStringLiteral("Nusrat Jahan Chowdhury · 01819-555555"))) << doc.asText().toStdString();
+    EXPECT_TRUE(flowing.contains(QStringLiteral("SN-R58W21ABC-0045-7781-XX")));
+    EXPECT_TRUE(flowing.contains(QStringLiteral("Road 144, Gulshan 1, Dhaka 1212")));
+  }
 }
 
 TEST(WarrantyClaimSlipThermal, StatutoryLineAndSanitisedTexts) {

@@ -349,6 +349,48 @@ TEST(SaleReceipt, TheBuyerIsNamedAndHoldsTheWarrantyAndAVehicleShowsItsVin) {
   EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("holder")));
 }
 
+// On 58 mm paper a customer or buyer whose name and phone do not fit one row goes on in the next line, as
+// the warranty holder's does, with the space after the colon; a short one keeps its one row.
+TEST(SaleReceipt, TheCustomersRowWrapsOnNarrowPaperAsTheWarrantyHoldersDoes) {
+  struct Case {
+    bool motors;
+    bool bn;
+    const char *name;
+    const char *phone;
+    const char *firstLine;  // none: the party's single row
+  } const cases[] = {
+      {false, false, "Nusrat Jahan", "01819-555555", "Customer: Nusrat Jahan ·"},
+      {true, false, "Arif Chowdhury", "01715123456", "Buyer: Arif Chowdhury ·"},
+      {false, true, "Nusrat Jahan", "01819-555555", "গ্রাহক: Nusrat Jahan ·"},
+      {false, false, "Rahim", "017110", nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SaleReceiptInput in = baseInput();
+    in.width = ReceiptWidth::mm58;
+    in.languageCode = c.bn ? QStringLiteral("bn") : QStringLiteral("en");
+    in.isPharmacy = false;
+    in.isMotors = c.motors;
+    CartLine unit = makeTillLine(2750000, 1, QStringLiteral("PH"));
+    unit.product.warrantyDays = 365;
+    unit.unitId = QStringLiteral("unit_1");
+    unit.imei = QStringLiteral("356789104455661");
+    in.cart.lines = {unit};
+    const QString party = QString::fromUtf8(c.name) + QStringLiteral(" · ") + QString::fromUtf8(c.phone);
+    in.customer = receiptPartyText(QString::fromUtf8(c.name), QString::fromUtf8(c.phone));
+    const QStringList lines = linesOf(in);
+    const QString key = c.bn ? QStringLiteral("গ্রাহক") : QString::fromLatin1(c.motors ? "Buyer" : "Customer");
+    if (!c.firstLine) {
+      EXPECT_TRUE(lines.contains(kv(key, party, 32))) << lines.join('\n').toStdString();
+      continue;
+    }
+    const qsizetype at = lines.indexOf(QString::fromUtf8(c.firstLine));
+    ASSERT_GE(at, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[at + 1], QString::fromUtf8(c.phone));
+    for (const QString &line : lines) EXPECT_LE(receipt_layout::displayWidth(line), 32) << line.toStdString();
+  }
+}
+
 TEST(SaleReceipt, ALineTakenFromTwoLotsNamesEachLot) {
   SaleReceiptInput in = baseInput();
   in.isPharmacy = true;

@@ -234,7 +234,7 @@ TEST_F(SerializedIntakeScreenTest, PickingAModelKeepsPricesAndClearsUnitFields) 
   typeInto(QStringLiteral("serialized-intake-field-color"), QStringLiteral("Blue"));
   click(QStringLiteral("serialized-intake-model-field"));
   ASSERT_TRUE(rig.settleUntil([&] { return field(QStringLiteral("serialized-intake-model-search")) != nullptr; }));
-  EXPECT_NE(rig.visible(QStringLiteral("serialized-intake-model-none")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("serialized-intake-model-none")), nullptr) << "nothing typed yet is not a search that found nothing";
   QTest::keyClicks(field(QStringLiteral("serialized-intake-model-search")), QStringLiteral("Vivo"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("serialized-intake-model-option-p2")) != nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("serialized-intake-model-option-p3")), nullptr) << "pooled products are not offered";

@@ -144,7 +144,7 @@ TEST(TradeInIdentification, PickerSheetListsSerializedModelsOnly) {
   auto *form = rig.showForm();
   rig.click(QStringLiteral("tradein-pick-model-button"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-model-search-field")) != nullptr; }));
-  EXPECT_TRUE(rig.visible(QStringLiteral("tradein-model-empty")));
+  EXPECT_FALSE(rig.visible(QStringLiteral("tradein-model-empty"))) << "nothing typed yet is not a search that found nothing";
   rig.type(QStringLiteral("tradein-model-search-field"), QStringLiteral("galaxy"));
   EXPECT_TRUE(rig.visible(QStringLiteral("tradein-model-option-p_s21")));
   EXPECT_FALSE(rig.visible(QStringLiteral("tradein-model-option-p_case")));

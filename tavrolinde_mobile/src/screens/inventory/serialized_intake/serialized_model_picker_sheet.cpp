@@ -52,7 +52,8 @@ QCoro::Task<std::optional<Product>> showSerializedModelPickerSheet(QWidget *cont
         delete item;
       }
       const QList<Product> matches = search(text);
-      if (matches.isEmpty()) {
+      // Nothing typed yet matches nothing: the field's own hint says what to type.
+      if (matches.isEmpty() && !text.trimmed().isEmpty()) {
         QLabel *none = peripheryLabel(trEnBn(bn, QStringLiteral("No serialized models match"), QStringLiteral("কোনো সিরিয়ালযুক্ত মডেল মেলেনি")),
                                       ColorToken::fgMuted, results);
         none->setObjectName(QStringLiteral("serialized-intake-model-none"));

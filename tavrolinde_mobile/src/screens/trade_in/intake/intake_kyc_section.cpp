@@ -24,6 +24,7 @@
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -105,6 +106,7 @@ QCoro::Task<std::optional<QDate>> showDobPicker(QWidget *context, QDate initial,
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setLocale(panel->locale());
+    markShopRestDays(calendar);
     // The weekday names in the theme's text colour on its surface: the default header is light whatever the
     // theme, and the dark theme's light text vanished on it.
     bindStyleSheet(calendar, [calendar](const ViraroziColors &colors) {

@@ -215,6 +215,8 @@ QCoro::Task<std::optional<Product>> showModelPickerSheet(QWidget *context, Seria
         delete item;
       }
       const QList<Product> found = search(text);
+      // Nothing typed yet matches nothing: the field's own hint says what to type.
+      if (found.isEmpty() && text.trimmed().isEmpty()) return;
       if (found.isEmpty()) {
         rows->addWidget(entryText(trEnBn(bn, QStringLiteral("No serialized models match"), QStringLiteral("কোনো সিরিয়ালাইজড মডেল মেলেনি")),
                                   kitTextTheme().bodySmall, ColorToken::fgMuted, QStringLiteral("tradein-model-empty"), list));

@@ -296,7 +296,7 @@ VehicleIntakePriceStep::VehicleIntakePriceStep(ProviderContainer &container, Veh
   setObjectName(QStringLiteral("vehicle-intake-step-price"));
   QVBoxLayout *column = stepColumn(this);
   const std::function<void()> changed = hooks.changed;
-  column->addWidget(intakeHeading(trEnBn(bn, QStringLiteral("Pricing (D6)"), QStringLiteral("মূল্য (D6)")), this));
+  column->addWidget(intakeHeading(trEnBn(bn, QStringLiteral("Pricing"), QStringLiteral("মূল্য")), this));
   const QString prefix = sessionCurrencySymbol(true) + QLatin1Char(' ');
   const auto money = [&](const QString &key, QString &target) {
     QLineEdit *field = intakeField(key, target, changed, this);
