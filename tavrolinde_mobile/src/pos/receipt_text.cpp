@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -43,8 +44,12 @@ QString receiptQuantityText(const CartLine &line, bool bengali) {
   std::optional<QString> unit = line.soldUom;
   if (!unit && line.isLoose) unit = looseUnitLabelForForm(line.product.form).value_or(line.product.uom);
   QString text = QString::number(line.qty);
-  if (unit) text += QLatin1Char(' ') + uomWordLocalized(*unit, bengali);
-  return text;
+  if (!unit) return text;
+  // "1 tablet", "5 tablets", "2 boxes"; Bengali words do not change with the count.
+  const QString word = uomWordLocalized(*unit, bengali);
+  if (line.qty == 1 || bengali || word.endsWith(QLatin1Char('s'))) return text + QLatin1Char(' ') + word;
+  if (word.endsWith(QLatin1Char('x'))) return text + QLatin1Char(' ') + word + QStringLiteral("es");
+  return text + QLatin1Char(' ') + packUnitCountWord(*unit, false);
 }
 
 QString loyaltyRedeemLabel(qint64 points, bool bengali) {
