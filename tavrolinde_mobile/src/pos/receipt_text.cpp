@@ -44,12 +44,8 @@ QString receiptQuantityText(const CartLine &line, bool bengali) {
   std::optional<QString> unit = line.soldUom;
   if (!unit && line.isLoose) unit = looseUnitLabelForForm(line.product.form).value_or(line.product.uom);
   QString text = QString::number(line.qty);
-  if (!unit) return text;
-  // "1 tablet", "5 tablets", "2 boxes"; Bengali words do not change with the count.
-  const QString word = uomWordLocalized(*unit, bengali);
-  if (line.qty == 1 || bengali || word.endsWith(QLatin1Char('s'))) return text + QLatin1Char(' ') + word;
-  if (word.endsWith(QLatin1Char('x'))) return text + QLatin1Char(' ') + word + QStringLiteral("es");
-  return text + QLatin1Char(' ') + packUnitCountWord(*unit, false);
+  if (unit) text += QLatin1Char(' ') + unitWordForCount(line.qty, *unit, bengali);
+  return text;
 }
 
 QString loyaltyRedeemLabel(qint64 points, bool bengali) {

@@ -225,6 +225,8 @@ std::optional<Refusal> bookOrderCreate(Json &books, const std::vector<Json> &pro
              {"vat_rate_bps", bps}, {"vat_minor", lineVat}, {"line_total_minor", goods + lineVat}};
     if (!bookText(*product, "sku").empty()) row["product_sku"] = product->value("sku", Json(""));
     if (line.contains("variant_breakdown")) row["variant_breakdown"] = line.value("variant_breakdown", Json());
+    // The piece the quantity counts, as the order named it.
+    if (!bookText(line, "uom").empty()) row["uom"] = line.value("uom", Json(""));
     booked.push_back(std::move(row));
     subtotal += goods;
     vat += lineVat;
@@ -458,7 +460,7 @@ ApiStandin::Json ApiStandin::poReceiptVariance(const QString &slug, const Json &
     const qint64 qty = line.contains("qty_received") ? bookNumber(line, "qty_received") : bookNumber(line, "qty");
     if (orderLine.empty()) {
       variance.push_back(Json{{"kind", "off_po"}, {"grn_line_id", line.value("id", Json(""))}, {"product_id", line.value("product_id", Json(""))},
-                              {"qty_received", qty}});
+                              {"product_name", line.value("product_name", Json(""))}, {"qty_received", qty}});
       continue;
     }
     now[orderLine] += qty;
@@ -473,7 +475,8 @@ ApiStandin::Json ApiStandin::poReceiptVariance(const QString &slug, const Json &
     const qint64 over = taken->second + previously - bookNumber(line, "qty_ordered");
     if (over <= 0) continue;
     variance.push_back(Json{{"kind", "over_receipt"}, {"grn_line_id", first[id]},
-                            {"product_id", line.value("product_id", Json(""))}, {"qty_received", taken->second},
+                            {"product_id", line.value("product_id", Json(""))}, {"product_name", line.value("product_name", Json(""))},
+                            {"qty_received", taken->second},
                             {"qty_ordered", bookNumber(line, "qty_ordered")}, {"qty_previously_received", previously}, {"over_by", over}});
   }
   return variance;
