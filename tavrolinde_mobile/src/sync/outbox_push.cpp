@@ -250,6 +250,9 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
   if (!disposed && !followUps.finalizedReceipts.isEmpty() && config.onReceiptsFinalized) {
     bookkeeping("fetching the received lots back", [&] { config.onReceiptsFinalized(slug, followUps.finalizedReceipts); });
   }
+  if (!disposed && followUps.purchasingBooked && config.onPurchasingBooked) {
+    bookkeeping("reading the purchasing pages again", [&] { config.onPurchasingBooked(slug); });
+  }
   // A finalized count changed the counted lots on the server only: the device reads them again now, where
   // the next pull may be a quarter of an hour away.
   if (!disposed && !followUps.finalizedStockTakes.isEmpty() && config.onStockCounted) {

@@ -7,6 +7,9 @@ namespace tavro {
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted) {
   PushFollowUps followUps;
   for (const OutboxRecord *row : accepted) {
+    for (const char *prefix : {"po.", "supplier.", "invoice.", "payment.", "grn."}) {
+      if (row->kind.startsWith(QLatin1String(prefix))) followUps.purchasingBooked = true;
+    }
     if (row->kind == QLatin1String("prescription")) {
       followUps.prescriptions.append(row->localId);
       continue;

@@ -24,6 +24,7 @@ struct PushFollowUps {
   QStringList finalizedReceipts;       // goods receipts whose finalize was accepted, each once
   QStringList prescriptions;           // local ids of accepted prescriptions, whose picture may go now
   QStringList finalizedStockTakes;     // stock takes whose finalize was accepted, each once
+  bool purchasingBooked = false;       // an order, supplier, invoice, payment or receipt row was accepted
 };
 
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted);
