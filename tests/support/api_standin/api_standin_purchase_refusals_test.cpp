@@ -33,7 +33,7 @@ using Json = ApiStandin::Json;
 
 constexpr const char *kOwner = "usr_demo-pharmacy_1";    // PIN 1357, holds every right
 constexpr const char *kCashier = "usr_demo-pharmacy_2";  // PIN 2468
-constexpr const char *kManager = "usr_demo-pharmacy_3";  // PIN 1470, manages purchasing, approves nothing
+constexpr const char *kManager = "usr_demo-pharmacy_3";  // PIN 1470, manages purchasing and approves others' orders
 
 std::string pinHash(const char *userId, const char *pin) {
   return QCryptographicHash::hash(QByteArray(userId) + ':' + pin, QCryptographicHash::Sha256).toHex().toStdString();
@@ -204,7 +204,8 @@ TEST_F(ApiStandinPurchaseRefusalsTest, EachStepIsBookedOrRefusedAsTheServerDoes)
        {{"manager", order("po_m1"), ""},
         {"manager", orderStep("po-send-m1", "po.send", "po_m1"), "approval_required"},
         {"manager", orderStep("po-submit-m1", "po.submit", "po_m1"), ""},
-        {"manager", orderStep("po-approve-m1-self", "po.approve", "po_m1", attested(Json::object(), kManager, "1470")), "forbidden"},
+        {"manager", orderStep("po-approve-m1-self", "po.approve", "po_m1", attested(Json::object(), kManager, "1470")), "self_approval"},
+        {"cashier", orderStep("po-approve-m1-cashier", "po.approve", "po_m1", attested(Json::object(), kCashier, "2468")), "forbidden"},
         {"owner", orderStep("po-approve-m1-bad", "po.approve", "po_m1", attested(Json::object(), kOwner, "0000")), "manager_pin_invalid"},
         {"owner", orderStep("po-approve-m1", "po.approve", "po_m1", attested(Json::object(), kOwner, "1357")), ""}},
        {{"order:po_m1:status", "sent"}, {"order:po_m1:approved_by_user_id", kOwner}, {"order:po_m1:created_by_user_id", kManager},

@@ -425,7 +425,7 @@ void PoNewScreen::refresh() {
   const bool enabled = checked.valid && !busy_;
   if (saveSend_) {
     saveSend_->setEnabled(enabled);
-    saveSend_->setText(submitting_ == QLatin1String("send") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save & Send"), QStringLiteral("সংরক্ষণ ও পাঠান")));
+    saveSend_->setText(submitting_ == QLatin1String("send") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save && Send"), QStringLiteral("সংরক্ষণ ও পাঠান")));
     saveSend_->setIcon(themedIcon(QStringLiteral("send"), ColorToken::accentFg, saveSend_));
   }
   save_->setEnabled(enabled);
