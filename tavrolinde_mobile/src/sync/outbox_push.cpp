@@ -171,6 +171,19 @@ int OutboxSync::Core::applyAnswer(const Json &answer, const QList<OutboxRecord> 
     if (judgement.rows[i].verdict == PushRowVerdict::sent) accepted.append(&rows[i]);
   }
   followUpAccepted(accepted, slug);
+  // A purchasing step refused for good changes the pages too (a receipt no longer reads "Finalizing"); one
+  // accepted in the same push has already had them read again.
+  bool purchasingRefused = false, purchasingAccepted = false;
+  for (int i = 0; i < rows.size(); ++i) {
+    if (!isPurchasingKind(rows[i].kind)) continue;
+    const PushRowVerdict verdict = judgement.rows[i].verdict;
+    purchasingAccepted = purchasingAccepted || verdict == PushRowVerdict::sent;
+    purchasingRefused = purchasingRefused || verdict == PushRowVerdict::refused || verdict == PushRowVerdict::parked ||
+                        verdict == PushRowVerdict::forbidden;
+  }
+  if (!disposed && purchasingRefused && !purchasingAccepted && config.onPurchasingBooked) {
+    bookkeeping("reading the purchasing pages again", [&] { config.onPurchasingBooked(slug); });
+  }
   return int(marks.sent.size());
 }
 

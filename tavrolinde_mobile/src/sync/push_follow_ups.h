@@ -29,4 +29,7 @@ struct PushFollowUps {
 
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted);
 
+// A row of an order, supplier, invoice, payment or goods receipt: the purchasing pages show what it changes.
+bool isPurchasingKind(const QString &kind);
+
 }  // namespace tavro

@@ -173,6 +173,14 @@ TEST_F(ReceivedLotsFetchBack, AnOpenInvoicePageFollowsAPaymentOnceTheServerHasIt
   writer->enqueue(QStringLiteral("expense"), Json{{"client_temp_id", "exp_1"}, {"amount_minor", 5000}}, slug);
   awaitTask(sync->drainOnce());
   EXPECT_EQ(booked, QStringList{slug}) << "no purchasing row, no second read";
+
+  // A finalize refused for good (a wrong PIN) reads the pages again too: the receipt stops reading as finalizing.
+  writer->enqueue(QStringLiteral("grn.finalize"),
+                  Json{{"id", "grn_000002"}, {"manager_pin_hash", utf8FromQString(sha256Hex(userId + QStringLiteral(":0000")))},
+                       {"manager_user_id", utf8FromQString(userId)}},
+                  slug);
+  awaitTask(sync->drainOnce());
+  EXPECT_EQ(booked, (QStringList{slug, slug}));
 }
 
 }  // namespace tavro::test::received_lots_fetch_back_test
