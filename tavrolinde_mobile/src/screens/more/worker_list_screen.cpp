@@ -196,6 +196,8 @@ WorkerListScreen::WorkerListScreen(ProviderContainer &container, Router *router,
   // a receipt, an invoice or a payment shows here without a refresh by hand.
   watch(this, container_, purchasingCacheBumpProvider, [this, first = std::make_shared<bool>(true)](int) {
     if (std::exchange(*first, false)) return;  // the value now: the first load is below
+    // A list that reads the queue again whenever it is shown again does so then, not twice.
+    if (!isVisible() && spec_->withQueued) return;
     if (spec_->rowRouteBase && spec_->rowRouteBase->startsWith(QLatin1String("/home/purchasing/"))) startReload();
   });
   seedStatus();
