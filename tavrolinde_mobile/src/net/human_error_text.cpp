@@ -218,6 +218,10 @@ QList<WireCodeTextRow> buildRows() {
   rows.append(exactRow({"grn_not_found", "prescription_not_found", "stock_take_not_found"},
                        "A related record has not synced yet — retrying.",
                        "সম্পর্কিত রেকর্ডটি এখনো সিঙ্ক হয়নি — আবার চেষ্টা চলছে।"));
+  rows.append(exactRow({"po_receipt_variance"},
+                       "The stock receipt takes more than its purchase order covers. Open the receipt to accept the "
+                       "difference or correct its lines.",
+                       "স্টক রিসিটে পারচেজ অর্ডারের চেয়ে বেশি নেওয়া হয়েছে। রিসিটটি খুলে পার্থক্য মেনে নিন বা লাইন ঠিক করুন।"));
   rows.append(exactRow({"dispatch_persistence_failed"}, "The change could not be saved on the server — retrying.",
                        "পরিবর্তনটি সার্ভারে সংরক্ষণ করা যায়নি — আবার চেষ্টা চলছে।"));
   rows.append(exactRow({"sale_in_progress"}, "The sale is still being applied on the server — retrying.",

@@ -307,6 +307,7 @@ PurchaseOrderLineDto PurchaseOrderLineDto::fromJson(const Json &o) {
   line.vatRateBps = pcd::whole(o, "vat_rate_bps");
   line.vatMinor = pcd::whole(o, "vat_minor");
   line.lineTotalMinor = pcd::whole(o, "line_total_minor");
+  line.uom = nonEmptyTrimmedText(findField(o, "uom"));
   return line;
 }
 

@@ -167,6 +167,7 @@ struct PurchaseOrderLineDto {
   qint64 vatRateBps = 0;
   qint64 vatMinor = 0;
   qint64 lineTotalMinor = 0;
+  std::optional<QString> uom;  // the piece the quantities count, when the line names one
   static PurchaseOrderLineDto fromJson(const Json &object);
   bool operator==(const PurchaseOrderLineDto &) const = default;
 };

@@ -20,6 +20,13 @@ QString packUnitCountWord(const QString &unit, bool bengali) {
   return word + QLatin1Char('s');
 }
 
+QString unitWordForCount(qint64 count, const QString &unit, bool bengali) {
+  const QString word = uomWordLocalized(unit, bengali);
+  if (count == 1 || bengali || word.endsWith(QLatin1Char('s'))) return word;
+  if (word.endsWith(QLatin1Char('x'))) return word + QStringLiteral("es");
+  return packUnitCountWord(unit, false);
+}
+
 QString packTextFromStored(qint64 packSize, const std::optional<QString> &uomHierarchyJson) {
   const qint64 factor = packFactorWithUom(packSize, uomHierarchyJson);
   const std::optional<qint64> inner = parsePackHierarchyEditor(uomHierarchyJson).piecesPerStrip;

@@ -18,6 +18,9 @@ QString packPieceUomToken(const std::optional<QString> &dosageForm, qint64 piece
 // "boxs").
 QString packUnitCountWord(const QString &unit, bool bengali);
 
+// The unit word after `count` of it: "1 tablet", "5 tablets", "2 boxes", "3 pcs"; Bengali words as they are.
+QString unitWordForCount(qint64 count, const QString &unit, bool bengali);
+
 // A stored pack as pack text: "3x10" when the hierarchy's piece-holding level (10 per strip) divides the
 // pieces of one pack (30), otherwise the pieces as digits ("25").
 QString packTextFromStored(qint64 packSize, const std::optional<QString> &uomHierarchyJson);

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
 #include "tavrolinde_mobile/src/pos/compliance.h"
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -43,7 +44,7 @@ QString receiptQuantityText(const CartLine &line, bool bengali) {
   std::optional<QString> unit = line.soldUom;
   if (!unit && line.isLoose) unit = looseUnitLabelForForm(line.product.form).value_or(line.product.uom);
   QString text = QString::number(line.qty);
-  if (unit) text += QLatin1Char(' ') + uomWordLocalized(*unit, bengali);
+  if (unit) text += QLatin1Char(' ') + unitWordForCount(line.qty, *unit, bengali);
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/pos/units.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/uom.h"
@@ -264,6 +265,12 @@ std::optional<QString> weighedReceiptUnitPriceText(const CartLine &line,
   const qint64 rate =
       (line.pricePerUomMinor && *line.pricePerUomMinor >= 1) ? *line.pricePerUomMinor : line.unitPrice.minor();
   return formatMoney(Money(rate)) + u'/' + priceUomFor(*line.uom);
+}
+
+std::optional<QString> receiptUnitPriceText(const CartLine &line, const std::function<QString(const Money &)> &formatMoney) {
+  if (std::optional<QString> weighed = weighedReceiptUnitPriceText(line, formatMoney)) return weighed;
+  if (line.lineTotal().minor() != mulMinor(line.unitPrice.minor(), line.qty)) return std::nullopt;
+  return formatMoney(line.unitPrice);
 }
 
 QString toString(const WeighedAdopt &adopt) {

@@ -92,6 +92,11 @@ bool weightTakesDecimals(const QString &unit);
 std::optional<QString> weighedReceiptUnitPriceText(const CartLine &line,
                                                    const std::function<QString(const Money &)> &formatMoney);
 
+// The unit price a receipt prints beside the quantity: the weighed rate as above, else the unit price when
+// it multiplies to the line's amount; none for loose pieces billed their pack's price shared out, whose
+// per-piece price cut to whole paisa would not add up to the line.
+std::optional<QString> receiptUnitPriceText(const CartLine &line, const std::function<QString(const Money &)> &formatMoney);
+
 // How a weighed product is set up from a grocery catalog item.
 struct WeighedAdopt {
   QString soldBy;  // "weight" or "volume"

@@ -19,6 +19,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <limits>
 
 namespace tavro {
 
@@ -47,35 +48,47 @@ void sortByExpiry(QList<inventory::Batch> &batches) {
   });
 }
 
+constexpr int kBatchPageSize = 200;
+// A bound on a server that keeps saying there is more: 400,000 batches.
+constexpr int kBatchPagesAtMost = 2000;
+
 QString textColumn(const SqlValue &value) { return value.isNull() ? QString() : value.asText(); }
 
 QCoro::Task<BatchesSnapshot> loadBatches(Ref ref) {
   const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
   const Clock *clock = ref.watch(clockProvider);
   if (!api) co_return demoBatchesSnapshot(clock->nowMicros());
-  ApiCallOptions options;
-  options.query.append({QStringLiteral("limit"), QStringLiteral("200")});
-  const ApiResult answer = co_await api->getJson(QStringLiteral("/api/batches"), std::move(options));
-  if (answer.isOk()) {
-    BatchesSnapshot snapshot;
+  // Every batch, page after page: a shop past the first page still finds its newest and its expired lots.
+  BatchesSnapshot snapshot;
+  for (int page = 1; page <= kBatchPagesAtMost; ++page) {
+    ApiCallOptions options;
+    options.query.append({QStringLiteral("limit"), QString::number(kBatchPageSize)});
+    options.query.append({QStringLiteral("page"), QString::number(page)});
+    const ApiResult answer = co_await api->getJson(QStringLiteral("/api/batches"), std::move(options));
+    if (!answer.isOk()) {
+      if (!isOfflineError(answer.error())) throw ApiErrorException(answer.error());
+      // Offline: the shop's own batches, even none; a database that cannot be opened fails the list rather
+      // than showing made-up batches as the shop's.
+      const std::shared_ptr<AppDatabase> database = co_await readFuture(ref, appDatabaseProvider);
+      co_return cachedBatchesSnapshot(database->connection(), std::numeric_limits<qint64>::max());
+    }
+    qsizetype count = 0;
     try {
       const Json *items = asArray(answer.value(), "items");
       if (items) {
         for (const Json &item : *items) {
+          ++count;
           if (item.is_object()) snapshot.batches.append(inventory::Batch::fromJson(item));
         }
       }
     } catch (const WireFieldTypeError &bad) {
       throw ApiErrorException(unexpectedAnswerError(bad));
     }
-    sortByExpiry(snapshot.batches);
-    co_return snapshot;
+    const Json *more = findField(answer.value(), "has_more");
+    if (count == 0 || !more || !more->is_boolean() || !more->get<bool>()) break;
   }
-  if (!isOfflineError(answer.error())) throw ApiErrorException(answer.error());
-  // Offline: the shop's own batches, even none; a database that cannot be opened fails the list rather than
-  // showing made-up batches as the shop's.
-  const std::shared_ptr<AppDatabase> database = co_await readFuture(ref, appDatabaseProvider);
-  co_return cachedBatchesSnapshot(database->connection());
+  sortByExpiry(snapshot.batches);
+  co_return snapshot;
 }
 
 }  // namespace batches_list_detail

@@ -71,8 +71,8 @@ BatchesSnapshot cachedBatchesSnapshot(SqliteDatabase &db, qint64 limit = 200);
 // The demo batches of the demo inventory page, their expiries counted from `nowMicros`, by expiry.
 BatchesSnapshot demoBatchesSnapshot(qint64 nowMicros);
 
-// Without a workspace the demo batches; the first 200 from the server by expiry; offline the device's own
-// batches (a database that cannot be opened fails it); any other failure is the provider's error (an
+// Without a workspace the demo batches; every batch of the server, page after page of 200, by expiry; offline
+// all the device's own batches (a database that cannot be opened fails it); any other failure is the provider's error (an
 // ApiErrorException). Reloads on a change of workspace; screens refresh it by invalidation.
 extern const FutureProvider<BatchesSnapshot> batchesListProvider;
 

@@ -45,6 +45,39 @@ std::optional<Json> outboxRejectDetails(const QString &lastError) {
   return parsed;
 }
 
+QStringList outboxRejectSubjectLines(const QString &lastError, bool bengali) {
+  const std::optional<Json> details = outboxRejectDetails(lastError);
+  if (!details) return {};
+  const auto found = details->find("po_variance");
+  if (found == details->end() || !found->is_array()) return {};
+  const auto text = [](const Json &entry, const char *key) {
+    const auto value = entry.find(key);
+    return value != entry.end() && value->is_string() ? QString::fromStdString(value->get<std::string>()).trimmed() : QString();
+  };
+  const auto number = [](const Json &entry, const char *key) {
+    const auto value = entry.find(key);
+    return value != entry.end() && value->is_number() ? QString::number(value->get<qint64>()) : QStringLiteral("0");
+  };
+  QStringList lines;
+  for (const Json &entry : *found) {
+    if (!entry.is_object()) continue;
+    const QString name = text(entry, "product_name").isEmpty() ? text(entry, "product_id") : text(entry, "product_name");
+    const QString received = number(entry, "qty_received");
+    if (text(entry, "kind") == QLatin1String("off_po")) {
+      lines.append(bengali ? name + QStringLiteral(" — ") + received + QStringLiteral(" নেওয়া হচ্ছে, অর্ডারে নেই")
+                           : name + QStringLiteral(" — receiving ") + received + QStringLiteral(", not on the order"));
+      continue;
+    }
+    const QString ordered = number(entry, "qty_ordered"), before = number(entry, "qty_previously_received"),
+                  over = number(entry, "over_by");
+    lines.append(bengali ? name + QStringLiteral(" — ") + ordered + QStringLiteral(" অর্ডারের বিপরীতে ") + received +
+                               QStringLiteral(" (") + before + QStringLiteral(" আগেই নেওয়া) — ") + over + QStringLiteral(" বেশি")
+                         : name + QStringLiteral(" — receiving ") + received + QStringLiteral(" against an order for ") + ordered +
+                               QStringLiteral(" (") + before + QStringLiteral(" already received) — ") + over + QStringLiteral(" over"));
+  }
+  return lines;
+}
+
 struct RejectedEventsController::Core {
   bool closed = false;
   int nextId = 1;

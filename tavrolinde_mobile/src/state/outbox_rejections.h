@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -35,6 +36,11 @@ QString outboxRejectKey(const QString &lastError);
 // The details object after the first U+001F, or none (no separator, nothing after it, not JSON, not an
 // object). Never fails.
 std::optional<Json> outboxRejectDetails(const QString &lastError);
+
+// What a refusal's details name, one line each in the language: for a stock receipt over its purchase order
+// each product by its name and its figures ("Napa 500 — receiving 100 against an order for 10 (0 already
+// received), 90 over"). Nothing for a refusal without such details.
+QStringList outboxRejectSubjectLines(const QString &lastError, bool bengali);
 
 // Broadcasts RejectedRecords to any number of listeners; each event reaches them on a later turn of the
 // event loop, never inside add(). Events added after close() or while nobody listens are lost.

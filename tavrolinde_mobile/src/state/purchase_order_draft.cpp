@@ -29,6 +29,7 @@ PurchaseOrderDraft PurchaseOrderDraft::ofOrder(const PurchaseOrderDetailDto &ord
     line.qtyOrdered = source.qtyOrdered;
     line.unitCostMinor = source.unitCostMinor;
     if (source.vatRateBps >= 1) line.vatRateBps = source.vatRateBps;
+    line.uom = source.uom;
     draft.lines.append(line);
   }
   return draft;

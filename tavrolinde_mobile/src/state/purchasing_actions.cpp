@@ -144,6 +144,7 @@ Json PurchaseOrderLineInput::toJson() const {
     for (const VariantBreakdownEntry &entry : variantBreakdown) entries.push_back(entry.toJson());
     json["variant_breakdown"] = std::move(entries);
   }
+  if (uom && !uom->isEmpty()) pad::putText(json, "uom", *uom);
   return json;
 }
 

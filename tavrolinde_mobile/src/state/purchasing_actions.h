@@ -50,10 +50,12 @@ struct PurchaseOrderLineInput {
   QString productId;
   QString productName;                 // shown only
   std::optional<QString> variantLabel;  // shown only
-  qint64 qtyOrdered = 0;
+  qint64 qtyOrdered = 0;  // pieces, the unit the stock and a receipt line count
   qint64 unitCostMinor = 0;
   std::optional<qint64> vatRateBps;
   QList<VariantBreakdownEntry> variantBreakdown;
+  // The piece the quantity counts ("tablet", "capsule"), when the product names one.
+  std::optional<QString> uom;
   Json toJson() const;
 };
 

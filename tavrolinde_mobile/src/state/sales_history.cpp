@@ -325,7 +325,14 @@ bool saleItemIsMeasured(const SaleItem &item) {
 
 qint64 saleItemListMinor(const SaleItem &item) {
   const qint64 rate = std::max<qint64>(0, item.unitPriceMinor);
-  if (!saleItemIsMeasured(item)) return wholeNonNegative(item.quantity) * rate;
+  if (!saleItemIsMeasured(item)) {
+    const qint64 pieces = wholeNonNegative(item.quantity);
+    const qint64 billed = std::max<qint64>(0, item.lineTotalMinor);
+    // Loose pieces carry the pack's per-piece price cut to whole paisa while the line was billed the pack
+    // price shared out and rounded once: a line within a paisa a piece above its rate is its own list.
+    if (billed >= pieces * rate && billed <= pieces * (rate + 1)) return billed;
+    return pieces * rate;
+  }
   if (!std::isfinite(item.quantity) || item.quantity <= 0) return 0;
   const double exact = item.quantity * double(rate);
   // Quantities and rates of a sale line stay far below 2^53 paisa, so the product is read as it is.

@@ -174,6 +174,19 @@ int OutboxSync::Core::applyAnswer(const Json &answer, const QList<OutboxRecord> 
     if (judgement.rows[i].verdict == PushRowVerdict::sent) accepted.append(&rows[i]);
   }
   followUpAccepted(accepted, slug);
+  // A purchasing step refused for good changes the pages too (a receipt no longer reads "Finalizing"); one
+  // accepted in the same push has already had them read again.
+  bool purchasingRefused = false, purchasingAccepted = false;
+  for (int i = 0; i < rows.size(); ++i) {
+    if (!isPurchasingKind(rows[i].kind)) continue;
+    const PushRowVerdict verdict = judgement.rows[i].verdict;
+    purchasingAccepted = purchasingAccepted || verdict == PushRowVerdict::sent;
+    purchasingRefused = purchasingRefused || verdict == PushRowVerdict::refused || verdict == PushRowVerdict::parked ||
+                        verdict == PushRowVerdict::forbidden;
+  }
+  if (!disposed && purchasingRefused && !purchasingAccepted && config.onPurchasingBooked) {
+    bookkeeping("reading the purchasing pages again", [&] { config.onPurchasingBooked(slug); });
+  }
   return int(marks.sent.size());
 }
 
@@ -271,6 +284,9 @@ void OutboxSync::Core::followUpAccepted(const QList<const OutboxRecord *> &accep
   // batches list does not show them, where the next pull may be a quarter of an hour away.
   if (!disposed && !followUps.finalizedReceipts.isEmpty() && config.onReceiptsFinalized) {
     bookkeeping("fetching the received lots back", [&] { config.onReceiptsFinalized(slug, followUps.finalizedReceipts); });
+  }
+  if (!disposed && followUps.purchasingBooked && config.onPurchasingBooked) {
+    bookkeeping("reading the purchasing pages again", [&] { config.onPurchasingBooked(slug); });
   }
   // A finalized count changed the counted lots on the server only: the device reads them again now, where
   // the next pull may be a quarter of an hour away.

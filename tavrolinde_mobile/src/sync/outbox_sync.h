@@ -67,6 +67,9 @@ class OutboxSync {
     // Accepted finalizes of stock takes: the server booked the counted figures, so the counted products' lots
     // (each product once, in the order pushed) are read again rather than kept at the pre-count figure.
     std::function<void(const QString &workspace, const QStringList &productIds)> onStockCounted;
+    // Purchasing rows (orders, suppliers, invoices, payments, receipts) the server accepted or refused for
+    // good: the pages that read them from the server read them again, now that the server has answered.
+    std::function<void(const QString &workspace)> onPurchasingBooked;
     // Runs after every drain, once the in-flight flag is down (the media upload queue's kick).
     std::function<void()> afterDrain;
     // Replays the shifts opened and closed on the device (the shift reconciler's drain): a drain that finds

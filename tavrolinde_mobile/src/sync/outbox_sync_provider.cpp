@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/sync/media_upload_queue.h"
 #include "tavrolinde_mobile/src/sync/shift_reconciler.h"
 #include "tavrolinde_mobile/src/sync/tenant_catalog_sync.h"
@@ -118,6 +119,10 @@ const Provider<std::shared_ptr<OutboxSync>> outboxSyncProvider{QStringLiteral("o
                      QStringList ids) -> QCoro::Task<void> {
       co_await fetchBackReceivedLots(std::move(client), std::move(service), std::move(ids));
     }(purchasing, catalog, receiptIds), QStringLiteral("sync.received_lots_refetch"));
+  };
+  config.onPurchasingBooked = [later](const QString &workspace) mutable {
+    if (activeWorkspaceSlug(later.container().read(activeWorkspaceProvider)) != workspace) return;
+    later.container().update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
   };
   config.afterDrain = [later]() mutable { later.container().read(mediaUploadQueueProvider)->kick(); };
   config.replayShifts = [handle = ref.container().handle()]() { return replayQueuedShifts(handle); };

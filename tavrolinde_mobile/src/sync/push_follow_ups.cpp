@@ -4,9 +4,17 @@
 
 namespace tavro {
 
+bool isPurchasingKind(const QString &kind) {
+  for (const char *prefix : {"po.", "supplier.", "invoice.", "payment.", "grn."}) {
+    if (kind.startsWith(QLatin1String(prefix))) return true;
+  }
+  return false;
+}
+
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted) {
   PushFollowUps followUps;
   for (const OutboxRecord *row : accepted) {
+    if (isPurchasingKind(row->kind)) followUps.purchasingBooked = true;
     if (row->kind == QLatin1String("prescription")) {
       followUps.prescriptions.append(row->localId);
       continue;

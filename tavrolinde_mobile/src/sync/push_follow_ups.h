@@ -24,8 +24,12 @@ struct PushFollowUps {
   QStringList finalizedReceipts;       // goods receipts whose finalize was accepted, each once
   QStringList prescriptions;           // local ids of accepted prescriptions, whose picture may go now
   QStringList finalizedStockTakes;     // stock takes whose finalize was accepted, each once
+  bool purchasingBooked = false;       // an order, supplier, invoice, payment or receipt row was accepted
 };
 
 PushFollowUps followUpsOfAccepted(const QList<const OutboxRecord *> &accepted);
+
+// A row of an order, supplier, invoice, payment or goods receipt: the purchasing pages show what it changes.
+bool isPurchasingKind(const QString &kind);
 
 }  // namespace tavro

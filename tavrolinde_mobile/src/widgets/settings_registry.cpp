@@ -231,6 +231,10 @@ const SettingsCategoryMeta &categoryMeta(SettingsCategoryId id) {
   return settings_registry_detail::categoryTable()[std::size_t(id)];
 }
 
+bool keepsComplianceSettings(const std::optional<AuthUser> &user) {
+  return user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
+}
+
 QList<SettingsCategoryId> visibleCategories(Ref &ref) {
   using namespace settings_registry_detail;
   const bool pharmacy = !ref.watch(isNonViraroziProvider);
@@ -246,8 +250,11 @@ QList<SettingsCategoryId> visibleCategories(Ref &ref) {
         }
       }
     }
-    // The pharmacy's compliance sections live on the business page, for every user.
-    if (!include && id == SettingsCategoryId::business && pharmacy) include = true;
+    // The pharmacy's compliance sections live on the business page, kept by the owner and admins: a page
+    // that would show another role nothing is not offered to it.
+    if (!include && id == SettingsCategoryId::business && pharmacy && keepsComplianceSettings(ref.watch(currentUserProvider))) {
+      include = true;
+    }
     if (include) shown.append(id);
   }
   return shown;

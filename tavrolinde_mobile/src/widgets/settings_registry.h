@@ -17,6 +17,8 @@
 
 namespace tavro {
 
+struct AuthUser;
+
 // In the order categories are listed everywhere.
 enum class SettingsCategoryId {
   account,
@@ -79,6 +81,9 @@ const SettingsCategoryMeta &categoryMeta(SettingsCategoryId id);
 
 // The categories the signed-in user sees, in enumeration order.
 QList<SettingsCategoryId> visibleCategories(Ref &ref);
+// The owner and admins keep a pharmacy's compliance settings (licence grade, selling rules, the pharmacist
+// on duty, the compliance mode, the directory listing); no other role sees them.
+bool keepsComplianceSettings(const std::optional<AuthUser> &user);
 
 // The entries matching `query` (trimmed and lower-cased here) among those `visible` admits, in registry
 // order: the title, else the subtitle in the shown language, else any keyword contains the query. An

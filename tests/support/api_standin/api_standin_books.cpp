@@ -451,7 +451,47 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     receipt["status"] = "draft";
     if (textOf(receipt, "branch_id").empty()) receipt["branch_id"] = defaultBranchOf(caller);
     receipt["created_at"] = QDateTime::currentSecsSinceEpoch();
+    if (!receipt.contains("received_at")) receipt["received_at"] = receipt["created_at"];
     receipt["po_variance"] = Json::array();
+    // Kept as the server keeps it: the supplier and each line's product named, the order's number, each
+    // line's amount and the receipt's total, as a receipt read back shows them.
+    if (const Json *supplier = recordIn(purchasingBooksOf(slug)["suppliers"], "id", textOf(receipt, "supplier_id"))) {
+      receipt["supplier_name"] = supplier->value("name", Json(""));
+    }
+    const std::string orderId = !textOf(receipt, "po_id").empty() ? textOf(receipt, "po_id") : textOf(receipt, "purchase_order_id");
+    if (const Json *order = orderId.empty() ? nullptr : recordIn(purchasingBooksOf(slug)["orders"], "id", orderId)) {
+      receipt["po_id"] = orderId;
+      receipt["po_no"] = order->value("po_no", Json(""));
+      if (textOf(receipt, "supplier_id").empty()) receipt["supplier_id"] = order->value("supplier_id", Json(""));
+      if (textOf(receipt, "supplier_name").empty()) receipt["supplier_name"] = order->value("supplier_name", Json(""));
+    }
+    const auto amount = [](const Json &object, const char *key) {
+      const auto found = object.find(key);
+      return found != object.end() && found->is_number() ? qint64(std::llround(found->get<double>())) : qint64(0);
+    };
+    qint64 goodsTotal = 0, lineVat = 0, lineDiscount = 0;
+    Json lines = receipt.value("lines", Json::array());
+    for (std::size_t i = 0; lines.is_array() && i < lines.size(); ++i) {
+      Json &line = lines[i];
+      if (!line.is_object()) continue;
+      if (textOf(line, "id").empty()) line["id"] = "grl_" + id + "_" + std::to_string(i + 1);
+      for (const Json &product : productsOf(slug)) {
+        if (textOf(product, "id") != textOf(line, "product_id")) continue;
+        if (textOf(line, "product_name").empty()) line["product_name"] = product.value("name", Json(""));
+        if (textOf(line, "product_sku").empty() && !textOf(product, "sku").empty()) line["product_sku"] = product["sku"];
+        break;
+      }
+      const qint64 goods = amount(line, "qty_received") * amount(line, "unit_cost_minor");
+      line["line_total_minor"] = goods + amount(line, "vat_minor") - amount(line, "discount_minor");
+      goodsTotal += goods;
+      lineVat += amount(line, "vat_minor");
+      lineDiscount += amount(line, "discount_minor");
+    }
+    receipt["lines"] = std::move(lines);
+    // The bill's VAT and discount where it names them, else the lines' own.
+    const qint64 vat = receipt.contains("vat_minor") ? amount(receipt, "vat_minor") : lineVat;
+    const qint64 discount = receipt.contains("discount_minor") ? amount(receipt, "discount_minor") : lineDiscount;
+    receipt["total_minor"] = goodsTotal + amount(receipt, "shipping_cost_minor") + vat - discount;
     receipts.push_back(std::move(receipt));
     answer["server_id"] = id;
     return std::nullopt;

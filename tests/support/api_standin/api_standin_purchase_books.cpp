@@ -225,6 +225,8 @@ std::optional<Refusal> bookOrderCreate(Json &books, const std::vector<Json> &pro
              {"vat_rate_bps", bps}, {"vat_minor", lineVat}, {"line_total_minor", goods + lineVat}};
     if (!bookText(*product, "sku").empty()) row["product_sku"] = product->value("sku", Json(""));
     if (line.contains("variant_breakdown")) row["variant_breakdown"] = line.value("variant_breakdown", Json());
+    // The piece the quantity counts, as the order named it.
+    if (!bookText(line, "uom").empty()) row["uom"] = line.value("uom", Json(""));
     booked.push_back(std::move(row));
     subtotal += goods;
     vat += lineVat;
@@ -234,7 +236,9 @@ std::optional<Refusal> bookOrderCreate(Json &books, const std::vector<Json> &pro
   Json order{{"id", id}, {"po_no", number}, {"client_temp_id", payload.value("client_temp_id", Json())},
              {"supplier_id", supplier->value("id", Json(""))}, {"supplier_name", supplier->value("name", Json(""))},
              {"branch_id", payload.value("branch_id", Json(""))}, {"status", "draft"},
-             {"approval_required", !roleHolds(bookText(user, "role"), "purchasing.approve")},
+             // Maker and checker: an order made below the owner and the admins waits for a second person's
+             // approval, even when its maker may approve the orders of others.
+             {"approval_required", bookText(user, "role") != "owner" && bookText(user, "role") != "admin"},
              {"subtotal_minor", subtotal}, {"vat_minor", vat}, {"total_minor", subtotal + vat + bookNumber(payload, "shipping_cost_minor")},
              {"created_by_user_id", user.value("id", Json(""))}, {"created_at", now}, {"updated_at", now}, {"lines", booked}};
   for (const char *key : {"expected_date", "notes", "shipping_cost_minor"}) {
@@ -458,7 +462,7 @@ ApiStandin::Json ApiStandin::poReceiptVariance(const QString &slug, const Json &
     const qint64 qty = line.contains("qty_received") ? bookNumber(line, "qty_received") : bookNumber(line, "qty");
     if (orderLine.empty()) {
       variance.push_back(Json{{"kind", "off_po"}, {"grn_line_id", line.value("id", Json(""))}, {"product_id", line.value("product_id", Json(""))},
-                              {"qty_received", qty}});
+                              {"product_name", line.value("product_name", Json(""))}, {"qty_received", qty}});
       continue;
     }
     now[orderLine] += qty;
@@ -473,7 +477,8 @@ ApiStandin::Json ApiStandin::poReceiptVariance(const QString &slug, const Json &
     const qint64 over = taken->second + previously - bookNumber(line, "qty_ordered");
     if (over <= 0) continue;
     variance.push_back(Json{{"kind", "over_receipt"}, {"grn_line_id", first[id]},
-                            {"product_id", line.value("product_id", Json(""))}, {"qty_received", taken->second},
+                            {"product_id", line.value("product_id", Json(""))}, {"product_name", line.value("product_name", Json(""))},
+                            {"qty_received", taken->second},
                             {"qty_ordered", bookNumber(line, "qty_ordered")}, {"qty_previously_received", previously}, {"over_by", over}});
   }
   return variance;
@@ -516,8 +521,12 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyPurchasingBooking(const Call
     invoice["supplier_id"] = supplierId;
     invoice["supplier_name"] = supplierName;
     invoice["created_at"] = now;
+    // The receipt it is for, by its id or the temporary id it was made under: the invoice names it by its number.
+    const std::string grnId = bookText(payload, "grn_id");
     for (const Json &receipt : goodsReceiptsOf(slug)) {
-      if (bookText(receipt, "id") == bookText(payload, "grn_id")) invoice["grn_no"] = receipt.value("grn_no", Json());
+      if (grnId.empty() || (bookText(receipt, "id") != grnId && bookText(receipt, "client_temp_id") != grnId)) continue;
+      invoice["grn_id"] = receipt.value("id", Json(""));
+      invoice["grn_no"] = receipt.value("grn_no", Json());
     }
     books["invoices"].insert(books["invoices"].begin(), std::move(invoice));
     return std::nullopt;

@@ -7,7 +7,11 @@
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/net/supplier_payment_reversal_client.h"
+#include "tavrolinde_mobile/src/state/goods_receipt_draft.h"
+#include "tavrolinde_mobile/src/state/purchasing_actions.h"
+#include "tavrolinde_mobile/src/widgets/grn_pack_entry_fields.h"
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
 #include "tests/support/loopback_api_client.h"
@@ -29,7 +33,7 @@ using Json = ApiStandin::Json;
 
 constexpr const char *kOwner = "usr_demo-pharmacy_1";    // PIN 1357, holds every right
 constexpr const char *kCashier = "usr_demo-pharmacy_2";  // PIN 2468
-constexpr const char *kManager = "usr_demo-pharmacy_3";  // PIN 1470, manages purchasing, approves nothing
+constexpr const char *kManager = "usr_demo-pharmacy_3";  // PIN 1470, manages purchasing and approves others' orders
 
 std::string pinHash(const char *userId, const char *pin) {
   return QCryptographicHash::hash(QByteArray(userId) + ':' + pin, QCryptographicHash::Sha256).toHex().toStdString();
@@ -200,7 +204,8 @@ TEST_F(ApiStandinPurchaseRefusalsTest, EachStepIsBookedOrRefusedAsTheServerDoes)
        {{"manager", order("po_m1"), ""},
         {"manager", orderStep("po-send-m1", "po.send", "po_m1"), "approval_required"},
         {"manager", orderStep("po-submit-m1", "po.submit", "po_m1"), ""},
-        {"manager", orderStep("po-approve-m1-self", "po.approve", "po_m1", attested(Json::object(), kManager, "1470")), "forbidden"},
+        {"manager", orderStep("po-approve-m1-self", "po.approve", "po_m1", attested(Json::object(), kManager, "1470")), "self_approval"},
+        {"cashier", orderStep("po-approve-m1-cashier", "po.approve", "po_m1", attested(Json::object(), kCashier, "2468")), "forbidden"},
         {"owner", orderStep("po-approve-m1-bad", "po.approve", "po_m1", attested(Json::object(), kOwner, "0000")), "manager_pin_invalid"},
         {"owner", orderStep("po-approve-m1", "po.approve", "po_m1", attested(Json::object(), kOwner, "1357")), ""}},
        {{"order:po_m1:status", "sent"}, {"order:po_m1:approved_by_user_id", kOwner}, {"order:po_m1:created_by_user_id", kManager},
@@ -263,15 +268,69 @@ TEST_F(ApiStandinPurchaseRefusalsTest, TheVarianceIsToldWithTheRefusalAndKeptWhe
   EXPECT_EQ(refused[0].value("reason", ""), "po_receipt_variance");
   const Json told = refused[0].value("details", Json::object()).value("po_variance", Json::array());
   const Json expected = Json::array(
-      {Json{{"kind", "off_po"}, {"grn_line_id", "grl_000002_3"}, {"product_id", "prd_000003"}, {"qty_received", 24}},
-       Json{{"kind", "over_receipt"}, {"grn_line_id", "grl_000002_2"}, {"product_id", "prd_000002"}, {"qty_received", 110},
-            {"qty_ordered", 100}, {"qty_previously_received", 0}, {"over_by", 10}}});
+      {Json{{"kind", "off_po"}, {"grn_line_id", "grl_000002_3"}, {"product_id", "prd_000003"}, {"product_name", "Ace Plus"},
+            {"qty_received", 24}},
+       Json{{"kind", "over_receipt"}, {"grn_line_id", "grl_000002_2"}, {"product_id", "prd_000002"},
+            {"product_name", "Seclo 500 mg #2"}, {"qty_received", 110}, {"qty_ordered", 100}, {"qty_previously_received", 0},
+            {"over_by", 10}}});
   EXPECT_EQ(told, expected);
   EXPECT_TRUE(push(Json::array({finalize("grn_000002", true)})).empty());
   const ApiResult detail = awaitTask(apis.at("owner")->getJson(QStringLiteral("/api/goods-receipts/grn_000002")));
   ASSERT_TRUE(detail.isOk());
   EXPECT_EQ(detail.value().value("status", ""), "finalized");
   EXPECT_EQ(detail.value().value("po_variance", Json()), expected);
+}
+
+// Ten strips of ten ordered by pack are 100 tablets on the order, named as tablets; the receipt made from the
+// order (or typed as ten strips again) takes 100 tablets, so it finalizes without a variance, and the
+// receipt read back names its supplier, its products and its total.
+TEST_F(ApiStandinPurchaseRefusalsTest, AnOrderLineEnteredByPackIsReceivedInTheSamePieces) {
+  const std::optional<GrnPackComputation> strips = computeGrnPackEntry(18000, 10, 10);
+  ASSERT_TRUE(strips);
+  PurchaseOrderLineInput line;
+  line.productId = QStringLiteral("prd_000003");
+  line.qtyOrdered = strips->pieces;
+  line.unitCostMinor = strips->costPerPieceMinor;
+  line.uom = QStringLiteral("tablet");
+  PurchaseOrderFormInput form;
+  form.supplierId = QStringLiteral("sup_incepta");
+  form.branchId = QStringLiteral("brn_dhanmondi");
+  form.lines = {line};
+  Json payload = form.toJson();
+  payload["id"] = "po_unit";
+  payload["client_temp_id"] = "po_tmp_unit";
+  ASSERT_EQ(run({"owner", record("po-create-unit", "po.create", payload)}), "");
+
+  const ApiResult read = awaitTask(apis.at("owner")->getJson(QStringLiteral("/api/purchase-orders/po_unit")));
+  ASSERT_TRUE(read.isOk());
+  PurchaseOrderDetailDto order = PurchaseOrderDetailDto::fromJson(read.value());
+  ASSERT_EQ(order.lines.size(), 1);
+  EXPECT_EQ(order.lines[0].qtyOrdered, 100);
+  EXPECT_EQ(order.lines[0].uom, std::optional<QString>(QStringLiteral("tablet")));
+
+  QList<GoodsReceiptLineInput> lines = buildGrnLinesFromPo(order, true);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines[0].qtyReceived, strips->pieces) << "the receipt counts what the order counts";
+  lines[0].batchNo = QStringLiteral("AP-2801");
+  lines[0].expiryDate = QDateTime(QDate(2028, 1, 31), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+  Json receiptLines = Json::array();
+  for (const GoodsReceiptLineInput &taken : lines) receiptLines.push_back(taken.toJson());
+  const Json grn{{"id", "grn_unit"}, {"supplier_id", "sup_incepta"}, {"branch_id", "brn_dhanmondi"}, {"po_id", "po_unit"},
+                 {"lines", receiptLines}};
+  ASSERT_EQ(run({"owner", record("grn-create-unit", "grn.create", grn)}), "");
+  EXPECT_EQ(run({"owner", finalize("grn_unit", false)}), "");
+
+  const ApiResult kept = awaitTask(apis.at("owner")->getJson(QStringLiteral("/api/goods-receipts/grn_unit")));
+  ASSERT_TRUE(kept.isOk());
+  const GoodsReceiptDetailDto receipt = GoodsReceiptDetailDto::fromJson(kept.value());
+  EXPECT_EQ(receipt.summary.supplierName, QStringLiteral("Incepta Depot Dhanmondi"));
+  EXPECT_EQ(receipt.summary.status, QStringLiteral("finalized"));
+  EXPECT_EQ(receipt.summary.totalMinor, 18000 * 10);
+  ASSERT_EQ(receipt.lines.size(), 1);
+  EXPECT_FALSE(receipt.lines[0].productName.isEmpty());
+  EXPECT_EQ(receipt.lines[0].productName, order.lines[0].productName) << "the product by its name, as the order names it";
+  EXPECT_EQ(receipt.lines[0].qtyReceived, 100);
+  EXPECT_EQ(figure("line:po_unit/pol_po_unit_1:qty_received"), Json(100));
 }
 
 }  // namespace api_standin_purchase_refusals

@@ -1040,8 +1040,16 @@ LoopbackHttpResponse vatExport(const ReportBooks &books, const Json &body, bool 
     bought += purchase.value;
     inputTax += purchase.vat;
   }
+  // The supplies are named by the VAT they were charged: none is an exempt or zero-rated supply, never a
+  // standard-rated one at 0; else the rate the period's VAT comes to, in tenths of a percent.
+  std::string supplies = "Exempt and zero-rated supplies (0%)";
+  if (vat != 0 && revenue - vat > 0) {
+    const qint64 tenths = (vat * 1000 + (revenue - vat) / 2) / (revenue - vat);
+    const std::string rate = tenths % 10 == 0 ? std::to_string(tenths / 10) : std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    supplies = "Standard rated supplies (" + rate + "%)";
+  }
   const std::vector<std::vector<std::string>> rows{
-      {"sales", "Standard rated supplies (5%)", std::to_string(revenue - vat), std::to_string(vat)},
+      {"sales", supplies, std::to_string(revenue - vat), std::to_string(vat)},
       {"purchases", "Input tax on local purchases", std::to_string(bought), std::to_string(inputTax)},
       {"net", "Net VAT payable", "", std::to_string(vat - inputTax)}};
   std::string csv = "\xEF\xBB\xBFsection,description,taxable_value_paisa,vat_paisa\n";
@@ -1050,7 +1058,8 @@ LoopbackHttpResponse vatExport(const ReportBooks &books, const Json &body, bool 
     csv += row[0] + "," + row[1] + "," + row[2] + "," + row[3] + "\n";
     lines.push_back(row[1] + ": taxable " + (row[2].empty() ? "-" : row[2]) + " VAT " + row[3]);
   }
-  const std::string title = std::string(quarter ? "NBR quarterly return " : "Mushak-9.1 VAT return ") + period;
+  // Titled as the export page names it.
+  const std::string title = std::string(quarter ? "NBR quarterly return " : "Mushak 6.3 sales and VAT ") + period;
   const int year = days->first.month() >= 7 ? days->first.year() : days->first.year() - 1;
   Json summary{{"sales_count", count},
                {"total_revenue_paisa", revenue},

@@ -342,6 +342,13 @@ TEST_F(StandinReportBooks, EveryReportOfTwoDaysIsTheSumOfTheirBooks) {
     expected += shift.value("expected_cash_minor", qint64(0));
   }
   add("close: expected cash in the drawer", drawer, expected);
+  // Closing the drawer moves no money: the day's cash position stays what the drawer held.
+  ASSERT_FALSE(books["shifts"].empty());
+  const std::string shiftId = books["shifts"][0].value("id", std::string());
+  ASSERT_TRUE(run(api->postJson(QStringLiteral("/api/shifts/") + QString::fromStdString(shiftId) + QStringLiteral("/close"),
+                                Json{{"closing_counted_minor", drawer}}))
+                  .isOk());
+  add("after the close: dashboard cash position", drawer, get("/api/today/metrics").value("cash_position_minor", qint64(-1)));
 
   // The VAT return of each month the two days touch, from its saved CSV and PDF.
   QStringList months;
@@ -372,6 +379,9 @@ TEST_F(StandinReportBooks, EveryReportOfTwoDaysIsTheSumOfTheirBooks) {
     const QRegularExpressionMatch output =
         QRegularExpression(QStringLiteral("supplies \\(5%\\): taxable (-?\\d+) VAT (-?\\d+)")).match(pdf.allText());
     add(m + " Mushak PDF: output VAT", books.vat - books.refundVat, output.hasMatch() ? output.captured(2).toLongLong() : -1);
+    // Named as what it is: 5% supplies, and a PDF titled for the form the export page promises.
+    EXPECT_EQ(sections["sales"].value(1), QStringLiteral("Standard rated supplies (5%)")) << m;
+    EXPECT_TRUE(pdf.allText().contains(QStringLiteral("Mushak 6.3"))) << m;
   }
 
   // The sales report of the two days, detailed and by day, from its saved files.
@@ -456,6 +466,29 @@ TEST_F(StandinReportBooks, DuesCollectedInCashAreInTheDaysCash) {
   table.push_back({"today cash position: sales in cash", napa.total(), cash["totals"]["by_method"].value("cash", qint64(-1))});
   table.push_back({"today cash position: dues settled in cash", due, cash["settlements"]["by_method"].value("cash", qint64(-1))});
   expectTable(table);
+}
+
+// A month whose supplies carried no VAT is not called standard-rated at 0: its row says exempt and
+// zero-rated, with the taxable value and no VAT.
+TEST_F(StandinReportBooks, AMonthWithoutVatIsExemptAndZeroRatedNotStandardRated) {
+  signInTo(ApiStandin::kPharmacy, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  const qint64 now = clock.nowUtc().toSecsSinceEpoch();
+  Json rows = saleRows(Sale{"plain", now - 2, {"prd_000001", "bat_000001_1", 1, 0, 5000}, "cash"});
+  for (Json &row : rows) {
+    if (row.value("kind", std::string()) != "sales") continue;
+    row["payload"]["branch_id"] = "brn_dhanmondi";
+    row["payload"]["vat_minor"] = 0;
+  }
+  push(rows);
+  const QString month = clock.nowUtc().addSecs(6 * 3600).date().toString(QStringLiteral("yyyy-MM"));
+  const ApiResult answer = run(api->postJson(QStringLiteral("/api/exports/mushak"), Json{{"month", month.toStdString()}}));
+  ASSERT_TRUE(answer.isOk());
+  const QString csv = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(answer.value().value("csv_b64", std::string()))));
+  std::map<QString, QStringList> sections;
+  for (const QStringList &record : readRfc4180(csv)) sections[record.value(0)] = record;
+  EXPECT_EQ(sections["sales"].value(1), QStringLiteral("Exempt and zero-rated supplies (0%)"));
+  EXPECT_EQ(sections["sales"].value(3), QStringLiteral("0"));
+  EXPECT_GE(sections["sales"].value(2).toLongLong(), 5000);
 }
 
 // A long range is exported whole: 205 sales of 10 taka write 205 rows that add up to the summary.

@@ -126,8 +126,10 @@ const std::map<std::string, std::vector<std::string>> &systemRoles() {
                             "inventory.view",  "inventory.manage", "purchasing.view", "purchasing.manage",
                             "customers.view",  "customers.manage", "prescriptions.view", "imei.check",
                             "reports.view",    "staff.view"};
-    // A shop's manager (the demo pharmacy's second person for drops and approvals) does a supervisor's work.
+    // A shop's manager (the demo pharmacy's second person for drops and approvals) does a supervisor's work
+    // and approves the orders others submit, as a regional manager does.
     byRole["manager"] = byRole["supervisor"];
+    byRole["manager"].push_back("purchasing.approve");
     // The counter, the day's sales and the customers it serves; refunds and stock changes need a supervisor.
     byRole["cashier"] = {"pos.operate",        "sales.view", "inventory.view", "customers.view", "customers.manage",
                          "prescriptions.view", "imei.check"};

@@ -211,12 +211,16 @@ void ApiStandin::routeToday() {
     // reckons it, and the cash of the day booked outside them (taken with no drawer open, or in a drawer
     // closed since), as the reports add it up. A shop that sells without opening a drawer still holds the
     // cash it took.
+    // A drawer closed today still holds (or has handed on) what it took: closing it moves no money, so the
+    // day's closed drawers count as their close reckoned them, as the open ones do now.
     bool shiftOpen = false;
     qint64 drawers = 0;
     std::vector<const Json *> openShifts;
     for (const Json &shift : workspace["shifts"]) {
-      if (textOf(shift, "status") != "open" || !here(shift)) continue;
-      shiftOpen = true;
+      const bool open = textOf(shift, "status") == "open";
+      const bool closedToday = !open && shift.value("closed_at", Json()).is_number() && numberOf(shift, "closed_at") >= dayStart;
+      if ((!open && !closedToday) || !here(shift)) continue;
+      shiftOpen = shiftOpen || open;
       openShifts.push_back(&shift);
       drawers += numberOf(shiftCash(caller.slug, shift), "expected_cash_minor");
     }
@@ -248,7 +252,9 @@ void ApiStandin::routeToday() {
       const std::string where = textOf(entry, "branch_id");
       bool counted = false;
       for (const Json *shift : openShifts) {
-        counted = counted || (numberOf(*shift, "opened_at") <= at && (where.empty() || where == textOf(*shift, "branch_id")));
+        const bool closedBefore = shift->value("closed_at", Json()).is_number() && numberOf(*shift, "closed_at") < at;
+        counted = counted || (numberOf(*shift, "opened_at") <= at && !closedBefore &&
+                              (where.empty() || where == textOf(*shift, "branch_id")));
       }
       if (counted) continue;
       // Money in is booked positive, money paid out negative.

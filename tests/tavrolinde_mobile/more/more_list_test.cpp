@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/more/more_list_specs.h"
 #include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
 #include "tavrolinde_mobile/src/screens/more/worker_list_screen_p.h"
+#include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 
@@ -11,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace tavro::more_test {
@@ -197,6 +199,30 @@ TEST(MoreListScreen, OpensThroughTheRouteWithItsPreselectionAndPages) {
   fixture.router().go(QStringLiteral("/home/more/not-a-list"));
   fixture.settle();
   EXPECT_NE(dynamic_cast<MoreScreen *>(fixture.page()), nullptr);
+}
+
+// A purchasing save (an order approved, a receipt or payment made, and again once the server took it)
+// reads the purchasing lists again; a list of another area is left as it is.
+TEST(MoreListScreen, APurchasingListFollowsAPurchasingSave) {
+  MoreFixture fixture;
+  fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders"), test::LoopbackHttpResponse::json(200, page(0)));
+  fixture.router().go(QStringLiteral("/home/more/purchase-orders"));
+  ASSERT_TRUE(fixture.server.waitForRequests(1));
+  fixture.settle();
+  const int before = int(targets(fixture.server).size());
+  fixture.container.update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
+  ASSERT_TRUE(fixture.server.waitForRequests(before + 1));
+  EXPECT_EQ(targets(fixture.server).last(), QStringLiteral("/api/purchase-orders?limit=50&page=1"));
+
+  fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::json(200, page(0)));
+  fixture.router().go(QStringLiteral("/home/more/sales"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(fixture.server.waitForRequests(before + 2));
+  fixture.settle();
+  const int sales = int(targets(fixture.server).size());
+  fixture.container.update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
+  fixture.settle();
+  EXPECT_EQ(int(targets(fixture.server).size()), sales) << "a sales list does not follow a purchasing save";
 }
 
 TEST(MoreListScreen, FooterFollowsHasMoreAndAFailedPageOffersLoadMoreAgain) {

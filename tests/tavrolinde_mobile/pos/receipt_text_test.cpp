@@ -37,7 +37,7 @@ TEST(ReceiptText, WholeEnglishTextOfACashSale) {
       "Sale #S-42\n"
       "Date: 2024-03-06 05:30\n"
       "\n"
-      "Napa ×10 tablet — Tk 25.00\n"
+      "Napa ×10 tablets — Tk 25.00\n"
       "Miniket rice ×1.25 kg — Tk 150.00\n"
       "\n"
       "Subtotal: Tk 175.00\n"

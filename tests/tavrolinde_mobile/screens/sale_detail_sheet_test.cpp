@@ -145,6 +145,25 @@ TEST(SaleDetailSheet, WeighedLinesCountTheirWeightInTheSubtotalAndAScaleLabelsPr
   EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-total-value")), QStringLiteral("Tk 361.40"));
 }
 
+// The day's sale: 5 loose tablets of a Tk 9.56 strip billed 4.78 with the wire's per-tablet rate cut to 95
+// paisa, beside a strip at its price. The subtotal is the lines' sum, no line shows a discount it never had.
+TEST(SaleDetailSheet, LooseTabletsBilledTheStripSharedOutAddUpToTheSubtotal) {
+  SalesHistoryRig rig;
+  Json sale = saleJson(QStringLiteral("sal_1"), 1434);
+  sale["subtotal_minor"] = 1434;
+  rig.answerDetail(withLines(sale, {itemJson("ln_loose", 5, 95, 478), itemJson("ln_strip", 1, 956, 956, "strip")}));
+  SaleDetailSheet *sheet = openSheet(rig, sale);
+  ASSERT_TRUE(rig.settleUntil([&] { return sheet->detail().has_value(); }));
+  rig.settle();
+  QWidget *loose = rig.visibleNamed(QStringLiteral("sale-detail-item-ln_loose")).value(0);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->findChild<QLabel *>(QStringLiteral("sale-detail-item-gross")), nullptr);
+  EXPECT_EQ(loose->findChild<QLabel *>(QStringLiteral("sale-detail-item-total"))->text(), QStringLiteral("Tk 4.78"));
+  EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-subtotal-value")), QStringLiteral("Tk 14.34"));
+  EXPECT_EQ(rig.visibleNamed<QLabel>(QStringLiteral("sale-detail-line-discount-value")).size(), 0);
+  EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-total-value")), QStringLiteral("Tk 14.34"));
+}
+
 TEST(SaleDetailSheet, UnitsAndWarrantiesFollowTheShopsKind) {
   const struct {
     BusinessVertical vertical;

@@ -160,6 +160,27 @@ TEST_F(BatchesListTest, TheServersListIsAskedFor200AndSortedByExpiry) {
   EXPECT_EQ(asked[0].query.queryItemValue(QStringLiteral("limit")), QStringLiteral("200"));
 }
 
+// A shop with more lots than one page: the lots received last and the one expired long ago sit past the
+// first 200, and the list (and so its search) holds them all.
+TEST_F(BatchesListTest, EveryPageIsFollowedUntilTheServerHasNoMore) {
+  for (int n = 1; n <= 430; ++n) server.batches.push_back(test::CatalogServer::makeBatch(n, 1));
+  server.batches.push_back(Json{{"id", "bat_expired"}, {"product_id", "p9"}, {"batch_no", "EXP-1"},
+                                {"expiry_date", "2024-03-31"}, {"stock_qty", 6}});
+  server.batches.push_back(Json{{"id", "bat_received"}, {"product_id", "p9"}, {"batch_no", "NEW-7"},
+                                {"expiry_date", "2028-12-31"}, {"stock_qty", 100}});
+  const QList<inventory::Batch> batches = listed();
+  ASSERT_EQ(batches.size(), 432);
+  EXPECT_EQ(batches.front().id, QStringLiteral("bat_expired"));
+  EXPECT_EQ(batches.back().id, QStringLiteral("bat_received"));
+  EXPECT_EQ(batches.back().stockQty, 100);
+  const QList<test::LoopbackHttpRequest> asked = server.requestsTo(test::CatalogServer::List::batches);
+  ASSERT_EQ(asked.size(), 3);
+  for (int page = 0; page < asked.size(); ++page) {
+    EXPECT_EQ(asked[page].query.queryItemValue(QStringLiteral("limit")), QStringLiteral("200"));
+    EXPECT_EQ(asked[page].query.queryItemValue(QStringLiteral("page")), QString::number(page + 1));
+  }
+}
+
 TEST_F(BatchesListTest, AFieldOfAnotherKindFailsTheList) {
   server.batches = {Json{{"id", "b1"}, {"batch_no", 42}}};
   const AsyncValue<BatchesSnapshot> value = settledList();

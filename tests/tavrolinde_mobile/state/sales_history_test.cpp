@@ -144,6 +144,23 @@ TEST(SalesHistoryModels, FiguresOfTheListAndTheDetail) {
   EXPECT_EQ(deriveLineDiscountMinor(item(1, 500, 700)), 0);
   EXPECT_EQ(deriveSaleDiscountDisplay({item(2, 500, 900), item(3, 100, 300)}, 1200), (SaleDiscountDisplay{1300, 100}));
 
+  // Loose tablets of a strip of 10 at Tk 9.56: the wire's rate is 95 paisa, the line was billed the strip's
+  // price shared out (4.78 for 5). Such a line is its own list, so the subtotal is the lines' sum.
+  struct LooseCase {
+    double qty;
+    qint64 rate, billed, list, discount;
+  };
+  for (const LooseCase &c : QList<LooseCase>{{5, 95, 478, 478, 0},
+                                             {1, 95, 96, 96, 0},
+                                             {3, 95, 287, 287, 0},
+                                             {5, 95, 470, 475, 5},
+                                             {5, 95, 481, 475, 0}}) {
+    EXPECT_EQ(saleItemListMinor(item(c.qty, c.rate, c.billed)), c.list) << c.qty << " x " << c.rate << " = " << c.billed;
+    EXPECT_EQ(deriveLineDiscountMinor(item(c.qty, c.rate, c.billed)), c.discount) << c.billed;
+  }
+  const QList<SaleItem> mixed{item(5, 95, 478), item(2, 3000, 6000), item(0.25, 12000, 3000)};
+  EXPECT_EQ(deriveSaleDiscountDisplay(mixed, 478 + 6000 + 3000), (SaleDiscountDisplay{9478, 0}));
+
   SaleItem phone;
   phone.imei = QStringLiteral(" 356938035643809 ");
   phone.serialNo = QStringLiteral("SN-1");

@@ -327,6 +327,14 @@ TEST(OutboxPushAnswer, AcceptedIntakesReceiptsAndStockInsAskForTheirFollowUpsOnc
   EXPECT_EQ(followUps.intakes[1].intakeId, std::nullopt);
   EXPECT_EQ(followUps.receivedModels, QStringList{QStringLiteral("m1")});
   EXPECT_EQ(followUps.finalizedReceipts, QStringList{QStringLiteral("g1")});
+  EXPECT_TRUE(followUps.purchasingBooked);
+  // Purchasing rows of every kind, and no other, have the purchasing pages read again.
+  for (const auto &[kind, purchasing] : std::vector<std::pair<const char *, bool>>{
+           {"po.create", true}, {"supplier.update", true}, {"invoice.create", true}, {"payment.create", true},
+           {"grn.create", true}, {"sales", false}, {"expense", false}, {"product_unit.receive", false}}) {
+    const OutboxRecord one = row(QString::fromLatin1(kind), QStringLiteral("{}"));
+    EXPECT_EQ(followUpsOfAccepted({&one}).purchasingBooked, purchasing) << kind;
+  }
 }
 
 TEST(OutboxPushRequest, DeviceCredentialsAddTheFingerprintAndEveryPayloadGoesAsAnObject) {

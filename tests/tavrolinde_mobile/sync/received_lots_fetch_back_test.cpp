@@ -2,6 +2,8 @@
 // and fetching it back brings the lot the server made into the device with the server's figure, where it
 // waited for the next pull before.
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
 
@@ -44,6 +46,11 @@ class ReceivedLotsFetchBack : public CatalogSyncFixture {
       finalizedIn = workspace;
       finalized += ids;
     };
+    // As the program wires it: an accepted purchasing row has the purchasing pages read again.
+    config.onPurchasingBooked = [this](const QString &workspace) {
+      booked.append(workspace);
+      container->update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
+    };
     sync = std::make_unique<OutboxSync>(std::move(config));
   }
   void TearDown() override {
@@ -82,6 +89,7 @@ class ReceivedLotsFetchBack : public CatalogSyncFixture {
   std::unique_ptr<OutboxSync> sync;
   QString finalizedIn;
   QStringList finalized;
+  QStringList booked;
 };
 
 TEST_F(ReceivedLotsFetchBack, AFinalizedReceiptsLotReachesTheDeviceWithTheServersFigure) {
@@ -133,6 +141,46 @@ TEST_F(ReceivedLotsFetchBack, AFinalizedReceiptsLotReachesTheDeviceWithTheServer
   EXPECT_EQ(awaitTask(fetchBackReceivedLots(container->read(purchasingClientProvider),
                                             container->read(tenantCatalogSyncServiceProvider), {QStringLiteral("grn_missing")})),
             0);
+}
+
+// A supplier payment saved on the device reaches the server with the next push; the invoice page open
+// meanwhile reads the invoice again then, and shows it paid with the payment listed, not the figures it
+// had before the save. A push of nothing of purchasing leaves the pages alone.
+TEST_F(ReceivedLotsFetchBack, AnOpenInvoicePageFollowsAPaymentOnceTheServerHasIt) {
+  const auto detail = supplierInvoiceDetailProvider(QStringLiteral("sinv_000001"));
+  ProviderSubscription keep = container->listen(detail, [](const auto &...) {});
+  const SupplierInvoiceDetailDto before = awaitTask(container->future(detail));
+  ASSERT_EQ(before.payments.size(), 1);
+  const qint64 owed = before.summary.amountMinor - before.summary.paidMinor;
+  ASSERT_GT(owed, 0);
+  EXPECT_NE(before.summary.status, QStringLiteral("paid"));
+
+  writer->enqueue(QStringLiteral("payment.create"),
+                  Json{{"client_temp_id", "spm_tmp_1"}, {"supplier_id", "sup_square"}, {"amount_minor", owed}, {"method", "cash"},
+                       {"invoice_id", "sinv_000001"}, {"manager_user_id", utf8FromQString(userId)},
+                       {"manager_pin_hash", utf8FromQString(sha256Hex(userId + QStringLiteral(":1357")))}},
+                  slug);
+  drain();
+  EXPECT_EQ(booked, QStringList{slug});
+  ASSERT_TRUE(processEventsUntil([&] {
+    const AsyncValue<SupplierInvoiceDetailDto> now = container->read(detail);
+    return now.hasValue() && !now.isLoading() && now.value().payments.size() == 2;
+  }));
+  const SupplierInvoiceDetailDto after = container->read(detail).value();
+  EXPECT_EQ(after.summary.status, QStringLiteral("paid"));
+  EXPECT_EQ(after.summary.paidMinor, before.summary.amountMinor);
+
+  writer->enqueue(QStringLiteral("expense"), Json{{"client_temp_id", "exp_1"}, {"amount_minor", 5000}}, slug);
+  awaitTask(sync->drainOnce());
+  EXPECT_EQ(booked, QStringList{slug}) << "no purchasing row, no second read";
+
+  // A finalize refused for good (a wrong PIN) reads the pages again too: the receipt stops reading as finalizing.
+  writer->enqueue(QStringLiteral("grn.finalize"),
+                  Json{{"id", "grn_000002"}, {"manager_pin_hash", utf8FromQString(sha256Hex(userId + QStringLiteral(":0000")))},
+                       {"manager_user_id", utf8FromQString(userId)}},
+                  slug);
+  awaitTask(sync->drainOnce());
+  EXPECT_EQ(booked, (QStringList{slug, slug}));
 }
 
 }  // namespace tavro::test::received_lots_fetch_back_test

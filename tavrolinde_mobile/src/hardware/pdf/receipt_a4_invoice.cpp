@@ -376,8 +376,7 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
     a4.batchText = batchText(line, bn, in.isPharmacy);
     a4.identityText = receiptUnitIdentityText(line.imei, bn, in.isMotors, in.showUnitIdentities, line.serialNo);
     a4.qtyText = receiptQuantityText(line, bn);
-    a4.unitPriceText = weighedReceiptUnitPriceText(line, [](const Money &m) { return a4Money(m.minor()); })
-                           .value_or(a4Money(line.unitPrice.minor()));
+    a4.unitPriceText = receiptUnitPriceText(line, [](const Money &m) { return a4Money(m.minor()); }).value_or(QString());
     a4.vatText = receipt_layout::fmtVatRate(lineVatRate(line, defaultRate));
     a4.amountText = a4Money(line.lineTotal().minor());
     out.lines << a4;

@@ -142,10 +142,9 @@ class ReceiptWriter {
       if (!variant.isEmpty()) name += QStringLiteral(" — ") + variant;
       add(wrap(sanitizeForEscPos(name), cols_));
 
-      const QString price =
-          weighedReceiptUnitPriceText(line, [this](const Money &m) { return item(m.minor()); })
-              .value_or(item(line.unitPrice.minor()));
-      add(lr(receiptQuantityText(line, bn_) + QStringLiteral(" x ") + price, item(line.lineTotal().minor()), cols_));
+      const std::optional<QString> price = receiptUnitPriceText(line, [this](const Money &m) { return item(m.minor()); });
+      const QString quantity = receiptQuantityText(line, bn_);
+      add(lr(price ? quantity + QStringLiteral(" x ") + *price : quantity, item(line.lineTotal().minor()), cols_));
 
       // The rate shown is the rate the line's VAT was worked out with.
       const qint64 rate = qBound<qint64>(0, line.vatRateBps.value_or(fallbackRate), kMaxVatRateBps);

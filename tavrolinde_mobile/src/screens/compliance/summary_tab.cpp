@@ -5,7 +5,9 @@
 
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/state/license_docs.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/expiry_rules.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -98,7 +100,7 @@ QWidget *pharmacistCard(const std::optional<QString> &pharmacist, QWidget *paren
   return panel;
 }
 
-QWidget *licenseAlertsCard(const QList<LicenseAlert> &alerts, QWidget *parent) {
+QWidget *licenseAlertsCard(const QList<LicenseAlert> &alerts, const QDateTime &now, QWidget *parent) {
   const bool bn = isBengaliContext(parent);
   TonePanel *panel = card(QStringLiteral("compliance-license-alerts"), parent);
   auto *column = new QVBoxLayout(panel);
@@ -114,14 +116,18 @@ QWidget *licenseAlertsCard(const QList<LicenseAlert> &alerts, QWidget *parent) {
     QLabel *what = text(alert.docType + QStringLiteral(" • ") + alert.docNo, kitTextTheme().bodyMedium, ColorToken::fg, panel);
     what->setObjectName(QStringLiteral("compliance-license-alert-%1").arg(i));
     row->addWidget(what, 1);
-    // The expiry is read as a UTC instant: its UTC calendar date is shown, wherever the device is.
+    // The expiry is an instant, a Dhaka midnight: its Dhaka date is shown (its UTC date is the day before),
+    // and a licence past the end of that day is marked expired, as the branch page marks it.
     QString expiry = QStringLiteral("—");
+    bool expired = false;
     if (alert.expiresOn > 0) {
-      const QDate day = QDateTime::fromMSecsSinceEpoch(alert.expiresOn, QTimeZone::utc()).date();
-      expiry = formatDhakaDate(QDateTime(day, QTime(0, 0), QTimeZone(6 * 3600)),
-                               DhakaDateOptions{parent->locale(), QStringLiteral("yMMMd")});
+      const QDateTime at = QDateTime::fromMSecsSinceEpoch(alert.expiresOn, QTimeZone::utc());
+      expiry = formatDhakaDate(at, DhakaDateOptions{parent->locale(), QStringLiteral("yMMMd")});
+      expired = isExpiredExpiryDate(at, now);
+      if (expired) expiry = trEnBn(bn, QStringLiteral("Expired "), QStringLiteral("মেয়াদোত্তীর্ণ ")) + expiry;
     }
-    QLabel *date = text(expiry, kitTextTheme().bodySmall, ColorToken::warning, panel, QFont::DemiBold);
+    QLabel *date = text(expiry, kitTextTheme().bodySmall, expired ? ColorToken::danger : ColorToken::warning, panel, QFont::DemiBold);
+    date->setProperty("expired", expired);
     date->setObjectName(QStringLiteral("compliance-license-alert-expiry-%1").arg(i));
     date->setWordWrap(false);
     row->addWidget(date, 0, Qt::AlignTop);
@@ -421,7 +427,7 @@ QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
   column->addWidget(sutd::pharmacistCard(summary.pharmacistOnDuty, list));
   if (!summary.licenseAlerts.isEmpty()) {
     column->addSpacing(16);
-    column->addWidget(sutd::licenseAlertsCard(summary.licenseAlerts, list));
+    column->addWidget(sutd::licenseAlertsCard(summary.licenseAlerts, container_.read(clockProvider)->nowUtc(), list));
   }
   column->addSpacing(16);
   column->addWidget(new LicenseVaultCard(container_, actions_.openLicenses, list));

@@ -1,5 +1,7 @@
 #include "tavrolinde_mobile/src/screens/more/worker_list_screen_p.h"
 
+#include "tavrolinde_mobile/src/state/list_caches.h"
+
 #include "tavrolinde_mobile/src/net/auth_api_error.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
@@ -35,6 +37,9 @@
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace tavro {
 
@@ -186,6 +191,14 @@ WorkerListScreen::WorkerListScreen(ProviderContainer &container, Router *router,
   watchLocale(this, [this] {
     rebuildChrome();
     render();
+  });
+  // A purchasing list follows a purchasing save (and the server's taking it): an order approved or made,
+  // a receipt, an invoice or a payment shows here without a refresh by hand.
+  watch(this, container_, purchasingCacheBumpProvider, [this, first = std::make_shared<bool>(true)](int) {
+    if (std::exchange(*first, false)) return;  // the value now: the first load is below
+    // A list that reads the queue again whenever it is shown again does so then, not twice.
+    if (!isVisible() && spec_->withQueued) return;
+    if (spec_->rowRouteBase && spec_->rowRouteBase->startsWith(QLatin1String("/home/purchasing/"))) startReload();
   });
   seedStatus();
   rebuildChrome();

@@ -432,6 +432,8 @@ void RejectedSaleBanner::refresh() {
                            ? trEnBn(bn, QStringLiteral("Refund rejected"), QStringLiteral("ফেরত প্রত্যাখ্যাত"))
                        : kind == QLatin1String("sale.void")
                            ? trEnBn(bn, QStringLiteral("Void rejected"), QStringLiteral("বাতিল প্রত্যাখ্যাত"))
+                       : kind == QLatin1String("grn.finalize")
+                           ? trEnBn(bn, QStringLiteral("Stock receipt not finalized"), QStringLiteral("স্টক রিসিট চূড়ান্ত হয়নি"))
                        : saleKind ? trEnBn(bn, QStringLiteral("Sale rejected"), QStringLiteral("বিক্রয় বাতিল হয়েছে"))
                                   : trEnBn(bn, QStringLiteral("Couldn't sync change"), QStringLiteral("পরিবর্তন সিঙ্ক হয়নি"));
   text_->setText(noShift ? trEnBn(bn, QStringLiteral("Sale rejected: no shift is open. Open a shift before ringing sales."),

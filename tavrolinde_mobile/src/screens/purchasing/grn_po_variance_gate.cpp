@@ -56,7 +56,7 @@ QList<GrnLocalVarianceLine> overReceiptLines(const QList<GoodsReceiptLineDto> &r
   for (const GoodsReceiptLineDto &line : receiptLines) {
     if (!line.poLineId || line.poLineId->isEmpty()) continue;
     totals[*line.poLineId] += line.qtyReceived;
-    if (!names.contains(*line.poLineId)) names.insert(*line.poLineId, varianceName(line));
+    if (!names.contains(*line.poLineId) && !line.productName.isEmpty()) names.insert(*line.poLineId, line.productName);
   }
   QList<GrnLocalVarianceLine> over;
   for (const PurchaseOrderLineDto &order : orderLines) {
@@ -64,7 +64,9 @@ QList<GrnLocalVarianceLine> overReceiptLines(const QList<GoodsReceiptLineDto> &r
     if (found == totals.constEnd() || *found <= 0) continue;
     const qint64 by = *found + order.qtyReceived - order.qtyOrdered;
     if (by <= 0) continue;
-    over.append(GrnLocalVarianceLine{order.id, names.value(order.id, order.id), *found, order.qtyOrdered, order.qtyReceived, by});
+    // The receipt line's name, else the order's own, before any id.
+    const QString name = names.value(order.id, order.productName.isEmpty() ? order.productId : order.productName);
+    over.append(GrnLocalVarianceLine{order.id, name, *found, order.qtyOrdered, order.qtyReceived, by});
   }
   return over;
 }

@@ -1,10 +1,12 @@
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_actions_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -14,6 +16,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -80,6 +83,22 @@ QList<PoAction> poDetailActions(const PurchaseOrderSummaryDto &order, const std:
   return actions;
 }
 
+std::optional<QString> poMissingRight(const PurchaseOrderSummaryDto &order, const std::optional<AuthUser> &user) {
+  if (!user) return std::nullopt;
+  const QString &status = order.status;
+  QString right;
+  if (status == QLatin1String("pending_approval")) {
+    right = QStringLiteral("purchasing.approve");
+  } else if (status == QLatin1String("draft") || status == QLatin1String("rejected") || status == QLatin1String("sent") ||
+             status == QLatin1String("partially_received")) {
+    right = QStringLiteral("purchasing.manage");
+  } else {
+    return std::nullopt;
+  }
+  if (user->can(right)) return std::nullopt;
+  return right;
+}
+
 bool poSelfSubmitted(const PurchaseOrderSummaryDto &order, const std::optional<AuthUser> &user) {
   const std::optional<QString> &maker = order.submittedByUserId ? order.submittedByUserId : order.createdByUserId;
   return user && maker && !user->id.isEmpty() && *maker == user->id;
@@ -94,6 +113,30 @@ PoDetailActionBar::PoDetailActionBar(ProviderContainer &container, Router *route
   row->setContentsMargins(actions.isEmpty() ? 0 : 16, actions.isEmpty() ? 0 : 8, actions.isEmpty() ? 0 : 16, actions.isEmpty() ? 0 : 16);
   row->setSpacing(8);
   const QPointer<PoDetailActionBar> self(this);
+  // No step offered for want of a right: the bar says which, by its name, and whose role lacks it.
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  if (const std::optional<QString> right = poMissingRight(order_.summary, user); right && actions.isEmpty()) {
+    const bool pharmacy = !container_.read(isNonViraroziProvider);
+    const QString name = permissionLabel(*right, bengali_, pharmacy);
+    const QString role = roleLabel(user->role, bengali_, container_.read(isMotorsProvider), pharmacy);
+    const bool approving = *right == QLatin1String("purchasing.approve");
+    QString text;
+    if (bengali_) {
+      text = (approving ? QStringLiteral("এই অর্ডার অনুমোদন বা প্রত্যাখ্যান করতে “") : QStringLiteral("এই অর্ডারের পরের ধাপের জন্য “")) + name +
+             QStringLiteral("” অনুমতি লাগে, যা আপনার রোল (") + role + QStringLiteral(") এ নেই। মালিক বা অনুমতিপ্রাপ্ত কাউকে বলুন।");
+    } else {
+      text = (approving ? QStringLiteral("Approving or rejecting this order needs the right “") : QStringLiteral("The next steps of this order need the right “")) +
+             name + QStringLiteral("”, which your role (") + role + QStringLiteral(") does not hold. Ask the owner or someone who holds it.");
+    }
+    auto *note = new QLabel(text, this);
+    note->setObjectName(QStringLiteral("po-detail-missing-right"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setFont(kitFont(kitTextTheme().bodyMedium));
+    bindTextColor(note, ColorToken::fgMuted);
+    row->setContentsMargins(16, 8, 16, 16);
+    row->addWidget(note, 1);
+  }
   for (const PoAction action : actions) {
     const PoActionLook look = poActionLook(action);
     const ColorToken tone = look.danger ? ColorToken::danger : look.filled ? ColorToken::accentFg : ColorToken::accent;

@@ -19,6 +19,9 @@ enum class PoAction { edit, submit, send, cancel, receiveGoods, reopen, approve,
 // The buttons of the bar, left to right, for this order and user (none without a user; an owner passes
 // every permission).
 QList<PoAction> poDetailActions(const PurchaseOrderSummaryDto &order, const std::optional<AuthUser> &user);
+// The right the order's next steps need that this user lacks ("purchasing.approve" for an order awaiting
+// approval, "purchasing.manage" for the others with steps); none when the user holds it or no step is left.
+std::optional<QString> poMissingRight(const PurchaseOrderSummaryDto &order, const std::optional<AuthUser> &user);
 // The submitter (or, with none recorded, the creator) is this user; false when either id is absent.
 bool poSelfSubmitted(const PurchaseOrderSummaryDto &order, const std::optional<AuthUser> &user);
 // The button's key ("po-detail-approve", ...).

@@ -215,10 +215,12 @@ QWidget *PoDetailScreen::buildBody(const PurchaseOrderDetailDto &order, QWidget 
     if (line.variantLabel && !line.variantLabel->isEmpty()) title += QStringLiteral(" · ") + *line.variantLabel;
     lineColumn->addWidget(paperLabel(title, theme.bodyMedium, ColorToken::fg, {}, card, QFont::Bold));
     if (line.productSku && !line.productSku->isEmpty()) lineColumn->addWidget(paperLabel(*line.productSku, theme.bodySmall, ColorToken::fgMuted, {}, card));
-    lineColumn->addWidget(paperLabel(QString::number(line.qtyOrdered) + QStringLiteral(" × ") + grnDetailMoney(line.unitCostMinor) +
-                                         QStringLiteral(" (received ") + QString::number(line.qtyReceived) + QLatin1Char(')'),
-                                     theme.bodyMedium, ColorToken::fgMuted, {}, card));
-    lineColumn->addWidget(paperLabel(QStringLiteral("Total: ") + grnDetailMoney(line.lineTotalMinor), theme.bodyMedium, ColorToken::fg, {}, card, QFont::Bold));
+    lineColumn->addWidget(paperLabel(paperCount(line.qtyOrdered, line.uom, bn) + QStringLiteral(" × ") + grnDetailMoney(line.unitCostMinor) +
+                                         trEnBn(bn, QStringLiteral(" (received "), QStringLiteral(" (গৃহীত ")) +
+                                         paperCount(line.qtyReceived, line.uom, bn) + QLatin1Char(')'),
+                                     theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("po-detail-line-figures-%1").arg(i), card));
+    lineColumn->addWidget(paperLabel(trEnBn(bn, QStringLiteral("Total: "), QStringLiteral("মোট: ")) + grnDetailMoney(line.lineTotalMinor),
+                                     theme.bodyMedium, ColorToken::fg, {}, card, QFont::Bold));
     column->addWidget(card);
   }
   if (order.notes && !order.notes->isEmpty()) {

@@ -13,6 +13,8 @@
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/gadget_region_dropdown.h"
 #include "tavrolinde_mobile/src/widgets/gadget_suggest_field.h"
+#include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
+#include "tavrolinde_mobile/src/widgets/grn_pack_entry_fields.h"
 #include "tavrolinde_mobile/src/widgets/product_pick_sheet.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -133,6 +135,20 @@ PoLineSheet::PoLineSheet(ProviderContainer &container, std::function<void(Purcha
   costColumn->addWidget(cost_);
   qtyCost->addWidget(costBox, 1);
   column->addLayout(qtyCost);
+  packToggle_ = new QPushButton(this);
+  packToggle_->setObjectName(QStringLiteral("po-line-pack-toggle"));
+  packToggle_->setProperty("variant", QStringLiteral("text"));
+  packToggle_->setAutoDefault(false);
+  connect(packToggle_, &QPushButton::clicked, this, [self] {
+    if (!self) return;
+    self->packMode_ = !self->packMode_;
+    self->remakePackEntry();
+    self->refresh();
+  });
+  column->addWidget(packToggle_, 0, Qt::AlignLeft);
+  packHost_ = new QVBoxLayout;
+  packHost_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(packHost_);
 
   vat_ = poSheetInput(QStringLiteral("po-line-vat-bps"), this);
   vat_->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -214,7 +230,33 @@ void PoLineSheet::applyProduct(const OrderProductHit &hit) {
   baseUom_ = hit.baseUom;
   dosageForm_ = hit.dosageForm;
   uomHierarchy_ = hit.uomHierarchyJson;
+  packMode_ = piecesPerPack().value_or(1) > 1;
+  remakePackEntry();
   refresh();
+}
+
+std::optional<qint64> PoLineSheet::piecesPerPack() const {
+  if (productId_.trimmed().isEmpty()) return std::nullopt;
+  return packSizeHint(baseUom_, dosageForm_, packSize_, uomHierarchy_);
+}
+
+void PoLineSheet::remakePackEntry() {
+  if (packEntry_) {
+    packHost_->removeWidget(packEntry_);
+    packEntry_->hide();
+    packEntry_->deleteLater();
+    packEntry_ = nullptr;
+  }
+  if (!packMode_) return;
+  const QPointer<PoLineSheet> self(this);
+  packEntry_ = new GrnPackEntryFields(piecesPerPack(), dosageForm_, [self](const GrnPackComputation &computation) {
+    if (!self) return;
+    self->qty_->setText(QString::number(computation.pieces));
+    self->cost_->setText(takaTextOfPaisa(computation.costPerPieceMinor));
+    self->refresh();
+  }, this);
+  packEntry_->setObjectName(QStringLiteral("po-line-pack-entry"));
+  packHost_->addWidget(packEntry_);
 }
 
 QCoro::Task<void> PoLineSheet::pickProduct() {
@@ -370,6 +412,7 @@ void PoLineSheet::commit() {
   line.variantLabel = variantLabel_;
   line.qtyOrdered = *qty;
   line.unitCostMinor = *cost;
+  if (unitIsKnown()) line.uom = packPieceUomToken(dosageForm_, linePieceFactor(baseUom_, dosageForm_, packSize_, uomHierarchy_));
   const qint64 vat = poWholeNumber(vat_->text()).value_or(0);
   if (vat >= 1) line.vatRateBps = vat;
   line.variantBreakdown = poVariantBreakdown(colourRows());
@@ -392,6 +435,10 @@ void PoLineSheet::refresh() {
                            : trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")));
   costLabel_->setText(known ? (bn ? QStringLiteral("প্রতি ") + pieceWord() + QStringLiteral(" খরচ") : QStringLiteral("Cost per ") + pieceWord())
                             : trEnBn(bn, QStringLiteral("Unit cost"), QStringLiteral("একক মূল্য")));
+
+  packToggle_->setText(packMode_ ? trEnBn(bn, QStringLiteral("Enter by piece"), QStringLiteral("পিস হিসাবে এন্ট্রি"))
+                                  : trEnBn(bn, QStringLiteral("Enter by pack"), QStringLiteral("প্যাক হিসাবে এন্ট্রি")));
+  packToggle_->setVisible(!gadget_ && piecesPerPack().value_or(1) > 1);
 
   if (gadget_) {
     const std::optional<qint64> qty = poLineQty(qty_->text());

@@ -18,6 +18,7 @@ namespace tavro {
 
 class GadgetRegionDropdown;
 class GadgetSuggestField;
+class GrnPackEntryFields;
 class PickField;
 class ProviderContainer;
 
@@ -52,6 +53,8 @@ class PoLineSheet final : public QWidget {
   qint64 variantSum() const;
   bool unitIsKnown() const;
   QString pieceWord() const;
+  std::optional<qint64> piecesPerPack() const;
+  void remakePackEntry();
   void commit();
   void refresh();
 
@@ -69,6 +72,8 @@ class PoLineSheet final : public QWidget {
   std::optional<QString> dosageForm_;
   std::optional<QString> uomHierarchy_;
   QList<ColourRow> rows_;
+  // Packs typed as the supplier sells them become the pieces the order counts, as a receipt line's do.
+  bool packMode_ = false;
 
   PickField *product_ = nullptr;
   QLabel *mrp_ = nullptr;
@@ -77,6 +82,9 @@ class PoLineSheet final : public QWidget {
   QLabel *costLabel_ = nullptr;
   QLineEdit *cost_ = nullptr;
   QLineEdit *vat_ = nullptr;
+  QPushButton *packToggle_ = nullptr;
+  QVBoxLayout *packHost_ = nullptr;
+  GrnPackEntryFields *packEntry_ = nullptr;
   QLabel *sum_ = nullptr;
   QVBoxLayout *rowsColumn_ = nullptr;
   QLabel *sumWarning_ = nullptr;

@@ -364,7 +364,7 @@ void PoNewScreen::rebuildLines() {
     if (line.variantLabel && !line.variantLabel->isEmpty()) title += QStringLiteral(" · ") + *line.variantLabel;
     texts->addWidget(paperLabel(title, theme.bodyMedium, ColorToken::fg, {}, row, QFont::Bold));
     const std::optional<qint64> total = mulDiv(line.qtyOrdered, line.unitCostMinor, 1, RoundingMode::truncate);
-    texts->addWidget(paperLabel(QString::number(line.qtyOrdered) + QStringLiteral(" × ") + grnDetailMoney(line.unitCostMinor) +
+    texts->addWidget(paperLabel(paperCount(line.qtyOrdered, line.uom, bn) + QStringLiteral(" × ") + grnDetailMoney(line.unitCostMinor) +
                                     QStringLiteral(" = ") + (total ? grnDetailMoney(*total) : QStringLiteral("—")),
                                 theme.bodyMedium, ColorToken::fgMuted, QStringLiteral("po-new-line-figures-%1").arg(i), row));
     layout->addLayout(texts, 1);
@@ -425,7 +425,7 @@ void PoNewScreen::refresh() {
   const bool enabled = checked.valid && !busy_;
   if (saveSend_) {
     saveSend_->setEnabled(enabled);
-    saveSend_->setText(submitting_ == QLatin1String("send") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save & Send"), QStringLiteral("সংরক্ষণ ও পাঠান")));
+    saveSend_->setText(submitting_ == QLatin1String("send") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save && Send"), QStringLiteral("সংরক্ষণ ও পাঠান")));
     saveSend_->setIcon(themedIcon(QStringLiteral("send"), ColorToken::accentFg, saveSend_));
   }
   save_->setEnabled(enabled);

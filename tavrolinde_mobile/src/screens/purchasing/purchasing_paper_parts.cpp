@@ -1,10 +1,13 @@
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts_p.h"
 
+#include "tavrolinde_mobile/src/pos/pack_text.h"
+
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -80,6 +83,12 @@ QString paperDate(qint64 seconds, const QWidget *context) {
   options.locale = context->locale();
   options.pattern = QStringLiteral("yMMMd");
   return formatDhakaDate(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), options);
+}
+
+QString paperCount(qint64 count, const std::optional<QString> &uom, bool bengali) {
+  const QString digits = localizedInt(count, bengali);
+  if (!uom || uom->trimmed().isEmpty()) return digits;
+  return digits + QLatin1Char(' ') + unitWordForCount(count, uom->trimmed(), bengali);
 }
 
 QString paperMoney(qint64 minor, bool bn) {

@@ -57,6 +57,8 @@ QLabel *paperLabel(const QString &text, const TextStyle &style, ColorToken tone,
                    std::optional<int> weight = std::nullopt);
 // The Dhaka calendar date ("yMMMd") of `seconds` in the widget's locale.
 QString paperDate(qint64 seconds, const QWidget *context);
+// "100 tablets": the count in the language's digits and the unit word it takes; the count alone without a unit.
+QString paperCount(qint64 count, const std::optional<QString> &uom, bool bengali);
 // "৳1,250.00": two decimals, grouped and with digits as the language writes them ("bn_BD" or "en_BD").
 QString paperMoney(qint64 minor, bool bengali);
 // A fact of a paper: its caption 120 wide at the left in small muted type, its value beside it (in

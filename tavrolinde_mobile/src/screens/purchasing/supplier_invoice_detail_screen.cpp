@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
+#include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_method_label.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -246,7 +247,7 @@ QWidget *SupplierInvoiceDetailScreen::buildBody(const SupplierInvoiceDetailDto &
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(paperLabel(payment.paymentNo, theme.bodyMedium, ColorToken::fg, {}, row, QFont::DemiBold));
-    texts->addWidget(paperLabel(payment.method + QStringLiteral(" · ") + (payment.paidAt < 1 ? QStringLiteral("—") : paperDate(payment.paidAt, this)),
+    texts->addWidget(paperLabel(supplierPaymentMethodLabel(payment.method, bn) + QStringLiteral(" · ") + (payment.paidAt < 1 ? QStringLiteral("—") : paperDate(payment.paidAt, this)),
                                 theme.bodySmall, ColorToken::fgMuted, QStringLiteral("invoice-detail-payment-method-%1").arg(i), row));
     line->addLayout(texts, 1);
     QLabel *amount = paperLabel(grnDetailMoney(payment.amountMinor), theme.bodyMedium, ColorToken::fg, {}, row, QFont::Bold);

@@ -59,9 +59,7 @@ SaleDetailItemRow::SaleDetailItemRow(const Setup &setup, QWidget *parent) : QWid
   auto *right = new QVBoxLayout;
   right->setSpacing(2);
   if (deriveLineDiscountMinor(item) > 0) {
-    const qint64 units = std::isfinite(item.quantity) ? qint64(std::trunc(item.quantity)) : 0;
-    const qint64 gross = std::max<qint64>(0, units) * std::max<qint64>(0, item.unitPriceMinor);
-    auto *grossLabel = saleActionText(salesMoneyText(gross, setup.numberLocale), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+    auto *grossLabel = saleActionText(salesMoneyText(saleItemListMinor(item), setup.numberLocale), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
     grossLabel->setObjectName(QStringLiteral("sale-detail-item-gross"));
     QFont font = grossLabel->font();
     font.setStrikeOut(true);

@@ -406,6 +406,12 @@ QWidget *DiagnosticsScreen::failedRow(const OutboxRecord &record, bool bn, QWidg
   title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 2);
   title->setToolTip(title->text());
   texts->addWidget(title);
+  const QStringList subjects = outboxRejectSubjectLines(lastError, bn);
+  for (int i = 0; i < subjects.size(); ++i) {
+    QLabel *subject = settingsLabel(subjects[i], kitTextTheme().bodySmall, std::nullopt, ColorToken::fg, row, true);
+    subject->setObjectName(QStringLiteral("failed-sync-subject-%1-%2").arg(record.id).arg(i));
+    texts->addWidget(subject);
+  }
   QLabel *meta = settingsElidedLabel(record.kind + QStringLiteral(" · ") + rowTime(record.createdAt, bn), kitTextTheme().bodySmall,
                                      std::nullopt, ColorToken::fgMuted, row);
   meta->setObjectName(QStringLiteral("failed-sync-meta-%1").arg(record.id));

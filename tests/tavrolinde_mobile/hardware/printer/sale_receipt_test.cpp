@@ -296,7 +296,7 @@ TEST(SaleReceipt, ItemBlocksShowQuantityIdentityBatchAndWarranty) {
     // 33 characters on 32 columns: the expiry wraps with the row's indent rather than running off the paper.
     EXPECT_TRUE(all.contains(QStringLiteral("  Batch: BN-B-P1 (exp\n  2030-06-30)"))) << c.name;
     for (const QString &line : lines) EXPECT_LE(line.size(), kCols) << c.name << ": " << line.toStdString();
-    EXPECT_TRUE(lines.contains(lr(QStringLiteral("4 tablet x 2.50"), QStringLiteral("10.00"), kCols))) << c.name;
+    EXPECT_TRUE(lines.contains(lr(QStringLiteral("4 tablets x 2.50"), QStringLiteral("10.00"), kCols))) << c.name;
     EXPECT_FALSE(all.contains(QStringLiteral("Change"))) << "tendered exactly";
   }
   in.cart.lines[1].warrantyDaysOverride.reset();
@@ -312,6 +312,43 @@ TEST(SaleReceipt, ItemBlocksShowQuantityIdentityBatchAndWarranty) {
   EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("BN-B-PH")));
   in.isPharmacy = false;
   EXPECT_FALSE(linesOf(in).join('\n').contains(QStringLiteral("Batch")));
+}
+
+// Loose tablets of a strip of 10 at Tk 9.56: billed the strip shared out (4.78 for 5), while the per-tablet
+// price cut to whole paisa (0.95) would multiply to 4.75. The line prints what adds up: its amount without a
+// rate that does not multiply to it, and the subtotal is the lines' sum on paper and on the A4 invoice.
+TEST(SaleReceipt, LooseTabletsPrintTheirAmountWithoutARateThatDoesNotMultiply) {
+  SaleReceiptInput in = baseInput();
+  CartLine loose = makeTillLine(95, 5, QStringLiteral("P3"));
+  loose.product.name = QStringLiteral("Ace 500");
+  loose.product.sellingPriceMinor = Money(956);
+  loose.product.packSize = 10;
+  loose.product.form = QStringLiteral("tablet");
+  loose.product.uom = QStringLiteral("tablet");
+  loose.isLoose = true;
+  ASSERT_EQ(loose.lineTotal().minor(), 478);
+  in.cart.lines = {in.cart.lines[0], loose};
+  in.payments = {Payment{PaymentKind::cash, Money(1478), std::nullopt, std::nullopt}};
+  const QStringList lines = linesOf(in);
+  EXPECT_TRUE(lines.contains(lr(QStringLiteral("5 tablets"), QStringLiteral("4.78"), kCols))) << lines.join('\n').toStdString();
+  EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("x 0.95")));
+  EXPECT_TRUE(lines.contains(lr(QStringLiteral("4 x 2.50"), QStringLiteral("10.00"), kCols)));
+  EXPECT_TRUE(lines.contains(lr(QStringLiteral("Subtotal"), QStringLiteral("Tk 14.78"), kCols)));
+
+  // One tablet of the same strip is billed 0.96 (9.56 / 10 rounded once), which 0.95 does not make either.
+  in.cart.lines[1].qty = 1;
+  EXPECT_TRUE(linesOf(in).contains(lr(QStringLiteral("1 tablet"), QStringLiteral("0.96"), kCols)));
+
+  in.cart.lines[1].qty = 5;
+  ReceiptA4InvoiceInput sheet;
+  sheet.cart = in.cart;
+  sheet.languageCode = QStringLiteral("en");
+  const ReceiptA4Invoice a4 = buildReceiptA4Invoice(sheet);
+  ASSERT_EQ(a4.lines.size(), 2);
+  EXPECT_EQ(a4.lines[1].qtyText, QStringLiteral("5 tablets"));
+  EXPECT_EQ(a4.lines[1].amountText, QStringLiteral("Tk 4.78"));
+  EXPECT_TRUE(a4.lines[1].unitPriceText.isEmpty()) << a4.lines[1].unitPriceText.toStdString();
+  EXPECT_EQ(a4.lines[0].unitPriceText, QStringLiteral("Tk 2.50"));
 }
 
 // A phone sold to a named customer: the receipt names them over the items and as the warranty's holder. A

@@ -293,6 +293,30 @@ TEST(ComplianceSummary, TheTabShowsFiguresPharmacistAlertsLicencesAndRecalls) {
   EXPECT_EQ(rig.textOf(QStringLiteral("compliance-recall-facts")), QStringLiteral("Affected qty: 96"));
 }
 
+// A licence expires at a Dhaka midnight, the day before at UTC: the alert shows the Dhaka day, and one
+// past it is marked expired, as the branch page marks it. Today is 14 May in Dhaka.
+TEST(ComplianceSummary, LicenceAlertsShowTheDhakaDayAndMarkAnExpiredOne) {
+  ComplianceRig rig;
+  Json summary = summaryJson();
+  summary["license_alerts"] = Json::array({Json{{"id", "l1"}, {"doc_type", "Drug licence"}, {"doc_no", "DL-1"},
+                                                {"expires_on", "2026-06-30T18:00:00.000Z"}},
+                                           Json{{"id", "l2"}, {"doc_type", "Trade licence"}, {"doc_no", "TL-9"},
+                                                {"expires_on", "2026-05-09T18:00:00.000Z"}},
+                                           Json{{"id", "l3"}, {"doc_type", "Fire licence"}, {"doc_no", "FL-2"},
+                                                {"expires_on", "2026-05-13T18:00:00.000Z"}}});
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary"), okData(summary));
+  rig.openHome();
+  rig.waitLoaded();
+  const auto expiry = [&](int i) { return rig.visible<QLabel>(QStringLiteral("compliance-license-alert-expiry-%1").arg(i)); };
+  ASSERT_NE(expiry(0), nullptr);
+  EXPECT_EQ(expiry(0)->text(), QStringLiteral("Jul 1, 2026"));
+  EXPECT_FALSE(expiry(0)->property("expired").toBool());
+  EXPECT_EQ(expiry(1)->text(), QStringLiteral("Expired May 10, 2026"));
+  EXPECT_TRUE(expiry(1)->property("expired").toBool());
+  EXPECT_EQ(expiry(2)->text(), QStringLiteral("May 14, 2026")) << "valid to the end of its own Dhaka day";
+  EXPECT_FALSE(expiry(2)->property("expired").toBool());
+}
+
 TEST(ComplianceSummary, TheLicenceCardFollowsTheExpiringFeed) {
   const struct {
     int expired;

@@ -311,4 +311,44 @@ TEST_F(PoDetailWithoutStaffViewTest, WithoutStaffViewTheHistoryShowsIdsAndAsksNo
   EXPECT_EQ(rig.visible(QStringLiteral("po-detail-edit")), nullptr);
 }
 
+// A manager whose role may run the purchasing but not approve meets an order awaiting approval: no button
+// to press in vain, and the bar says which right it needs and that the role lacks it, in either language.
+class PoDetailWithoutApprovalTest : public PoDetailScreenTest {
+ protected:
+  PoDetailWithoutApprovalTest()
+      : PoDetailScreenTest(PaperRigOptions::signedInAs(QStringLiteral("manager"), QStringList{QStringLiteral("purchasing.manage")})) {}
+};
+
+TEST_F(PoDetailWithoutApprovalTest, AnOrderAwaitingApprovalSaysWhichRightTheRoleLacks) {
+  open(orderJson("pending_approval", Json{{"approval_required", true}, {"submitted_by_user_id", "usr_9"}}));
+  EXPECT_EQ(rig.visible(QStringLiteral("po-detail-approve")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("po-detail-reject")), nullptr);
+  EXPECT_EQ(rig.textOf(QStringLiteral("po-detail-missing-right")),
+            QStringLiteral("Approving or rejecting this order needs the right “Approve large purchase orders”, which your role "
+                           "(Manager) does not hold. Ask the owner or someone who holds it."));
+
+  const auto user = [](const char *role, QStringList rights) {
+    AuthUser u = userWith("usr_1", role, std::move(rights));
+    return std::optional<AuthUser>(u);
+  };
+  PurchaseOrderSummaryDto order;
+  struct Case {
+    const char *status;
+    std::optional<AuthUser> who;
+    std::optional<QString> missing;
+  };
+  const Case cases[] = {
+      {"pending_approval", user("manager", {QStringLiteral("purchasing.manage")}), QStringLiteral("purchasing.approve")},
+      {"pending_approval", user("manager", {QStringLiteral("purchasing.approve")}), std::nullopt},
+      {"sent", user("cashier", {}), QStringLiteral("purchasing.manage")},
+      {"draft", user("owner", {}), std::nullopt},
+      {"received", user("cashier", {}), std::nullopt},
+      {"sent", std::nullopt, std::nullopt},
+  };
+  for (const Case &c : cases) {
+    order.status = QString::fromLatin1(c.status);
+    EXPECT_EQ(poMissingRight(order, c.who), c.missing) << c.status;
+  }
+}
+
 }  // namespace tavro::po_detail_screen_test

@@ -286,6 +286,42 @@ TEST_F(PoLineSheetTest, ABlankOrZeroVatRateGivesNoRate) {
   EXPECT_EQ(rig.visible(QStringLiteral("po-line-variant-add")), nullptr) << "no colour split outside gadget shops";
 }
 
+// A strip of ten tablets ordered as the supplier sells it: ten strips at Tk 180 are 100 tablets at Tk 18, and
+// the line names the tablet it counts; a product without a pack is counted as typed, with no toggle.
+TEST_F(PoLineSheetTest, PacksTypedBecomeThePiecesTheLineCountsAndNames) {
+  open();
+  OrderProductHit strip;
+  strip.id = QStringLiteral("prd_ace");
+  strip.name = QStringLiteral("Ace Plus");
+  strip.dosageForm = QStringLiteral("Tablet");
+  strip.packSize = 10;
+  sheet->applyProduct(strip);
+  rig.settle(5);
+  auto *toggle = rig.visible<QPushButton>(QStringLiteral("po-line-pack-toggle"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->text(), QStringLiteral("Enter by piece")) << "a packed product opens in packs";
+  ASSERT_NE(rig.visible(QStringLiteral("po-line-pack-entry")), nullptr);
+  typeInto(QStringLiteral("grn-pack-packs"), QStringLiteral("10"));
+  typeInto(QStringLiteral("grn-pack-cost"), QStringLiteral("180"));
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("po-line-qty"))->text(), QStringLiteral("100"));
+  rig.click(QStringLiteral("po-line-sheet-add"));
+  ASSERT_TRUE(committed);
+  EXPECT_EQ(committed->qtyOrdered, 100);
+  EXPECT_EQ(committed->unitCostMinor, 1800);
+  EXPECT_EQ(committed->uom, std::optional<QString>(QStringLiteral("tablet")));
+  EXPECT_EQ(committed->toJson().value("uom", ""), "tablet");
+
+  rig.click(QStringLiteral("po-line-pack-toggle"));
+  EXPECT_EQ(rig.visible(QStringLiteral("po-line-pack-entry")), nullptr) << "by piece: the pack fields go";
+  pick("prd_1", "Napa 500");
+  EXPECT_EQ(rig.visible(QStringLiteral("po-line-pack-toggle")), nullptr);
+  committed.reset();
+  rig.click(QStringLiteral("po-line-sheet-add"));
+  ASSERT_TRUE(committed);
+  EXPECT_EQ(committed->uom, std::nullopt);
+  EXPECT_FALSE(committed->toJson().contains("uom"));
+}
+
 class PoLineSheetGadgetTest : public PoLineSheetTest {
  protected:
   PoLineSheetGadgetTest() : PoLineSheetTest(BusinessVertical::gadget) {}

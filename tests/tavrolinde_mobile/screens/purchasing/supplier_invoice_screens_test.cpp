@@ -214,8 +214,8 @@ TEST_F(InvoiceDetailTest, APaidInvoiceOffersNoPaymentAndOthersPrefillIt) {
   open(invoiceJson("paid", 100000, 100000));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-detail-pay")), nullptr);
   EXPECT_EQ(rig.visible<QProgressBar>(QStringLiteral("invoice-detail-progress"))->value(), 1000);
-  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-detail-payment-method-0")).section(QStringLiteral(" · "), 0, 0), QStringLiteral("bank_transfer"))
-      << "the code as stored";
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-detail-payment-method-0")).section(QStringLiteral(" · "), 0, 0), QStringLiteral("Bank transfer"))
+      << "the method's name, not the code as stored";
 }
 
 TEST_F(InvoiceDetailTest, AnUnpaidInvoicePrefillsThePaymentFormWithWhatIsLeft) {

@@ -66,6 +66,8 @@ TEST_F(ComplianceCards, OnlyAPharmacyOwnerOrAdminSeesTheFiveAndEveryOwnerTheAiCa
     const auto cards = [&] { return f.shown("license-grade-none") != nullptr; };
     sees ? f.settleUntil(cards) : f.settleUntil(cards, 1500);
     for (const char *card : kFiveCards) EXPECT_EQ(f.shown(card) != nullptr, sees) << role << " " << card;
+    // Another role is not offered the page it would find empty.
+    EXPECT_EQ(f.shown("settings-category-business") != nullptr, sees) << role;
   }
   SettingsFixture gadget({.vertical = BusinessVertical::gadget});
   gadget.container.set(settingsFocusCategoryProvider, SettingsCategoryId::business);

@@ -175,6 +175,31 @@ TEST(DiagnosticsFailedSync, TheUnitConflictNoticeShowsInGadgetShopsOnly) {
   }
 }
 
+// A stock receipt's finalize refused as over its order reads as words, each product by its name, never as
+// the wire's code and JSON.
+TEST(DiagnosticsFailedSync, AReceiptRefusedOverItsOrderNamesEachProductInWords) {
+  const Json details{{"po_variance", Json::array({Json{{"kind", "over_receipt"}, {"product_id", "prd_000002"}, {"product_name", "Seclo 20"},
+                                                       {"qty_received", 110}, {"qty_ordered", 100}, {"qty_previously_received", 0},
+                                                       {"over_by", 10}},
+                                                  Json{{"kind", "off_po"}, {"product_id", "prd_000003"}, {"qty_received", 24}}})}};
+  const QString lastError = encodeOutboxRejectError(QStringLiteral("po_receipt_variance"), details);
+  DiagnosticsRig rig;
+  const qint64 id = rig.outboxRow(QStringLiteral("pending"), lastError, 1, QStringLiteral("shanti"), QStringLiteral("grn.finalize"));
+  ASSERT_NE(rig.open(), nullptr);
+  auto *title = rig.fixture.shown<QLabel>(QStringLiteral("failed-sync-title-%1").arg(id));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->property("reasonStyle").toString(), QStringLiteral("known"));
+  EXPECT_FALSE(title->text().contains(QStringLiteral("po_receipt_variance")));
+  EXPECT_EQ(rig.text(QStringLiteral("failed-sync-subject-%1-0").arg(id)),
+            QStringLiteral("Seclo 20 — receiving 110 against an order for 100 (0 already received) — 10 over"));
+  EXPECT_EQ(rig.text(QStringLiteral("failed-sync-subject-%1-1").arg(id)),
+            QStringLiteral("prd_000003 — receiving 24, not on the order")) << "without a name the id stands in";
+  const QStringList bengali = outboxRejectSubjectLines(lastError, true);
+  ASSERT_EQ(bengali.size(), 2);
+  EXPECT_EQ(bengali[0], QStringLiteral("Seclo 20 — 100 অর্ডারের বিপরীতে 110 (0 আগেই নেওয়া) — 10 বেশি"));
+  EXPECT_TRUE(outboxRejectSubjectLines(encodeOutboxRejectError(QStringLiteral("http_503")), false).isEmpty());
+}
+
 TEST(DiagnosticsFailedSync, RetryRequeuesDrainsOnceThenSaysSo) {
   DiagnosticsRig rig;
   const qint64 id = rig.outboxRow(QStringLiteral("failed"), QStringLiteral("http_503"), 1);

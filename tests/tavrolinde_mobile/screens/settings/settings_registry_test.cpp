@@ -81,14 +81,16 @@ TEST(SettingsRegistry, VisibleCategoriesFollowTheRoleAndTheVertical) {
   } cases[] = {
       {BusinessVertical::gadget, std::nullopt, kEveryone},
       {BusinessVertical::gadget, "cashier", kEveryone},
+      // A pharmacy's business page holds the owner's and admins' settings alone: another role is not offered
+      // a page that would show it nothing.
       {BusinessVertical::virarozi, "cashier",
-       {C::account, C::security, C::appearance, C::workspace, C::hardware, C::connection, C::business, C::dataPrivacy, C::about}},
+       {C::account, C::security, C::appearance, C::workspace, C::hardware, C::connection, C::dataPrivacy, C::about}},
       {BusinessVertical::supermarket, "pharmacist",
        {C::account, C::security, C::appearance, C::workspace, C::hardware, C::connection, C::communications, C::dataPrivacy,
         C::about}},
       {BusinessVertical::virarozi, "pharmacist",
-       {C::account, C::security, C::appearance, C::workspace, C::hardware, C::connection, C::communications, C::business,
-        C::dataPrivacy, C::about}},
+       {C::account, C::security, C::appearance, C::workspace, C::hardware, C::connection, C::communications, C::dataPrivacy,
+        C::about}},
       // A role written "Owner" is not an owner.
       {BusinessVertical::gadget, "Owner", kEveryone},
   };
