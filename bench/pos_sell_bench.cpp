@@ -26,6 +26,7 @@
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_list_p.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_search_p.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"

@@ -26,6 +26,7 @@
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_detail_screen_p.h"
+#include "tavrolinde_mobile/src/state/till_promotions.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
