@@ -140,7 +140,7 @@ TEST(HumanErrorText, WireCodeRulesAndExactCodes) {
 
 TEST(HumanErrorText, WireCodeTableIsCompleteInBothLanguages) {
   const QList<WireCodeTextRow> &rows = wireCodeTextRows();
-  EXPECT_EQ(rows.size(), 71);
+  EXPECT_EQ(rows.size(), 73);
   ASSERT_GE(rows.size(), 2);
   EXPECT_EQ(rows[0].match, WireCodeTextRow::Match::suffix);
   EXPECT_EQ(rows[1].match, WireCodeTextRow::Match::prefix);
@@ -162,7 +162,7 @@ TEST(HumanErrorText, WireCodeTableIsCompleteInBothLanguages) {
       EXPECT_EQ(textForKey(code, true), row.bn) << textU8(code);
     }
   }
-  EXPECT_EQ(exactCodes, 91);
+  EXPECT_EQ(exactCodes, 93);
 }
 
 TEST(HumanErrorText, ValidationRefusalsWrittenByTheServer) {
