@@ -2,6 +2,7 @@
 
 #include "tavrolinde_shared/src/widgets/responsive.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 
 namespace tavro {
@@ -53,6 +54,15 @@ void PageBody::resizeEvent(QResizeEvent *event) {
 
 bool PageBody::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) followWindow();
+  if (event->type() == QEvent::Show) {
+    // A body is the page's column: the page's ground shows through it and through the view that scrolls it,
+    // which fills both with the toolkit's own ground when it takes the body as its widget.
+    setAutoFillBackground(false);
+    QWidget *view = parentWidget();
+    if (const auto *area = view ? qobject_cast<QAbstractScrollArea *>(view->parentWidget()) : nullptr; area && area->viewport() == view) {
+      view->setAutoFillBackground(false);
+    }
+  }
   if (event->type() == QEvent::LayoutRequest) {
     // The content's hints changed (a row shown or hidden): the layout holding the body reads them again.
     updateGeometry();
