@@ -548,7 +548,12 @@ QStringList busyIndicatorFindings(QWidget *window, QWidget *root) {
   for (ButtonSpinner *spinner : root->findChildren<ButtonSpinner *>()) {
     if (!seenIn(window, spinner)) continue;
     QWidget *parent = spinner->parentWidget();
+    // A button that lays out or paints its own content (a card) does not draw its text where the style would.
+    const auto styled = [](const QWidget *w) {
+      return (qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w)) && !w->layout();
+    };
     if (auto *button = qobject_cast<QAbstractButton *>(parent)) {
+      if (!styled(button)) continue;
       if (!button->rect().contains(spinner->geometry())) {
         found.append(QStringLiteral("the busy ring of %1 reaches out of it").arg(describe(button)));
       } else if (buttonTextShown(button)) {
@@ -569,7 +574,7 @@ QStringList busyIndicatorFindings(QWidget *window, QWidget *root) {
     // A ring beside a button that shows nothing stands for it from outside.
     const QRect ring = spinner->geometry();
     for (QAbstractButton *button : parent->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
-      if (!seenIn(window, button) || !button->text().trimmed().isEmpty() || !button->icon().isNull()) continue;
+      if (!styled(button) || !seenIn(window, button) || !button->text().trimmed().isEmpty() || !button->icon().isNull()) continue;
       const QRect beside = button->geometry().adjusted(-24, 0, 24, 0);
       if (button->width() > 2 * ring.width() && beside.intersects(ring)) {
         found.append(QStringLiteral("a busy ring stands beside %1, which shows nothing while it turns")
