@@ -385,7 +385,9 @@ TEST(RenderChecks, FindsATitleWhoseLineDoesNotSitWithItsRowsIconAndChevron) {
         {360, 140});
     const QStringList found = titleLineFindings(rig.window(), rig.window());
     EXPECT_EQ(!found.isEmpty(), c.found) << joined(found).toStdString();
-    if (c.found && !found.isEmpty()) EXPECT_TRUE(found.front().startsWith(QLatin1String("title"))) << found.front().toStdString();
+    if (c.found && !found.isEmpty()) {
+      EXPECT_TRUE(found.front().startsWith(QLatin1String("title"))) << found.front().toStdString();
+    }
   }
 }
 
