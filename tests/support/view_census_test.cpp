@@ -37,8 +37,12 @@ bool viewName(const QString &name) {
   return ending.match(name).hasMatch();
 }
 
-// Every widget class the sources define whose name makes it a view, with the file that defines it.
-QHash<QString, QString> viewClassesOfTheSources() {
+struct SourceClasses {
+  QHash<QString, QString> baseOf;  // class → the class it derives from
+  QHash<QString, QString> fileOf;  // class → the file that defines it
+};
+
+SourceClasses classesOfTheSources() {
   static const QRegularExpression declared(
       QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:[\w]+::)*(\w+))"));
   QHash<QString, QString> baseOf;
@@ -58,6 +62,12 @@ QHash<QString, QString> viewClassesOfTheSources() {
       }
     }
   }
+  return {baseOf, fileOf};
+}
+
+// Every widget class the sources define whose name makes it a view, with the file that defines it.
+QHash<QString, QString> viewClassesOfTheSources() {
+  const auto [baseOf, fileOf] = classesOfTheSources();
   QHash<QString, QString> views;
   for (auto it = baseOf.cbegin(); it != baseOf.cend(); ++it) {
     if (!viewName(it.key())) continue;
@@ -114,7 +124,14 @@ TEST(ViewCensus, FindsTheViewClassesOfTheSources) {
 TEST(ViewCensus, EveryViewClassHasARenderOrAKeptReason) {
   if (qEnvironmentVariableIntValue("TAVRO_VIEW_CENSUS") != 1) GTEST_SKIP() << "run by ctest after the gallery";
   const QHash<QString, QString> views = viewClassesOfTheSources();
-  const QSet<QString> shown = classesTheGalleryShowed();
+  // A view shows as the class it is and as each class of the program it derives from (a base without a
+  // meta-object of its own is not in a render's list).
+  QSet<QString> shown = classesTheGalleryShowed();
+  const SourceClasses sources = classesOfTheSources();
+  for (const QString &name : QSet<QString>(shown)) {
+    QString base = sources.baseOf.value(name);
+    for (int depth = 0; depth < 16 && !base.isEmpty(); ++depth, base = sources.baseOf.value(base)) shown.insert(base);
+  }
   const QHash<QString, QString> kept = keptViews();
   ASSERT_FALSE(shown.isEmpty()) << "the gallery wrote no census of its renders";
   QStringList missing;
