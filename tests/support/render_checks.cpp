@@ -460,7 +460,8 @@ QLabel *rowTitle(QLayoutItem *item, QWidget *window) {
   QLabel *only = nullptr;
   for (int i = 0; i < column->count(); ++i) {
     QWidget *w = column->itemAt(i)->widget();
-    if (!w || !seenIn(window, w)) continue;
+    // A subtitle scrolled or cut out of sight still stands below its title.
+    if (!w || !w->isVisibleTo(window)) continue;
     // A title above a subtitle is a block of lines, centred as one.
     QLabel *label = oneLine(w);
     if (!label || only) return nullptr;
