@@ -7,6 +7,14 @@
 
 namespace tavro {
 
+void letPageGroundShow(QWidget *body) {
+  body->setAutoFillBackground(false);
+  QWidget *view = body->parentWidget();
+  if (const auto *area = view ? qobject_cast<QAbstractScrollArea *>(view->parentWidget()) : nullptr; area && area->viewport() == view) {
+    view->setAutoFillBackground(false);
+  }
+}
+
 PageBody::PageBody(QWidget *content, int maxWidth, QWidget *parent)
     : QWidget(parent), content_(content), maxWidth_(maxWidth) {
   content_->setParent(this);
@@ -54,15 +62,7 @@ void PageBody::resizeEvent(QResizeEvent *event) {
 
 bool PageBody::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) followWindow();
-  if (event->type() == QEvent::Show) {
-    // A body is the page's column: the page's ground shows through it and through the view that scrolls it,
-    // which fills both with the toolkit's own ground when it takes the body as its widget.
-    setAutoFillBackground(false);
-    QWidget *view = parentWidget();
-    if (const auto *area = view ? qobject_cast<QAbstractScrollArea *>(view->parentWidget()) : nullptr; area && area->viewport() == view) {
-      view->setAutoFillBackground(false);
-    }
-  }
+  if (event->type() == QEvent::Show) letPageGroundShow(this);
   if (event->type() == QEvent::LayoutRequest) {
     // The content's hints changed (a row shown or hidden): the layout holding the body reads them again.
     updateGeometry();
