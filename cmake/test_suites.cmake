@@ -7,11 +7,12 @@
 # The list is read from the executable when ctest starts, so a test added to a suite needs no configure.
 # Suites matching EXCLUDE are left to the runs registered for them by name (with an environment of their own).
 function(tavro_discover_test_suites target)
-  cmake_parse_arguments(arg "" "EXCLUDE" "" ${ARGN})
+  cmake_parse_arguments(arg "" "EXCLUDE;LAST" "" ${ARGN})
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(TAVRO_SUITES_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
 set(TAVRO_SUITES_EXCLUDE [==[${arg_EXCLUDE}]==])
+set(TAVRO_SUITES_LAST [==[${arg_LAST}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/test_suites_register.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

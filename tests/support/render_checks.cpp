@@ -1,6 +1,8 @@
 #include "tests/support/render_checks.h"
 
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/dark_render_check.h"
@@ -8,6 +10,21 @@
 #include "tests/support/switch_check.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QVBoxLayout>
+#include <QtMath>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDirIterator>
@@ -25,7 +42,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 #include <functional>
 
 namespace tavro::test {
@@ -368,6 +389,345 @@ QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStr
   return found;
 }
 
+namespace {
+
+// Every widget below `root` (and `root`) a person sees in `window`, windows of their own left out.
+QList<QWidget *> seenWidgets(QWidget *window, QWidget *root) {
+  QList<QWidget *> widgets = root->findChildren<QWidget *>();
+  widgets.prepend(root);
+  widgets.removeIf([&](QWidget *w) { return (w->isWindow() && w != window) || !seenIn(window, w); });
+  return widgets;
+}
+
+// Whether a button draws its text (an icon-only tool button draws none).
+bool buttonTextShown(const QAbstractButton *button) {
+  const auto *tool = qobject_cast<const QToolButton *>(button);
+  return !button->text().trimmed().isEmpty() && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+}
+
+// The height a line of `text` in `font` takes: a Bengali line stands taller than a Latin one, its letters drawn
+// from a fallback font the font's own metrics do not know. Without a text, a line in either script.
+qreal lineHeightOf(const QFont &font, const QString &text = QString::fromUtf8("Wgকৌ")) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  return std::max<qreal>(line.height(), QFontMetricsF(font).height());
+}
+
+// What of `widget` its parents let show, in its own coordinates: a child taller than the row that holds it is
+// cut at the row's edge (a view that scrolls it out of sight does not cut it).
+QRect unclippedPart(const QWidget *widget, const QWidget *window) {
+  QRect part = widget->rect();
+  for (const QWidget *up = widget->parentWidget(); up && part.isValid(); up = up->parentWidget()) {
+    // What a view scrolls out of sight is not cut: it scrolls back.
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(up->parentWidget()); area && area->viewport() == up) break;
+    part &= QRect(widget->mapFrom(up, QPoint(0, 0)), up->size());
+    if (up == window || up->isWindow()) break;
+  }
+  return part;
+}
+
+// The picture of a label that shows one, in logical pixels; an empty size for none.
+QSize pictureOf(const QLabel *label) {
+  const QPixmap pixmap = label->pixmap();
+  if (pixmap.isNull()) return {};
+  return pixmap.deviceIndependentSize().toSize();
+}
+
+// A small picture in a row: a label showing only a picture, or a button showing only its icon.
+bool smallPicture(const QWidget *widget) {
+  if (widget->width() > 48 || widget->height() > 48) return false;
+  if (const auto *label = qobject_cast<const QLabel *>(widget)) return !pictureOf(label).isEmpty() && label->text().isEmpty();
+  if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) return !button->icon().isNull() && !buttonTextShown(button);
+  return false;
+}
+
+// The one-line title a row's item holds: a label of one line, or a column that shows only one.
+QLabel *rowTitle(QLayoutItem *item, QWidget *window) {
+  const auto oneLine = [&](QWidget *w) -> QLabel * {
+    auto *label = qobject_cast<QLabel *>(w);
+    if (!label || !seenIn(window, label) || plainLabelText(label).trimmed().isEmpty() || !pictureOf(label).isEmpty()) return nullptr;
+    const int twoLines = 2 * QFontMetrics(label->font()).lineSpacing();
+    if (plainLabelText(label).contains(QLatin1Char('\n')) || (label->wordWrap() && label->heightForWidth(label->width()) >= twoLines)) {
+      return nullptr;
+    }
+    return label;
+  };
+  if (QWidget *w = item->widget()) return oneLine(w);
+  QLayout *column = item->layout();
+  if (!column || !qobject_cast<QVBoxLayout *>(column)) return nullptr;
+  QLabel *only = nullptr;
+  for (int i = 0; i < column->count(); ++i) {
+    QWidget *w = column->itemAt(i)->widget();
+    // A subtitle scrolled or cut out of sight still stands below its title.
+    if (!w || !w->isVisibleTo(window)) continue;
+    // A title above a subtitle is a block of lines, centred as one.
+    QLabel *label = oneLine(w);
+    if (!label || only) return nullptr;
+    only = label;
+  }
+  return only;
+}
+
+// The middle of the line a one-line label draws, in `space`'s coordinates.
+qreal titleLineMiddle(const QLabel *label, const QWidget *space) {
+  const QRect box = label->contentsRect();
+  const qreal line = QFontMetricsF(label->font()).height();
+  qreal middle = box.center().y() + 0.5;
+  if (label->alignment() & Qt::AlignTop) middle = box.top() + line / 2;
+  if (label->alignment() & Qt::AlignBottom) middle = box.bottom() + 1 - line / 2;
+  return label->mapTo(space, QPoint(0, 0)).y() + middle;
+}
+
+bool isControl(const QWidget *widget) {
+  return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
+         qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget) ||
+         qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QTabBar *>(widget) ||
+         qobject_cast<const QProgressBar *>(widget) || qobject_cast<const QHeaderView *>(widget);
+}
+
+QString colourName(QRgb rgb) { return QColor(rgb).name(); }
+
+// A class's name without its namespaces or template arguments.
+QString bareClassName(QString name) {
+  const int angle = name.indexOf(QLatin1Char('<'));
+  if (angle >= 0) name.truncate(angle);
+  const int colons = name.lastIndexOf(QStringLiteral("::"));
+  return colons >= 0 ? name.mid(colons + 2) : name;
+}
+
+}  // namespace
+
+QStringList contentOverflowFindings(QWidget *window, QWidget *root) {
+  QStringList found;
+  for (QWidget *widget : seenWidgets(window, root)) {
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+      const QSize picture = pictureOf(label);
+      const QRect box = label->contentsRect();
+      if (!picture.isEmpty() && !label->hasScaledContents() &&
+          (picture.height() > box.height() + 1 || picture.width() > box.width() + 1)) {
+        found.append(QStringLiteral("%1: its picture is %2x%3 px, it shows %4x%5")
+                         .arg(describe(label))
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .arg(box.width())
+                         .arg(box.height()));
+      } else if (picture.isEmpty() && !plainLabelText(label).trimmed().isEmpty() && !label->wordWrap() &&
+                 !plainLabelText(label).contains(QLatin1Char('\n'))) {
+        const qreal line = lineHeightOf(label->font(), plainLabelText(label));
+        const int shows = (box & unclippedPart(label, window)).height();
+        if (line > shows + 2) {
+          found.append(QStringLiteral("%1: its line needs %2 px high, %3 show").arg(describe(label)).arg(qCeil(line)).arg(shows));
+        }
+      }
+      continue;
+    }
+    auto *button = qobject_cast<QPushButton *>(widget);
+    if (!button || button->layout() || !buttonTextShown(button)) continue;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    // The text stands inside the button's padding, and only as far as the rows holding the button let it show.
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button) &
+                           unclippedPart(button, window);
+    const qreal line = lineHeightOf(button->font(), option.text);
+    if (line > contents.height() + 2) {
+      found.append(QStringLiteral("%1: its text needs %2 px high inside its padding, %3 show")
+                       .arg(describe(button))
+                       .arg(qCeil(line))
+                       .arg(contents.height()));
+    }
+  }
+  return found;
+}
+
+QStringList busyIndicatorFindings(QWidget *window, QWidget *root) {
+  QStringList found;
+  for (ButtonSpinner *spinner : root->findChildren<ButtonSpinner *>()) {
+    if (!seenIn(window, spinner)) continue;
+    QWidget *parent = spinner->parentWidget();
+    // A button that lays out or paints its own content (a card) does not draw its text where the style would.
+    const auto styled = [](const QWidget *w) {
+      return (qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w)) && !w->layout();
+    };
+    if (auto *button = qobject_cast<QAbstractButton *>(parent)) {
+      if (!styled(button)) continue;
+      if (!button->rect().contains(spinner->geometry())) {
+        found.append(QStringLiteral("the busy ring of %1 reaches out of it").arg(describe(button)));
+      } else if (buttonTextShown(button)) {
+        // The style centres the icon and the caption together, the icon first with a 4 px gap.
+        const QFontMetrics metrics(button->font());
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        QRect drawn(0, 0, icon + metrics.horizontalAdvance(text), metrics.height());
+        drawn.moveCenter(button->rect().center());
+        drawn.setLeft(drawn.left() + icon);
+        if (drawn.intersects(spinner->geometry())) {
+          found.append(QStringLiteral("the busy ring of %1 is drawn over its text").arg(describe(button)));
+        }
+      }
+      continue;
+    }
+    if (!parent) continue;
+    // A ring beside a button that shows nothing stands for it from outside.
+    const QRect ring = spinner->geometry();
+    for (QAbstractButton *button : parent->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+      if (!styled(button) || !seenIn(window, button) || !button->text().trimmed().isEmpty() || !button->icon().isNull()) continue;
+      const QRect beside = button->geometry().adjusted(-24, 0, 24, 0);
+      if (button->width() > 2 * ring.width() && beside.intersects(ring)) {
+        found.append(QStringLiteral("a busy ring stands beside %1, which shows nothing while it turns")
+                         .arg(describe(button)));
+      }
+    }
+  }
+  return found;
+}
+
+QStringList pageGroundFindings(QWidget *window, QWidget *root, const QImage &shot) {
+  QSet<QRgb> theme;
+  const QPalette themed = window->palette();
+  for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    if (role == QPalette::NoRole) continue;
+    theme.insert(themed.color(QPalette::Active, QPalette::ColorRole(role)).rgb());
+  }
+  // And every colour of the theme's tokens: a tinted disc or a sunken well may match a toolkit grey.
+  const ViraroziColors &colors = ViraroziColors::of(window);
+  for (const ColorToken token : allColorTokens()) theme.insert(colors.get(token).rgb());
+  QSet<QRgb> toolkit;
+  const QPalette standard = window->style()->standardPalette();
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button,
+                                         QPalette::Midlight, QPalette::Light}) {
+    const QRgb rgb = standard.color(QPalette::Active, role).rgb();
+    if (!theme.contains(rgb)) toolkit.insert(rgb);
+  }
+  if (toolkit.isEmpty() || shot.isNull()) return {};
+  const qreal scale = qreal(shot.width()) / std::max(1, window->width());
+  QStringList found;
+  for (QWidget *widget : seenWidgets(window, root)) {
+    if (isControl(widget) || widget->width() < 8 || widget->height() < 8) continue;
+    const QRect inside = widget->rect().adjusted(3, 3, -7, -7);
+    const QPoint points[] = {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(), inside.center()};
+    for (const QPoint &point : points) {
+      const QPoint at = widget->mapTo(window, point);
+      if (window->childAt(at) != widget) continue;
+      const QPoint pixel(qFloor(at.x() * scale), qFloor(at.y() * scale));
+      if (!shot.valid(pixel)) continue;
+      const QRgb rgb = shot.pixel(pixel) | 0xff000000u;
+      // A ground is a patch of one colour; the smoothed edge of a letter may pass through a toolkit grey.
+      const auto patch = [&] {
+        for (int dy = 0; dy < 4; ++dy) {
+          for (int dx = 0; dx < 4; ++dx) {
+            const QPoint near(pixel.x() + dx, pixel.y() + dy);
+            if (!shot.valid(near) || (shot.pixel(near) | 0xff000000u) != rgb) return false;
+          }
+        }
+        return true;
+      };
+      if (toolkit.contains(rgb) && patch()) {
+        found.append(QStringLiteral("%1 paints the toolkit's ground %2, a colour the theme does not have")
+                         .arg(describe(widget), colourName(rgb)));
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+QStringList textFieldFindings(QWidget *window, QWidget *root) {
+  QStringList found;
+  for (QWidget *widget : seenWidgets(window, root)) {
+    auto *area = qobject_cast<QAbstractScrollArea *>(widget);
+    const auto *plain = qobject_cast<const QPlainTextEdit *>(widget);
+    const auto *rich = qobject_cast<const QTextEdit *>(widget);
+    if (!area || !(plain || rich)) continue;
+    if (plain ? plain->isReadOnly() || !plain->toPlainText().isEmpty() : rich->isReadOnly() || !rich->toPlainText().isEmpty()) {
+      continue;
+    }
+    if (area->verticalScrollBar()->isVisibleTo(area)) {
+      found.append(QStringLiteral("%1 shows a scroll bar while empty").arg(describe(widget)));
+      continue;
+    }
+    const QTextDocument *document = plain ? plain->document() : rich->document();
+    const qreal needed = lineHeightOf(widget->font()) + 2 * document->documentMargin();
+    const int has = area->viewport()->height();
+    if (needed > has + 1) {
+      found.append(QStringLiteral("%1 is %2 px high inside; the first line typed needs %3, so the first keystroke grows or scrolls it")
+                       .arg(describe(widget))
+                       .arg(has)
+                       .arg(qCeil(needed)));
+    }
+  }
+  return found;
+}
+
+QStringList titleLineFindings(QWidget *window, QWidget *root) {
+  QStringList found;
+  for (QWidget *row : seenWidgets(window, root)) {
+    auto *line = qobject_cast<QHBoxLayout *>(row->layout());
+    if (!line) continue;
+    QList<QWidget *> pictures;
+    QList<QLabel *> titles;
+    for (int i = 0; i < line->count(); ++i) {
+      QLayoutItem *item = line->itemAt(i);
+      QWidget *w = item->widget();
+      if (w && seenIn(window, w) && smallPicture(w)) {
+        pictures.append(w);
+      } else if (QLabel *title = rowTitle(item, window)) {
+        titles.append(title);
+      }
+    }
+    if (pictures.size() < 2 || titles.size() != 1) continue;
+    QLabel *title = titles.front();
+    const int titleX = title->mapTo(row, QPoint(0, 0)).x();
+    const auto before = std::find_if(pictures.cbegin(), pictures.cend(), [&](QWidget *p) { return p->x() < titleX; });
+    const auto after = std::find_if(pictures.cbegin(), pictures.cend(), [&](QWidget *p) { return p->x() > titleX; });
+    if (before == pictures.cend() || after == pictures.cend()) continue;
+    const qreal iconMiddle = (*before)->geometry().center().y() + 0.5;
+    const qreal chevronMiddle = (*after)->geometry().center().y() + 0.5;
+    if (std::abs(iconMiddle - chevronMiddle) > 2) continue;
+    const qreal pictured = (iconMiddle + chevronMiddle) / 2;
+    const qreal titled = titleLineMiddle(title, row);
+    if (std::abs(titled - pictured) > 3) {
+      found.append(QStringLiteral("%1: its line stands %2 px %3 the middle of its row's icon and chevron")
+                       .arg(describe(title))
+                       .arg(qRound(std::abs(titled - pictured)))
+                       .arg(titled < pictured ? QStringLiteral("above") : QStringLiteral("below")));
+    }
+  }
+  return found;
+}
+
+QStringList shownClassesBelow(QWidget *widget) {
+  QSet<QString> classes;
+  QList<QWidget *> widgets = widget->findChildren<QWidget *>();
+  widgets.prepend(widget);
+  for (QWidget *w : widgets) {
+    if (w != widget && !w->isVisibleTo(widget)) continue;
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+    if (status == 0 && demangled) classes.insert(bareClassName(QString::fromLatin1(demangled)));
+    std::free(demangled);
+    for (const QMetaObject *meta = w->metaObject(); meta; meta = meta->superClass()) {
+      classes.insert(bareClassName(QString::fromLatin1(meta->className())));
+    }
+  }
+  QStringList sorted(classes.cbegin(), classes.cend());
+  sorted.sort();
+  return sorted;
+}
+
+void recordShownClasses(QWidget *window, const QString &name, bool bengali, Brightness brightness) {
+  QString path = galleryPath(name, bengali, brightness);
+  path.replace(path.size() - 4, 4, QStringLiteral(".classes"));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    file.write((shownClassesBelow(window).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  }
+}
+
 // A barrier that is not the kit's overlay is named so.
 QWidget *readableRoot(QWidget *window) {
   QWidget *root = window;
@@ -391,6 +751,12 @@ void checkRender(QWidget *window, const QString &name, bool bengali, Brightness 
   }
   for (const QString &f : cutOffFindings(window, root)) findings.append({QStringLiteral("cut-off"), f});
   for (const QString &f : digitFindings(window, root, bengali)) findings.append({QStringLiteral("digits"), f});
+  for (const QString &f : contentOverflowFindings(window, root)) findings.append({QStringLiteral("content-overflow"), f});
+  for (const QString &f : busyIndicatorFindings(window, root)) findings.append({QStringLiteral("busy-indicator"), f});
+  for (const QString &f : pageGroundFindings(window, root, shot)) findings.append({QStringLiteral("page-ground"), f});
+  for (const QString &f : textFieldFindings(window, root)) findings.append({QStringLiteral("text-field"), f});
+  for (const QString &f : titleLineFindings(window, root)) findings.append({QStringLiteral("title-line"), f});
+  recordShownClasses(window, name, bengali, brightness);
   LanguagePair &pair = languagePairs()[name];
   QStringList &texts = bengali ? pair.bengali : pair.english;
   for (const QString &t : shownTextsForLanguageCheck(window, root)) {

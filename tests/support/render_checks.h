@@ -17,7 +17,9 @@ class QWidget;
 namespace tavro::test {
 
 struct RenderFinding {
-  QString kind;  // "dark-contrast", "cut-off", "digits", "english-in-bengali", "language-switch", "brightness-switch"
+  // "dark-contrast", "cut-off", "digits", "english-in-bengali", "language-switch", "brightness-switch",
+  // "content-overflow", "busy-indicator", "page-ground", "text-field", "title-line"
+  QString kind;
   QString detail;
 };
 
@@ -38,6 +40,31 @@ QStringList shownTextsForLanguageCheck(QWidget *window, QWidget *root);
 // The texts of a Bengali render that are English words written as a literal in the program's own sources and
 // show the same in the English render of the same page.
 QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStringList &bengaliTexts);
+
+// Controls whose content needs more than the control has: a button given less height than its text and padding
+// need (its text's bottom is cut), a label shorter or narrower than the picture it shows.
+QStringList contentOverflowFindings(QWidget *window, QWidget *root);
+// Busy rings that do not stand where a person looks for the work they show: one inside a button that reaches
+// out of it or is drawn over the button's text, and one beside a button that went blank for it (the ring
+// belongs inside the button, in place of its text).
+QStringList busyIndicatorFindings(QWidget *window, QWidget *root);
+// Grounds that are not the theme's: a view, a scroll area or a plain panel whose own pixels in `shot` are a
+// colour of the toolkit's standard palette that the window's theme does not have (a bare scroll area painting
+// the toolkit's grey under a dark page).
+QStringList pageGroundFindings(QWidget *window, QWidget *root, const QImage &shot);
+// Empty multi-line text fields that show a scroll bar, or are too short for the first line typed in them (in
+// the taller of the program's two scripts), so that the first keystroke grows or scrolls them.
+QStringList textFieldFindings(QWidget *window, QWidget *root);
+// Rows of an icon and a chevron (two small pictures whose middles agree) with a one-line title between them
+// whose line stands more than 3 px above or below the pictures' middle.
+QStringList titleLineFindings(QWidget *window, QWidget *root);
+
+// The classes of the views a render shows (the window, each page, sheet, dialog or gate in it, and the classes
+// they derive from), one a line, written beside the render's picture as <picture>.classes: the census of which
+// views the gallery shows reads them.
+void recordShownClasses(QWidget *window, const QString &name, bool bengali, Brightness brightness);
+// The classes `widget` and every widget shown below it are, with the program's classes they derive from.
+QStringList shownClassesBelow(QWidget *widget);
 
 // Reports findings of the render `name` as the checks do: each not listed fails the test (or goes to the report
 // file).

@@ -3,15 +3,26 @@
 #include "tests/support/dark_render_check.h"
 
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/lines_text_edit.h"
 #include "tests/support/screen_rig.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSizePolicy>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace tavro::test {
 namespace {
@@ -166,6 +177,238 @@ TEST(RenderChecks, LeavesUnreadTheTextsAnOpenPopUpCovers) {
     const QStringList low = lowContrastTextsIn(rig.window(), rig.window(), rig.window()->grab().toImage());
     EXPECT_EQ(low.isEmpty(), covered) << low.join(QLatin1Char('\n')).toStdString();
   }
+}
+
+QString joined(const QStringList &found) { return found.join(QLatin1Char('\n')); }
+
+TEST(RenderChecks, FindsAControlWhoseContentIsBiggerThanTheControl) {
+  struct Case {
+    const char *what;
+    int rowHeight;  // the height of the row that holds the button (its style asks for more than 26)
+    int pictureHeight;  // the height the icon's label is given for its 32 px picture
+    QStringList named;  // what is found
+  };
+  const Case cases[] = {
+      {"a button and an icon with room", 80, 32, {}},
+      {"a row that cuts its button's text", 26, 32, {QStringLiteral("save")}},
+      {"an icon's label shorter than its picture", 80, 20, {QStringLiteral("icon")}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *page = new QWidget(parent);
+          auto *column = new QVBoxLayout(page);
+          auto *row = new QWidget(page);
+          row->setStyleSheet(QStringLiteral("QPushButton { padding: 8px 16px; font-size: 16px; }"));
+          row->setFixedHeight(c.rowHeight);
+          column->addWidget(row);
+          column->addStretch(1);
+          auto *line = new QHBoxLayout(row);
+          line->setContentsMargins(0, 0, 0, 0);
+          auto *button = new QPushButton(QStringLiteral("Save"), row);
+          button->setObjectName(QStringLiteral("save"));
+          line->addWidget(button, 0, Qt::AlignTop);
+          auto *icon = new QLabel(row);
+          icon->setObjectName(QStringLiteral("icon"));
+          QPixmap picture(32, 32);
+          picture.fill(Qt::darkGreen);
+          icon->setPixmap(picture);
+          icon->setFixedSize(32, c.pictureHeight);
+          line->addWidget(icon, 0, Qt::AlignTop);
+          line->addStretch(1);
+          return page;
+        },
+        {320, 160});
+    const QStringList found = contentOverflowFindings(rig.window(), rig.window());
+    QStringList named;
+    for (const QString &f : found) named.append(f.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(':')));
+    EXPECT_EQ(named, c.named) << joined(found).toStdString();
+  }
+}
+
+TEST(RenderChecks, FindsABusyRingThatDoesNotStandInPlaceOfItsButtonsText) {
+  enum class Ring { inBlankButton, overText, outOfButton, besideBlankButton };
+  struct Case {
+    const char *what;
+    Ring ring;
+    const char *found;  // a word of the finding, or none
+  };
+  const Case cases[] = {
+      {"a ring in place of the text", Ring::inBlankButton, nullptr},
+      {"a ring drawn over the text", Ring::overText, "over its text"},
+      {"a ring reaching out of its button", Ring::outOfButton, "out of it"},
+      {"a blank button with its ring beside it", Ring::besideBlankButton, "beside"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *row = new QWidget(parent);
+          auto *button = new QPushButton(c.ring == Ring::overText ? QStringLiteral("Verify") : QString(), row);
+          button->setObjectName(QStringLiteral("verify"));
+          button->setGeometry(20, 20, 160, 40);
+          auto *ring = new ButtonSpinner(18, std::nullopt, c.ring == Ring::besideBlankButton ? row : button);
+          if (c.ring == Ring::besideBlankButton) {
+            ring->move(button->geometry().right() + 8, 31);
+          } else if (c.ring == Ring::outOfButton) {
+            ring->move(150, 11);
+          } else {
+            ring->move(71, 11);
+          }
+          return row;
+        },
+        {320, 120});
+    const QStringList found = busyIndicatorFindings(rig.window(), rig.window());
+    if (!c.found) {
+      EXPECT_TRUE(found.isEmpty()) << joined(found).toStdString();
+    } else {
+      ASSERT_EQ(found.size(), 1) << joined(found).toStdString();
+      EXPECT_TRUE(found.front().contains(QLatin1String(c.found))) << found.front().toStdString();
+    }
+  }
+}
+
+TEST(RenderChecks, FindsAGroundPaintedInTheToolkitsColoursInsteadOfTheThemes) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    for (const bool bare : {false, true}) {
+      SCOPED_TRACE(std::string(bare ? "a bare scroll area" : "a scroll area on the theme's ground") +
+                   (brightness == Brightness::dark ? ", dark" : ", light"));
+      ScreenRig rig(20);
+      rig.show(
+          [&](QWidget *parent) {
+            auto *area = new QScrollArea(parent);
+            area->setObjectName(QStringLiteral("page-scroll"));
+            area->setFrameShape(QFrame::NoFrame);
+            auto *content = new QLabel(QStringLiteral("Today"));
+            content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            area->setWidget(content);
+            // A bare scroll area fills its view and its content with the toolkit's ground; a page's lets the
+            // theme's show through.
+            if (!bare) {
+              area->viewport()->setAutoFillBackground(false);
+              content->setAutoFillBackground(false);
+            }
+            return area;
+          },
+          {320, 200}, false, brightness);
+      const QStringList found = pageGroundFindings(rig.window(), rig.window(), rig.window()->grab().toImage());
+      EXPECT_EQ(!found.isEmpty(), bare) << joined(found).toStdString();
+    }
+  }
+}
+
+TEST(RenderChecks, FindsAnEmptyTextFieldThatScrollsOrGrowsAtItsFirstKeystroke) {
+  struct Case {
+    const char *what;
+    std::function<QWidget *(QWidget *)> make;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a field that grows a line at a time", [](QWidget *parent) -> QWidget * { return new LinesTextEdit(1, 4, parent); }, false},
+      {"a field whose scroll bar always shows",
+       [](QWidget *parent) -> QWidget * {
+         auto *field = new QPlainTextEdit(parent);
+         field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+         return field;
+       },
+       true},
+      {"a field too short for one typed line",
+       [](QWidget *parent) -> QWidget * {
+         auto *field = new QPlainTextEdit(parent);
+         field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         field->setFixedHeight(16);
+         return field;
+       },
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *column = new QWidget(parent);
+          auto *lines = new QVBoxLayout(column);
+          QWidget *field = c.make(column);
+          field->setObjectName(QStringLiteral("note"));
+          lines->addWidget(field);
+          lines->addStretch(1);
+          return column;
+        },
+        {320, 200}, true);
+    const QStringList found = textFieldFindings(rig.window(), rig.window());
+    EXPECT_EQ(!found.isEmpty(), c.found) << joined(found).toStdString();
+  }
+}
+
+TEST(RenderChecks, FindsATitleWhoseLineDoesNotSitWithItsRowsIconAndChevron) {
+  struct Case {
+    const char *what;
+    Qt::Alignment title;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a title in the row's middle", Qt::AlignLeft | Qt::AlignVCenter, false},
+      {"a title at the top of a tall row", Qt::AlignLeft | Qt::AlignTop, true},
+      {"a title at the bottom of a tall row", Qt::AlignLeft | Qt::AlignBottom, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *page = new QWidget(parent);
+          auto *column = new QVBoxLayout(page);
+          auto *row = new QWidget(page);
+          row->setFixedHeight(56);
+          auto *line = new QHBoxLayout(row);
+          QPixmap picture(20, 20);
+          picture.fill(Qt::darkGreen);
+          for (const char *name : {"icon", "title", "chevron"}) {
+            auto *label = new QLabel(row);
+            label->setObjectName(QString::fromLatin1(name));
+            if (QLatin1String(name) == QLatin1String("title")) {
+              label->setText(QStringLiteral("Printer settings"));
+              label->setAlignment(c.title);
+              label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            } else {
+              label->setPixmap(picture);
+            }
+            line->addWidget(label);
+          }
+          column->addWidget(row);
+          column->addStretch(1);
+          return page;
+        },
+        {360, 140});
+    const QStringList found = titleLineFindings(rig.window(), rig.window());
+    EXPECT_EQ(!found.isEmpty(), c.found) << joined(found).toStdString();
+    if (c.found && !found.isEmpty()) {
+      EXPECT_TRUE(found.front().startsWith(QLatin1String("title"))) << found.front().toStdString();
+    }
+  }
+}
+
+TEST(RenderChecks, RecordsTheClassesARenderShows) {
+  ScreenRig rig(20);
+  rig.show(
+      [](QWidget *parent) {
+        auto *page = new QWidget(parent);
+        auto *column = new QVBoxLayout(page);
+        column->addWidget(new LinesTextEdit(1, 3, page));
+        auto *hidden = new ButtonSpinner(18, std::nullopt, page);
+        hidden->hide();
+        return page;
+      },
+      {320, 160});
+  const QStringList classes = shownClassesBelow(rig.window());
+  // The program's class and the toolkit's it derives from; not what is hidden.
+  EXPECT_TRUE(classes.contains(QStringLiteral("LinesTextEdit"))) << joined(classes).toStdString();
+  EXPECT_TRUE(classes.contains(QStringLiteral("QPlainTextEdit"))) << joined(classes).toStdString();
+  EXPECT_TRUE(classes.contains(QStringLiteral("QMainWindow"))) << joined(classes).toStdString();
+  EXPECT_FALSE(classes.contains(QStringLiteral("ButtonSpinner"))) << joined(classes).toStdString();
 }
 
 }  // namespace

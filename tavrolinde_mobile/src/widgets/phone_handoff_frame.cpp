@@ -96,7 +96,6 @@ PhoneHandoffFrame::PhoneHandoffFrame(const QString &keyPrefix, ColorToken backgr
   mint_->setProperty("variant", QStringLiteral("outlined"));
   mint_->setMinimumHeight(44);
   mintSpinner_ = new ButtonSpinner(16, ColorToken::accent, mint_);
-  mintSpinner_->move(12, 14);
   mintSpinner_->hide();
   idleColumn->addWidget(mint_, 0, Qt::AlignLeft);
   idleHint_ = handoffLine(QString(), ColorToken::fgMuted, 12, QFont::Normal, keyPrefix + QStringLiteral("-hint"), idle);
@@ -146,8 +145,7 @@ QLabel *PhoneHandoffFrame::addSessionLine(ColorToken tone, int weight, const QSt
 
 void PhoneHandoffFrame::showState(bool minting, bool mintFailed, const QString &idleHint, const std::optional<QString> &qrPayload) {
   mint_->setEnabled(!minting);
-  mintSpinner_->setVisible(minting);
-  mint_->setIcon(minting ? QIcon() : themedIcon(QStringLiteral("qr-code"), ColorToken::accent, mint_));
+  ButtonSpinner::showInIconPlace(mint_, mintSpinner_, minting, themedIcon(QStringLiteral("qr-code"), ColorToken::accent, mint_));
   idleHint_->setText(mintFailed ? trEnBn(bengali_, QStringLiteral("Couldn't start phone capture — check the connection and retry."),
                                          QStringLiteral("এই মুহূর্তে ফোন-ক্যামেরা চালু করা যায়নি — সংযোগ দেখে আবার চেষ্টা করুন।"))
                                 : idleHint);

@@ -365,7 +365,6 @@ ReportErrorView::ReportErrorView(std::function<void()> onRetry, QWidget *parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   content_ = new QWidget(this);
-  content_->setAutoFillBackground(false);
   auto *column = new QVBoxLayout(content_);
   column->setContentsMargins(16, 32, 16, 16);
   EmptyState::Setup setup;
@@ -381,6 +380,8 @@ ReportErrorView::ReportErrorView(std::function<void()> onRetry, QWidget *parent)
   column->addWidget(panel);
   column->addStretch(1);
   setWidget(content_);
+  // The view fills its content with the toolkit's ground when given it: both let the page's show through.
+  content_->setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);
 }
 

@@ -2,9 +2,17 @@
 
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
+#include <QEvent>
+#include <QIcon>
 #include <QPainter>
 #include <QPen>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -27,7 +35,47 @@ QColor ButtonSpinner::ringColor() const { return ViraroziColors::of(this).get(co
 
 void ButtonSpinner::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
+  if (inIconPlace_) placeAtIcon();
   turn_->start();
+}
+
+void ButtonSpinner::showInIconPlace(QPushButton *button, ButtonSpinner *spinner, bool busy, const QIcon &idleIcon) {
+  if (!spinner->inIconPlace_) {
+    spinner->inIconPlace_ = true;
+    button->installEventFilter(spinner);
+  }
+  if (busy) {
+    QPixmap blank(button->iconSize());
+    blank.fill(Qt::transparent);
+    button->setIcon(QIcon(blank));
+  } else {
+    button->setIcon(idleIcon);
+  }
+  spinner->placeAtIcon();
+  spinner->setVisible(busy);
+}
+
+bool ButtonSpinner::eventFilter(QObject *watched, QEvent *event) {
+  if (inIconPlace_ && watched == parentWidget() &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+    placeAtIcon();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ButtonSpinner::placeAtIcon() {
+  auto *button = qobject_cast<QPushButton *>(parentWidget());
+  if (!button) return;
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.icon = button->icon();
+  option.iconSize = button->iconSize();
+  const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const int iconWidth = button->iconSize().width();
+  const int caption = button->fontMetrics().horizontalAdvance(button->text());
+  const int left = contents.x() + std::max(0, (contents.width() - (iconWidth + 4 + caption)) / 2);
+  move(left + (iconWidth - side_) / 2, contents.y() + (contents.height() - side_) / 2);
 }
 
 void ButtonSpinner::hideEvent(QHideEvent *event) {

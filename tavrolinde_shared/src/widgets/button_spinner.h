@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QIcon;
+class QPushButton;
 class QVariantAnimation;
 
 namespace tavro {
@@ -26,14 +28,25 @@ class ButtonSpinner final : public QWidget {
 
   QSize sizeHint() const override { return {side_, side_}; }
 
+  // Busy or not, `button`'s ring (a ButtonSpinner child of it) stands where its icon does: while busy a blank
+  // icon of the icon's size keeps the caption where it stood, so the ring never lands on the text, and the ring
+  // follows the button's size; after, `idleIcon` comes back and the ring hides.
+  static void showInIconPlace(QPushButton *button, ButtonSpinner *spinner, bool busy, const QIcon &idleIcon);
+
  protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
 
  private:
+  // Moves the ring onto the icon's place of the button it stands in (the style centres icon and caption
+  // together, the icon first with a 4 px gap).
+  void placeAtIcon();
+
   int side_;
   std::optional<ColorToken> color_;
+  bool inIconPlace_ = false;
   QVariantAnimation *turn_;
 };
 

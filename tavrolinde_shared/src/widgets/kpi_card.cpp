@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -159,7 +160,13 @@ KpiCard::KpiCard(Setup setup, QWidget *parent)
 
   QFont valueFont = kitFont(kitTextTheme().headlineMedium, 700);
   value_ = cardLabel(setup_.value, valueFont, ColorToken::fg, "kpi-card-value", surface_);
-  value_->setFixedHeight(static_cast<int>(std::ceil(kitTextTheme().headlineMedium.size * 1.15)) + 2);
+  // One line of the figure in either script, whole: Bengali digits come from a fallback font that stands
+  // taller than the font's own size says.
+  QTextLayout sample(QString::fromUtf8("Tk ৳১২৫০"), valueFont);
+  sample.beginLayout();
+  const QTextLine line = sample.createLine();
+  sample.endLayout();
+  value_->setFixedHeight(static_cast<int>(std::ceil(std::max<qreal>(line.height(), kitTextTheme().headlineMedium.size * 1.15))) + 2);
   column->addWidget(value_);
   if (setup_.caption) {
     column->addSpacing(4);

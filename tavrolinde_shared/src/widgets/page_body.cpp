@@ -2,9 +2,18 @@
 
 #include "tavrolinde_shared/src/widgets/responsive.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 
 namespace tavro {
+
+void letPageGroundShow(QWidget *body) {
+  body->setAutoFillBackground(false);
+  QWidget *view = body->parentWidget();
+  if (const auto *area = view ? qobject_cast<QAbstractScrollArea *>(view->parentWidget()) : nullptr; area && area->viewport() == view) {
+    view->setAutoFillBackground(false);
+  }
+}
 
 PageBody::PageBody(QWidget *content, int maxWidth, QWidget *parent)
     : QWidget(parent), content_(content), maxWidth_(maxWidth) {
@@ -53,6 +62,7 @@ void PageBody::resizeEvent(QResizeEvent *event) {
 
 bool PageBody::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) followWindow();
+  if (event->type() == QEvent::Show) letPageGroundShow(this);
   if (event->type() == QEvent::LayoutRequest) {
     // The content's hints changed (a row shown or hidden): the layout holding the body reads them again.
     updateGeometry();

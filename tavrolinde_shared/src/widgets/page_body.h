@@ -7,6 +7,10 @@
 
 namespace tavro {
 
+// A page's body is its column: the page's ground shows through it and through the view that scrolls it, which
+// fills both with the toolkit's own ground when it takes the body as its widget. Called as the body shows.
+void letPageGroundShow(QWidget *body);
+
 class PageBody final : public QWidget {
  public:
   static constexpr int kContentMaxWidth = 1200;

@@ -1,5 +1,7 @@
 #include "tavrolinde_shared/src/widgets/responsive_detail_layout.h"
 
+#include "tavrolinde_shared/src/widgets/page_body.h"
+
 #include <QLayout>
 #include <QWidgetItem>
 
@@ -84,5 +86,10 @@ ResponsiveDetailLayout::ResponsiveDetailLayout(QWidget *primary, QWidget *second
 }
 
 bool ResponsiveDetailLayout::isSideBySide() const { return width() >= options_.breakpoint; }
+
+void ResponsiveDetailLayout::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  letPageGroundShow(this);
+}
 
 }  // namespace tavro

@@ -27,6 +27,10 @@ class ResponsiveDetailLayout final : public QWidget {
   // The widest the two columns together grow; wider areas centre them.
   static constexpr int kMaxRowWidth = 1200;
 
+ protected:
+  // Stands as a page's body: the page's ground shows through it (page_body.h).
+  void showEvent(QShowEvent *event) override;
+
  private:
   Options options_;
 };

@@ -158,6 +158,10 @@ SelectionPickerSheet::SelectionPickerSheet(Setup setup, OnChosen onChosen, Dragg
   column->addLayout(customRow);
 
   rebuildRows();
+  // Its own words follow the language; the title and hints are the caller's, in the language it opened in.
+  watchLocale(this, [this] {
+    if (noResults_) noResults_->setText(trEnBn(this, QStringLiteral("No results"), QStringLiteral("কোনো ফলাফল নেই")));
+  });
   if (setup_.autofocusSearch) {
     QTimer::singleShot(0, search_, [field = search_] { field->setFocus(Qt::OtherFocusReason); });
   }

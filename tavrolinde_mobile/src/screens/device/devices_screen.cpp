@@ -279,6 +279,9 @@ void DevicesScreen::showList(const AsyncValue<ManagedDevicesPage> &value) {
     }
     rows->addStretch(1);
     scroll->setWidget(list);
+    // The view fills the list it takes with the toolkit's ground: the page's shows through instead.
+    list->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     content_ = scroll;
   }
   body_->addWidget(content_);

@@ -184,7 +184,6 @@ AttachmentAddButton attachmentAddButton(const QString &objectName, QWidget *pare
   add.button->setObjectName(objectName);
   add.button->setProperty("variant", QStringLiteral("outlined"));
   add.spinner = new ButtonSpinner(16, ColorToken::accent, add.button);
-  add.spinner->move(10, 10);
   add.spinner->hide();
   return add;
 }
@@ -192,8 +191,7 @@ AttachmentAddButton attachmentAddButton(const QString &objectName, QWidget *pare
 void showAttachmentAdd(const AttachmentAddButton &add, bool uploading, bool bn) {
   add.button->setText(uploading ? trEnBn(bn, QStringLiteral("Uploading…"), QStringLiteral("আপলোড হচ্ছে…"))
                                 : trEnBn(bn, QStringLiteral("Add"), QStringLiteral("সংযুক্ত করুন")));
-  add.button->setIcon(uploading ? QIcon() : themedIcon(QStringLiteral("upload"), ColorToken::accent, add.button));
-  add.spinner->setVisible(uploading);
+  ButtonSpinner::showInIconPlace(add.button, add.spinner, uploading, themedIcon(QStringLiteral("upload"), ColorToken::accent, add.button));
 }
 
 std::optional<PickedFile> pickPaperFile(ProviderContainer &container, bool bn, const std::function<void(const QString &)> &notify) {

@@ -16,14 +16,14 @@ namespace {
 
 using test::LoopbackHttpGate;
 
-struct GalleryPage {
+struct StoreGalleryPage {
   const char *path;
   const char *key;
   const char *save;
   const char *field;
 };
 
-const GalleryPage kGalleryPages[] = {
+const StoreGalleryPage kGalleryPages[] = {
     {"/home/settings/business-identity", "business-identity", "business-identity-save", "business-identity-address-field"},
     {"/home/settings/warranty-terms", "receipt-settings", "receipt-settings-save", "receipt-footer-field"},
     {"/home/settings/sales-defaults", "sales-defaults", "sales-defaults-save", "sales-cashier-max-discount"},
@@ -45,7 +45,7 @@ QByteArray galleryLogoPng() {
 }
 
 // The shop's long Bengali texts, so cut or crowded labels show.
-Json galleryShop() {
+Json storeGalleryShop() {
   return {{"business_name", "শান্তি ফার্মেসি অ্যান্ড সার্জিক্যাল হাউস"},
           {"legal_entity", "শান্তি ফার্মা লিমিটেড"},
           {"bin", "000000000"},
@@ -76,10 +76,10 @@ class StoreSettingsGallery : public ::testing::TestWithParam<std::tuple<bool, Br
 };
 
 TEST_P(StoreSettingsGallery, EachPageInEveryState) {
-  for (const GalleryPage &page : kGalleryPages) {
+  for (const StoreGalleryPage &page : kGalleryPages) {
     const QString key = QString::fromLatin1(page.key);
     {
-      StoreSettingsFixture f(setup(), galleryShop());
+      StoreSettingsFixture f(setup(), storeGalleryShop());
       f.server.route(QStringLiteral("GET"), QStringLiteral("/api/tenants/me/logo/image"),
                      test::LoopbackHttpResponse::text(200, galleryLogoPng(), "image/png"));
       f.openPage(page.path);
@@ -124,7 +124,7 @@ TEST_P(StoreSettingsGallery, EachPageInEveryState) {
 }
 
 TEST_P(StoreSettingsGallery, ThePrintSectionOverriddenAndWarningAndTheLogoPlaceholder) {
-  StoreSettingsFixture f(setup(), galleryShop());
+  StoreSettingsFixture f(setup(), storeGalleryShop());
   f.openPage("/home/settings/warranty-terms");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("receipt-settings-save") != nullptr; }));
   EXPECT_TRUE(f.shoot(QStringLiteral("receipt-settings-print-warning")));
@@ -141,7 +141,7 @@ TEST_P(StoreSettingsGallery, ThePrintSectionOverriddenAndWarningAndTheLogoPlaceh
 }
 
 TEST_P(StoreSettingsGallery, TheTimePicker) {
-  StoreSettingsFixture f(setup(), galleryShop());
+  StoreSettingsFixture f(setup(), storeGalleryShop());
   f.openPage("/home/settings/sales-defaults");
   ASSERT_TRUE(f.settleUntil([&] { return f.shown("sales-hours-open") != nullptr; }));
   f.click("sales-hours-open");
