@@ -35,19 +35,7 @@ void followBranchServerId(SqliteDatabase &db, const QString &workspaceId, const 
                workspaceId, temporaryId);
     // The mirror's lots are the workspace's only.
     db.execute(QStringLiteral("UPDATE batches SET branch_id = ? WHERE branch_id = ?"), serverId, temporaryId);
-    const std::string from = utf8FromQString(temporaryId);
-    const std::string to = utf8FromQString(serverId);
-    QList<std::pair<qint64, QString>> changed;
-    for (const SqlRow &row : db.query(QStringLiteral("SELECT id, payload_json FROM outbox WHERE workspace_id = ? "
-                                                     "AND status <> 'sent' AND instr(payload_json, ?) > 0"),
-                                      workspaceId, temporaryId)) {
-      std::optional<Json> payload = parseJson(row.at(1).asText());
-      if (!payload || !branch_server_ids_detail::renameBranchIdIn(*payload, from, to)) continue;
-      changed.append({row.at(0).asInt(), dumpJson(*payload)});
-    }
-    for (const auto &[id, text] : changed) {
-      db.execute(QStringLiteral("UPDATE outbox SET payload_json = ? WHERE id = ?"), text, id);
-    }
+    renameIdInUnsentOutbox(db, workspaceId, temporaryId, serverId, branch_server_ids_detail::renameBranchIdIn);
   });
 }
 

@@ -48,19 +48,7 @@ void followCustomerServerId(SqliteDatabase &db, const QString &workspaceId, cons
       db.execute(QStringLiteral("UPDATE %1 SET customer_id = ? WHERE workspace_id = ? AND customer_id = ?").arg(QLatin1String(table)),
                  serverId, workspaceId, temporaryId);
     }
-    const std::string from = utf8FromQString(temporaryId);
-    const std::string to = utf8FromQString(serverId);
-    QList<std::pair<qint64, QString>> changed;
-    for (const SqlRow &row : db.query(QStringLiteral("SELECT id, payload_json FROM outbox WHERE workspace_id = ? "
-                                                     "AND status <> 'sent' AND instr(payload_json, ?) > 0"),
-                                      workspaceId, temporaryId)) {
-      std::optional<Json> payload = parseJson(row.at(1).asText());
-      if (!payload || !renameCustomerIdIn(*payload, from, to)) continue;
-      changed.append({row.at(0).asInt(), dumpJson(*payload)});
-    }
-    for (const auto &[id, text] : changed) {
-      db.execute(QStringLiteral("UPDATE outbox SET payload_json = ? WHERE id = ?"), text, id);
-    }
+    renameIdInUnsentOutbox(db, workspaceId, temporaryId, serverId, renameCustomerIdIn);
   });
 }
 
