@@ -73,7 +73,7 @@ TEST(FilterChipTest, SelectedAndPlainLooksAndTap) {
 // The shop rests on Friday and Saturday: those two read as rest days on a calendar of any locale's weekend,
 // and Sunday reads as a working day.
 TEST(DateFilterFieldTest, TheCalendarMarksFridayAndSaturdayAsRestDays) {
-  for (const QLocale locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Bengali, QLocale::Bangladesh),
+  for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Bengali, QLocale::Bangladesh),
                                QLocale(QLocale::Arabic, QLocale::SaudiArabia)}) {
     SCOPED_TRACE(locale.name().toStdString());
     QCalendarWidget calendar;
