@@ -88,7 +88,7 @@ Json orderStep(const char *localId, const char *kind, const char *id, Json extra
 struct Step {
   const char *who;  // "owner", "manager" or "cashier": whose session sends it
   Json record;
-  const char *refused;  // the refusal's reason, or "" when it is booked
+  const char *refused = "";  // the refusal's reason, or "" when it is booked
 };
 
 struct Row {

@@ -227,7 +227,9 @@ TEST_F(GrnEntryFieldsTest, BengaliNumbersUseBengaliDigitsAndTheMoneyStaysEnBd) {
     QLineEdit *edit = field(QString::fromLatin1(w.key));
     ASSERT_NE(edit, nullptr) << w.key;
     EXPECT_EQ(edit->accessibleName(), QString::fromUtf8(w.caption)) << w.key;
-    if (w.hint) EXPECT_EQ(edit->placeholderText(), QString::fromUtf8(w.hint)) << w.key;
+    if (w.hint) {
+      EXPECT_EQ(edit->placeholderText(), QString::fromUtf8(w.hint)) << w.key;
+    }
   }
   type(QStringLiteral("grn-pack-units-per-pack"), QStringLiteral("8X15's"));
   type(QStringLiteral("grn-pack-packs"), QStringLiteral("2"));

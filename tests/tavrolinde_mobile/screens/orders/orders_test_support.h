@@ -58,7 +58,7 @@ class OrdersRig : public test::ScreenRig, public test::TestWorld {
     bool signedIn = true;
     BusinessVertical vertical = BusinessVertical::virarozi;
     // The workspace's API client (one signed in to the API stand-in, say); none: one on the loopback server.
-    std::shared_ptr<ApiClient> api;
+    std::shared_ptr<ApiClient> api{};
   };
 
   OrdersRig() : OrdersRig(Options{}) {}
