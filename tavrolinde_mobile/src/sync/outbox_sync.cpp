@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/sync/push_batch.h"
 #include "tavrolinde_mobile/src/shift/local_shift_store.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QRandomGenerator>
@@ -58,18 +59,12 @@ OutboxSync::OutboxSync(Config config) : core_(std::make_shared<Core>()) {
           std::shared_ptr<Core> core = weakCore.lock();
           if (!core) co_return;
           OutboxSync self(core);
-          core->timerRunning = true;
-          int sent = 0;
-          try {
-            sent = co_await self.drainOnce();
-            // What an earlier run left waiting goes batch after batch while batches get through, rather than one
-            // batch a second: after a crash or a shutdown while offline the queue empties in one go.
-            while (sent >= 1 && core->backlogWaits()) sent = co_await self.drainOnce();
-          } catch (...) {
-            core->timerRunning = false;
-            throw;
-          }
-          core->timerRunning = false;
+          std::optional<InFlightGuard> timerRun = InFlightGuard::tryAcquire(core->timerRunning);
+          int sent = co_await self.drainOnce();
+          // What an earlier run left waiting goes batch after batch while batches get through, rather than one
+          // batch a second: after a crash or a shutdown while offline the queue empties in one go.
+          while (sent >= 1 && core->backlogWaits()) sent = co_await self.drainOnce();
+          timerRun.reset();
           if (core->disposed) co_return;
           const std::shared_ptr<ApiClient> client = core->config.client;
           const qint64 remaining = client ? core->config.writer->pendingCount(client->slug()) : 0;
