@@ -2,6 +2,7 @@
 // and the catalogues read item by item, as the server answers it: each road from its first request to what
 // it leaves in the books.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -30,15 +31,8 @@ class ApiStandinAccounts : public ::testing::Test {
   };
   Answer ask(const char *method, const QString &path, const Json &body = Json::object(), const QString &token = {},
              const QByteArray &fingerprint = {}) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin.origin() + path);
-    request.headers.set("Accept", "application/json");
-    request.headers.set("Content-Type", "application/json");
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    HttpRequest request = standinRequest(standin, method, path, body, token);
     if (!fingerprint.isEmpty()) request.headers.set("X-Device-Fingerprint", fingerprint);
-    request.body = QByteArray::fromStdString(body.dump());
-    request.resendable = false;
     const HttpResult result = awaitTask(transport.send(std::move(request)));
     if (result.isErr()) return {};
     return {result.value().status, Json::parse(result.value().body.toStdString(), nullptr, false)};

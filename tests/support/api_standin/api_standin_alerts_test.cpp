@@ -2,6 +2,7 @@
 // person finds on the alerts page, a chat linked after a connect link, the checks on channels and quiet
 // hours, a cashier turned away, and the receipt switch stored as sent.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -32,18 +33,7 @@ class ApiStandinAlertsTest : public ::testing::Test {
     token = QString::fromStdString(answer.value().value("token", ""));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return readHttpResult(awaitTask(transport.send(std::move(request))));
+    return readHttpResult(awaitTask(transport.send(standinRequest(*standin, method, path, body, token))));
   }
   static QString telegram(const char *rest = "") { return QStringLiteral("/api/notifications/telegram") + QString::fromLatin1(rest); }
 

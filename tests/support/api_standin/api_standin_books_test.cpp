@@ -3,6 +3,7 @@
 // first time without booking again; direct writes are kept once per "Idempotency-Key"; a shift's expected
 // cash is made of every cash movement of its drawer; the books survive a restart.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -97,18 +98,8 @@ class ApiStandinBooksTest : public ::testing::Test {
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body, const QString &token,
                  const QByteArray &idempotencyKey = {}) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    HttpRequest request = standinRequest(*standin, method, path, body, token);
     if (!idempotencyKey.isEmpty()) request.headers.set("Idempotency-Key", idempotencyKey);
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
     return readHttpResult(awaitTask(transport.send(std::move(request))));
   }
   QString signIn(const char *email) {

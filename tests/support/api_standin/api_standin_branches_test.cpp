@@ -2,6 +2,7 @@
 // one branch's read, and the branch rows the outbox pushes (a create under its temporary id, an edit of
 // that branch, a new default, an archive, and the default refused).
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -27,18 +28,7 @@ class ApiStandinBranchesTest : public ::testing::Test {
     token = QString::fromStdString(answer.value().value("token", ""));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return readHttpResult(awaitTask(transport.send(std::move(request))));
+    return readHttpResult(awaitTask(transport.send(standinRequest(*standin, method, path, body, token))));
   }
   Json push(Json records) {
     const ApiResult answer = call("POST", QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_1"}, {"records", std::move(records)}});

@@ -3,6 +3,7 @@
 // the catalogue's recall notices and the counter's lots name the same recalled lot; and the pages move when
 // the person renews a licence or takes the recalled lot off the shelf.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -32,18 +33,7 @@ class ApiStandinComplianceTest : public ::testing::Test {
     token = QString::fromStdString(login.value().value("token", ""));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return readHttpResult(awaitTask(transport.send(std::move(request))));
+    return readHttpResult(awaitTask(transport.send(standinRequest(*standin, method, path, body, token))));
   }
   Json get(const QString &path) {
     const ApiResult answer = call("GET", path);

@@ -1,6 +1,7 @@
 // The stand-in's customer money paths, spoken to through the program's own transport: collecting a due,
 // the statement page by page, reminders with their cooldown, the nightly switch and the e-mail allowance.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -23,17 +24,7 @@ class StandinMoney {
     if (login.isOk()) token = QString::fromStdString(login.value().value("token", ""));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin.origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.resendable = false;
-    return readHttpResult(awaitTask(transport.send(std::move(request))));
+    return readHttpResult(awaitTask(transport.send(standinRequest(standin, method, path, body, token))));
   }
 
   QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // reader: the order pages and their filter, the allowed status moves, booking and refreshing a parcel, and
 // the notifications' cursor pages, read marks and cleanup.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -26,18 +27,7 @@ class ApiStandinOrdersTest : public ::testing::Test {
     token = signIn("cashier@demo-pharmacy.test");
   }
   HttpResult exchange(const char *method, const QString &path, const std::optional<Json> &body, const QString &bearer) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!bearer.isEmpty()) request.headers.set("Authorization", "Bearer " + bearer.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return awaitTask(transport.send(std::move(request)));
+    return awaitTask(transport.send(standinRequest(*standin, method, path, body, bearer)));
   }
   QString signIn(const char *email) {
     const ApiResult answer = readHttpResult(

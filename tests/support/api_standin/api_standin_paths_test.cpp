@@ -5,6 +5,7 @@
 // pharmacy's owner; a path that no method of the stand-in knows is one the program would meet as "Not
 // found". Those left unanswered on purpose are listed below with their reason; the list only shrinks.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -82,15 +83,7 @@ TEST(ApiStandinPaths, EveryPathTheProgramNamesIsAnsweredOrKeptWithItsReason) {
   ASSERT_TRUE(standin.isListening());
   HttpTransport transport;
   const auto ask = [&](const char *method, const QString &path, const Json &body, const QString &token) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin.origin() + path);
-    request.headers.set("Accept", "application/json");
-    request.headers.set("Content-Type", "application/json");
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.body = QByteArray::fromStdString(body.dump());
-    request.resendable = false;
-    return awaitTask(transport.send(std::move(request)));
+    return awaitTask(transport.send(standinRequest(standin, method, path, body, token)));
   };
   const ApiResult signedIn = readHttpResult(ask("POST", QStringLiteral("/api/auth/login"),
                                                 Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}}, {}));

@@ -2,6 +2,7 @@
 // presets, wallets and gateways a person finds on the pages, the quick discounts reset to the standard
 // presets, the gateways' PIN check and credential rules, and the QR pictures on the API origin.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -35,18 +36,7 @@ class ApiStandinPaymentSettingsTest : public ::testing::Test {
     userId = call("GET", QStringLiteral("/api/auth/me")).value().value("id", "");
   }
   HttpResult send(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return awaitTask(transport.send(std::move(request)));
+    return awaitTask(transport.send(standinRequest(*standin, method, path, body, token)));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
     return readHttpResult(send(method, path, body));

@@ -2,6 +2,7 @@
 // transport: a known code answers its item, an unknown one 404; a create is kept and a second one of the
 // same name or barcode is refused the way the server refuses it.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/grocery_catalog_client.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -22,18 +23,7 @@ struct StandinCaller {
     if (answer.isOk()) token = QString::fromStdString(answer.value().value("token", ""));
   }
   HttpResult send(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin.origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return awaitTask(transport.send(std::move(request)));
+    return awaitTask(transport.send(standinRequest(standin, method, path, body, token)));
   }
   // The HTTP status and the body of an answer, refused or not.
   std::pair<int, Json> exchange(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {

@@ -1,6 +1,7 @@
 // The stand-in's Settings paths through the program's own transport and envelope reader: the tenant
 // settings and their PIN-attested change, the user's own PIN set and changed, and a Google account linked.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -30,18 +31,7 @@ class ApiStandinSettingsTest : public ::testing::Test {
     userId = me.value().value("id", "");
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return readHttpResult(awaitTask(transport.send(std::move(request))));
+    return readHttpResult(awaitTask(transport.send(standinRequest(*standin, method, path, body, token))));
   }
   std::string pinHash(const std::string &pin) const {
     return QCryptographicHash::hash(QByteArray::fromStdString(userId + ":" + pin), QCryptographicHash::Sha256).toHex().toStdString();

@@ -2,6 +2,7 @@
 // and marked customised, a test send spends one credit per part or is refused as the server would, and a
 // top-up's payment page credits the pack.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -27,18 +28,7 @@ class ApiStandinSmsTest : public ::testing::Test {
     token = QString::fromStdString(answer.value().value("token", ""));
   }
   HttpResult raw(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(path.startsWith(QLatin1String("http")) ? path : standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return awaitTask(transport.send(std::move(request)));
+    return awaitTask(transport.send(standinRequest(*standin, method, path, body, token)));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
     return readHttpResult(raw(method, path, body));

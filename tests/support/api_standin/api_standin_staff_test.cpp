@@ -2,6 +2,7 @@
 // may read them, custom roles written and refused, staff rows pushed and attested, invite resends up to
 // their limit and the activity log's pages.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -24,18 +25,7 @@ class ApiStandinStaffTest : public ::testing::Test {
     ASSERT_TRUE(standin->isListening());
   }
   HttpResult exchange(const char *method, const QString &path, const std::optional<Json> &body, const QString &token) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return awaitTask(transport.send(std::move(request)));
+    return awaitTask(transport.send(standinRequest(*standin, method, path, body, token)));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
     return readHttpResult(exchange(method, path, body, token));

@@ -2,6 +2,7 @@
 // second factor, one-use refresh tokens, the idempotent push (also across a restart and a dropped
 // connection), the outage faults and the per-workspace catalog.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -50,17 +51,8 @@ class ApiStandinTest : public ::testing::Test {
   HttpResult exchange(const ApiStandin &standin, const char *method, const QString &path,
                       const std::optional<Json> &body = std::nullopt, const QString &token = {},
                       std::chrono::milliseconds patience = std::chrono::seconds(5)) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin.origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
+    HttpRequest request = standinRequest(standin, method, path, body, token);
     request.timeouts.connect = request.timeouts.send = request.timeouts.receive = patience;
-    request.resendable = false;
     return awaitTask(transport.send(std::move(request)));
   }
   ApiResult call(const ApiStandin &standin, const char *method, const QString &path,

@@ -2,6 +2,7 @@
 // list with its filter and cursor, queued creates and releases applied to bookings and units, and a sale that
 // numbers itself, sells the unit, completes its booking and refuses a unit already sold.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -29,15 +30,9 @@ class ApiStandinVehicleBookingsTest : public ::testing::Test {
     token = QString::fromStdString(answer.value().value("token", ""));
   }
   HttpResult send(const char *method, const QString &path, const QByteArray &body = {}) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
+    HttpRequest request = standinRequest(*standin, method, path, std::nullopt, token);
     if (!body.isEmpty()) request.headers.set("Content-Type", "application/json");
     request.body = body;
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
     return awaitTask(transport.send(std::move(request)));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {

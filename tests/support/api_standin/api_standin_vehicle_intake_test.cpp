@@ -2,6 +2,7 @@
 // class, the phone code, a seller intake that joins the stock list (and a second one with the same VIN
 // refused), and a bulk import that tells new rows from ones already in stock.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -26,18 +27,7 @@ class ApiStandinVehicleIntakeTest : public ::testing::Test {
     token = QString::fromStdString(answer.value().value("token", ""));
   }
   HttpResult send(const char *method, const QString &path, const std::optional<Json> &body) {
-    HttpRequest request;
-    request.method = method;
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (body) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(body->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return awaitTask(transport.send(std::move(request)));
+    return awaitTask(transport.send(standinRequest(*standin, method, path, body, token)));
   }
   ApiResult call(const char *method, const QString &path, const std::optional<Json> &body = std::nullopt) {
     return readHttpResult(send(method, path, body));

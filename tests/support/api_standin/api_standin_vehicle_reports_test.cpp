@@ -3,6 +3,7 @@
 // stock ageing oldest first, the deposits of the pending bookings, lead conversion with the unassigned row,
 // and the papers within a window and of one type. And a financed sale's due booked on its buyer.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_request.h"
 
 #include "tavrolinde_mobile/src/net/api_envelope.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
@@ -29,26 +30,11 @@ class ApiStandinVehicleReportsTest : public ::testing::Test {
     token = QString::fromStdString(answer.value().value("token", ""));
   }
   ApiResult get(const QString &path, const std::optional<Json> &loginBody = std::nullopt) {
-    HttpRequest request;
-    request.method = loginBody ? "POST" : "GET";
-    return sent(std::move(request), path, loginBody);
+    return sent(loginBody ? "POST" : "GET", path, loginBody);
   }
-  ApiResult post(const QString &path, const Json &body) {
-    HttpRequest request;
-    request.method = "POST";
-    return sent(std::move(request), path, body);
-  }
-  ApiResult sent(HttpRequest request, const QString &path, const std::optional<Json> &loginBody) {
-    request.url = QUrl(standin->origin() + path);
-    request.headers.set("Accept", "application/json");
-    if (loginBody) {
-      request.headers.set("Content-Type", "application/json");
-      request.body = QByteArray::fromStdString(loginBody->dump());
-    }
-    if (!token.isEmpty()) request.headers.set("Authorization", "Bearer " + token.toUtf8());
-    request.timeouts.connect = request.timeouts.send = request.timeouts.receive = std::chrono::seconds(5);
-    request.resendable = false;
-    return readHttpResult(awaitTask(transport.send(std::move(request))));
+  ApiResult post(const QString &path, const Json &body) { return sent("POST", path, body); }
+  ApiResult sent(const char *method, const QString &path, const std::optional<Json> &body) {
+    return readHttpResult(awaitTask(transport.send(standinRequest(*standin, method, path, body, token))));
   }
   Json data(const QString &path) {
     const ApiResult answer = get(path);
