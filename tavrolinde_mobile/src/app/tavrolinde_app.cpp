@@ -25,11 +25,47 @@
 #include "tavrolinde_mobile/src/widgets/version_policy_gate.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavro {
+
+namespace tavrolinde_app_detail {
+
+// A dialog is a window of its own (the system's save-as, open and print dialogs among them). When one closes,
+// the window manager, or none as on a bare X server, need not give the keyboard back to the program's window:
+// until a click nothing is active there, so Ctrl+K and the other chords, which act in the active window, go
+// nowhere. Whatever opened the dialog, once it has gone and no window is active, the program's window is made
+// active again; it gives the focus back to the control that held it.
+class ActiveWindowReturn final : public QObject {
+ public:
+  ActiveWindowReturn(QWidget *root, QObject *parent) : QObject(parent), root_(root) {}
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+    const auto *closed = static_cast<QWidget *>(watched);
+    if (!closed->isWindow() || (closed->windowType() != Qt::Dialog && closed->windowType() != Qt::Window)) return false;
+    const QPointer<QWidget> main(root_ ? root_->window() : nullptr);
+    if (!main || closed == main) return false;
+    // After the dialog's own event loop has wound down and Qt has moved what activation it moves itself.
+    QTimer::singleShot(0, main, [main] {
+      if (main && main->isVisible() && !main->isMinimized() && !QApplication::activeWindow() && !QApplication::activeModalWidget()) {
+        main->activateWindow();
+      }
+    });
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> root_;
+};
+
+}  // namespace tavrolinde_app_detail
 
 QString appLifecycleName(AppLifecycle state) {
   switch (state) {
@@ -77,6 +113,7 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   connect(router_.get(), &Router::changed, this, [this] { refreshWindowTitle(); });
   titleFollows_ = container_.listen(desktopWindowTitleProvider, [this](const auto &, const auto &) { refreshWindowTitle(); });
   if (qApp) {
+    qApp->installEventFilter(new tavrolinde_app_detail::ActiveWindowReturn(this, this));
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { didChangeAppLifecycleState(appLifecycleFor(state)); });
   }

@@ -1,7 +1,8 @@
 // The root view: lives for the whole run. It shows the router's pages, keeps the window's title and
 // minimum size (desktop_window_size.h), answers the application's lifecycle changes (the print station
 // polls only in the foreground) and asks the outbox to drain every minute. It starts the print station's
-// controller, push registration and the start-up performance reporter.
+// controller, push registration and the start-up performance reporter, and makes its window active again when
+// a dialog window (save-as, print) closes and leaves none active.
 #pragma once
 
 #include "tavrolinde_mobile/src/state/app_lifecycle.h"

@@ -74,6 +74,17 @@ QString outboxMakerRecordOf(SqliteDatabase &db, const QString &workspaceId, cons
         workspaceId, customerId);
     if (maker) return maker->at(0).asText();
   }
+  // A stock receipt made on this device and not yet on the server: the supplier's invoice that names it.
+  QStringList receipts;
+  namedIds(payload, "grn_id", receipts);
+  for (const QString &grnId : receipts) {
+    if (!grnId.startsWith(QLatin1String("grn_tmp_"))) continue;
+    const std::optional<SqlRow> maker = db.queryOne(
+        QStringLiteral("SELECT record_key FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND kind = 'grn.create' "
+                       "AND json_extract(payload_json, '$.client_temp_id') = ? AND record_key IS NOT NULL ORDER BY id LIMIT 1"),
+        workspaceId, grnId);
+    if (maker) return maker->at(0).asText();
+  }
   return {};
 }
 

@@ -11,4 +11,13 @@ QString toBnDigits(QStringView text) {
   return out;
 }
 
+QString fromBnDigits(QStringView text) {
+  QString out = text.toString();
+  for (qsizetype i = 0; i < out.size(); ++i) {
+    const char16_t unit = out[i].unicode();
+    if (unit >= 0x09E6 && unit <= 0x09EF) out[i] = QChar(char16_t(u'0' + (unit - 0x09E6)));
+  }
+  return out;
+}
+
 }  // namespace tavro

@@ -10,4 +10,7 @@ namespace tavro {
 // character, Bengali digits and other scripts' digits included, is kept as it is.
 QString toBnDigits(QStringView text);
 
+// The reverse: each Bengali digit ০–৯ becomes the ASCII digit of the same value; everything else is kept.
+QString fromBnDigits(QStringView text);
+
 }  // namespace tavro

@@ -14,6 +14,9 @@
 #include <unicode/ucal.h>
 #include <unicode/unistr.h>
 
+#include <QList>
+
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -131,7 +134,83 @@ icu::SimpleDateFormat &dateFormatter(const QString &pattern, const QString &loca
   return *cache.emplace(std::move(key), std::move(formatter)).first->second;
 }
 
+bool isBengaliLocale(const QString &locale) {
+  return locale == QLatin1String("bn") || locale.startsWith(QLatin1String("bn_")) || locale.startsWith(QLatin1String("bn-"));
+}
+
+// One piece of a date pattern: a field (a run of one unquoted letter, "h", "mm", "a") or the literal text
+// between fields as written, quotes included.
+struct PatternPiece {
+  QString raw;
+  QChar field;  // the field's letter; null for literal text
+};
+
+QList<PatternPiece> patternPieces(const QString &pattern) {
+  QList<PatternPiece> pieces;
+  bool quoted = false;
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern.at(i);
+    const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    if (!quoted && letter) {
+      qsizetype end = i + 1;
+      while (end < pattern.size() && pattern.at(end) == c) ++end;
+      pieces.append({pattern.mid(i, end - i), c});
+      i = end - 1;
+      continue;
+    }
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (pieces.isEmpty() || !pieces.last().field.isNull()) pieces.append({QString(), QChar()});
+    pieces.last().raw += c;
+  }
+  return pieces;
+}
+
+// The pattern with its AM/PM field ("a", "b") taken out, with the space that set it apart, and `word` written
+// before the hour instead. A pattern without a day period, or without a 12-hour field, is kept as it is.
+QString withDayPeriodWord(const QString &pattern, const QString &word) {
+  QList<PatternPiece> pieces = patternPieces(pattern);
+  const auto isPeriod = [](const PatternPiece &piece) { return piece.field == QLatin1Char('a') || piece.field == QLatin1Char('b'); };
+  const auto isHour = [](const PatternPiece &piece) { return piece.field == QLatin1Char('h') || piece.field == QLatin1Char('K'); };
+  if (std::none_of(pieces.begin(), pieces.end(), isPeriod) || std::none_of(pieces.begin(), pieces.end(), isHour)) return pattern;
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (!isPeriod(pieces[i])) continue;
+    if (i > 0 && pieces[i - 1].field.isNull() && pieces[i - 1].raw.endsWith(QLatin1Char(' '))) {
+      pieces[i - 1].raw.chop(1);
+    } else if (i + 1 < pieces.size() && pieces[i + 1].field.isNull() && pieces[i + 1].raw.startsWith(QLatin1Char(' '))) {
+      pieces[i + 1].raw.remove(0, 1);
+    }
+    pieces.removeAt(i--);
+  }
+  QString out;
+  bool written = false;
+  for (const PatternPiece &piece : pieces) {
+    if (!written && isHour(piece)) {
+      out += QLatin1Char('\'') + word + QStringLiteral("' ");
+      written = true;
+    }
+    out += piece.raw;
+  }
+  return out;
+}
+
+bool hasDayPeriodField(const QString &pattern) {
+  for (const PatternPiece &piece : patternPieces(pattern)) {
+    if (piece.field == QLatin1Char('a') || piece.field == QLatin1Char('b')) return true;
+  }
+  return false;
+}
+
 }  // namespace icu_format_detail
+
+QString IcuFormat::bengaliDayPeriod(int hour) {
+  const int h = ((hour % 24) + 24) % 24;
+  if (h >= 4 && h < 6) return QStringLiteral("ভোর");
+  if (h >= 6 && h < 12) return QStringLiteral("সকাল");
+  if (h >= 12 && h < 16) return QStringLiteral("দুপুর");
+  if (h >= 16 && h < 18) return QStringLiteral("বিকেল");
+  if (h >= 18 && h < 20) return QStringLiteral("সন্ধ্যা");
+  return QStringLiteral("রাত");
+}
 
 QString IcuFormat::number(double value, const QString &pattern, const QString &locale, RoundingMode rounding) {
   icu::UnicodeString out;
@@ -170,10 +249,20 @@ std::optional<QString> IcuFormat::decimal(QStringView decimalText, const QString
 
 QString IcuFormat::dateTime(const QDateTime &instant, const QString &pattern, const QString &locale,
                             const QString &zoneId) {
+  using namespace icu_format_detail;
   if (!instant.isValid()) return QString();
+  const UDate at = UDate(instant.toMSecsSinceEpoch());
+  QString shown = pattern;
+  // ICU's Bengali data writes the 12-hour clock with the English "AM"/"PM"; Bengali names the part of the day
+  // before the time instead ("বিকেল ৪:৩০"), by the hour in the zone shown.
+  if (isBengaliLocale(locale) && hasDayPeriodField(pattern)) {
+    icu::UnicodeString hour;
+    dateFormatter(QStringLiteral("H"), QStringLiteral("en_US"), zoneId).format(at, hour);
+    shown = withDayPeriodWord(pattern, bengaliDayPeriod(fromIcu(hour).toInt()));
+  }
   icu::UnicodeString out;
-  icu_format_detail::dateFormatter(pattern, locale, zoneId).format(UDate(instant.toMSecsSinceEpoch()), out);
-  return icu_format_detail::fromIcu(out);
+  dateFormatter(shown, locale, zoneId).format(at, out);
+  return fromIcu(out);
 }
 
 bool IcuFormat::isKnownZone(const QString &zoneId) {

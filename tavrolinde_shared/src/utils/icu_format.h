@@ -48,11 +48,17 @@ class IcuFormat {
 
   // `instant` shown in the zone `zoneId` ("Asia/Dhaka") with an ICU date pattern ("d MMM yyyy, h:mm a")
   // in `locale`. A zone id ICU does not know is shown at the fixed UTC+6 offset instead of ICU's silent
-  // UTC. The machine's own zone plays no part. An invalid `instant` gives an empty text. ICU takes any
+  // UTC. The machine's own zone plays no part. An invalid `instant` gives an empty text. In a Bengali
+  // locale ("bn", "bn_BD") a 12-hour time names its part of the day before the hour, as Bengali writes it
+  // ("d MMM, h:mm a" at 16:30 gives "৫ জানু, বিকেল ৪:৩০"), instead of ICU's "AM"/"PM". ICU takes any
   // date pattern text without complaint (a letter it does not know writes nothing); should it ever refuse
   // one, that is a programming fault and throws std::invalid_argument.
   static QString dateTime(const QDateTime &instant, const QString &pattern, const QString &locale,
                           const QString &zoneId);
+
+  // The Bengali word for the part of the day an hour (0-23) falls in: ভোর 4-5, সকাল 6-11, দুপুর 12-15,
+  // বিকেল 16-17, সন্ধ্যা 18-19, রাত 20-3.
+  static QString bengaliDayPeriod(int hour);
 
   // Whether ICU knows `zoneId` (canonical ids and links such as "Asia/Dacca"; "GMT+5" also counts).
   static bool isKnownZone(const QString &zoneId);

@@ -143,6 +143,12 @@ LocaleClockForm localeClockForm(const QString &icuLocale) {
       }
     }
   }
+  // ICU's Bengali data names the halves of the day "AM" and "PM" in English; Bengali has its own words.
+  if (icuLocale == QLatin1String("bn") || icuLocale.startsWith(QLatin1String("bn_"))) {
+    form.am = QStringLiteral("পূর্বাহ্ণ");
+    form.pm = QStringLiteral("অপরাহ্ণ");
+    return form;
+  }
   status = U_ZERO_ERROR;
   const icu::DateFormatSymbols symbols(locale, status);
   if (U_SUCCESS(status)) {

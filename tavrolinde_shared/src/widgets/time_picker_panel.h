@@ -1,7 +1,7 @@
 // The kit's time-of-day panels (through showAppModalSheet): a heading, hours and minutes, Cancel and OK.
 // The plain form counts hours 0-23; the locale form writes the time as the context's language writes hour
 // and minute (ICU's "jm" skeleton): with a 12-hour clock it counts hours 1-12 beside the day period ("AM",
-// "PM"), and Bengali shows Bengali digits.
+// "PM"; in Bengali "পূর্বাহ্ণ", "অপরাহ্ণ"), and Bengali shows Bengali digits.
 #pragma once
 
 #include <QString>

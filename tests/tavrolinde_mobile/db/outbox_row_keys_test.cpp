@@ -27,6 +27,9 @@ TEST(OutboxRowKeys, ARowNamingWhatAnUnsentRowMakesWaitsBehindThatRowsRecordUntil
                                        Json{{"local_id", "t1"}}, now));
   ASSERT_TRUE(insertOperationOutboxRow(db, shop, QStringLiteral("buyin-1"), QStringLiteral("product_unit.receive"),
                                        Json{{"product_unit_id", "pun_1"}}, now));
+  // A stock receipt recorded here and not sent: an invoice for it goes after it.
+  ASSERT_TRUE(insertOperationOutboxRow(db, shop, QStringLiteral("grn-create-1"), QStringLiteral("grn.create"),
+                                       Json{{"client_temp_id", "grn_tmp_1"}, {"supplier_id", "sup_1"}}, now));
   for (const auto &[batch, row] : {std::pair{"brl_p1_N1@brn_a", "breceipt-finalize-r1"}, std::pair{"brl_p1_N2@brn_b", "xfer-receive-t1"}}) {
     db.execute(QStringLiteral("INSERT INTO stock_movements (workspace_id, local_id, batch_id, product_id, delta, reason, created_at, "
                               "outbox_local_id) VALUES ('shop', ?, ?, 'p1', 5, 'receipt', ?, ?)"),
@@ -47,6 +50,10 @@ TEST(OutboxRowKeys, ARowNamingWhatAnUnsentRowMakesWaitsBehindThatRowsRecordUntil
       {"a count of the received lot", "stock_take.update_count", Json{{"stock_take_id", "k1"}, {"batch_id", "brl_p1_N1@brn_a"}},
        "batch_receipt:r1"},
       {"a sale line of the bought-in unit", "sale_lines", Json{{"sale_local_id", "s2"}, {"unit_id", "pun_1"}}, "buyin-1"},
+      {"an invoice for the receipt made here", "invoice.create", Json{{"client_temp_id", "sin_tmp_1"}, {"grn_id", "grn_tmp_1"}},
+       "grn:grn_tmp_1"},
+      {"an invoice for a receipt the server has", "invoice.create", Json{{"client_temp_id", "sin_tmp_2"}, {"grn_id", "grn_000004"}}, ""},
+      {"the receipt's own finalize", "grn.finalize", Json{{"id", "grn_tmp_1"}, {"grn_id", "grn_tmp_1"}}, ""},
       {"a sale of a server batch", "stock_movements", Json{{"sale_local_id", "s3"}, {"batch_id", "bat_server"}}, ""},
       {"the receive's own record never waits behind itself", "stock_transfer.cancel",
        Json{{"local_id", "t1"}, {"items", Json::array({Json{{"batch_id", "brl_p1_N2@brn_b"}}})}}, ""},

@@ -21,6 +21,7 @@
 #include "tavrolinde_mobile/src/widgets/segmented_pill.h"
 #include "tavrolinde_mobile/src/widgets/route_views.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
+#include "tavrolinde_mobile/src/widgets/system_media_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
@@ -37,6 +38,8 @@
 #include <QRegularExpression>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -412,6 +415,36 @@ TEST(HomeShellChords, CtrlAndMetaKReachThePaletteInBothLayouts) {
     QTest::keyClick(page, Qt::Key_K, Qt::MetaModifier);
     EXPECT_EQ(opened, before + 2) << width;
   }
+  commandPaletteOpener() = nullptr;
+}
+
+// A save-as dialog (a CSV or PDF export) is a window of its own: once it closes the program's window is active
+// again with the focus where it was, so Ctrl+K opens the palette at once, without a click first.
+TEST(HomeShellChords, CtrlKOpensThePaletteRightAfterASaveAsDialogCloses) {
+  ShellFixture fixture;
+  int opened = 0;
+  commandPaletteOpener() = [&opened](QWidget *) { ++opened; };
+  fixture.router().go(QStringLiteral("/home/reports"));
+  ShellFixture::settle();
+  fixture.window.activateWindow();
+  ASSERT_TRUE(test::processEventsUntil([&] { return QApplication::activeWindow() == &fixture.window; }));
+  QWidget *page = fixture.app->routerView()->currentPage();
+  page->setFocusPolicy(Qt::StrongFocus);
+  page->setFocus();
+  // The person cancels the dialog once it shows.
+  QTimer cancel;
+  cancel.setInterval(10);
+  QObject::connect(&cancel, &QTimer::timeout, [] {
+    if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  cancel.start();
+  EXPECT_EQ(makeSystemMediaDialogs()->chooseSavePath(QStringLiteral("z-report.csv"), std::nullopt), std::nullopt);
+  cancel.stop();
+  ASSERT_TRUE(test::processEventsUntil([&] { return QApplication::activeWindow() == &fixture.window; }))
+      << "the program's window is active again";
+  EXPECT_EQ(QApplication::focusWidget(), page);
+  QTest::keyClick(fixture.window.windowHandle(), Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(opened, 1);
   commandPaletteOpener() = nullptr;
 }
 

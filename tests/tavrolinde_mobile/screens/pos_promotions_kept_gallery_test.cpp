@@ -60,7 +60,7 @@ TEST(PosPromotionsKept, ATillOpenedOfflineTheNextMorningPricesWithYesterdaysProm
       morning.openScreen({1280, 720}, bn, brightness);
       ASSERT_TRUE(morning.settleUntil([&] { return morning.visible<QLabel>(QStringLiteral("pos-totals-promotions-stale")) != nullptr; }));
       const QString said = morning.visible<QLabel>(QStringLiteral("pos-totals-promotions-stale"))->text();
-      EXPECT_EQ(said, bn ? QStringLiteral("প্রমোশন তালিকা ৩১ ডিসে, ২০২৬ ৭:৩০ PM-এর: হালনাগাদ করা যায়নি, দাম সেই তালিকা ধরে।")
+      EXPECT_EQ(said, bn ? QStringLiteral("প্রমোশন তালিকা ৩১ ডিসে, ২০২৬ সন্ধ্যা ৭:৩০-এর: হালনাগাদ করা যায়নি, দাম সেই তালিকা ধরে।")
                          : QStringLiteral("Promotions as of Dec 31, 2026 7:30 PM: the list could not be refreshed, prices follow it."))
           << said.toStdString();
       ASSERT_TRUE(morning.shoot(QStringLiteral("pos-sell-promotions-kept"), bn, brightness));

@@ -111,7 +111,7 @@ TEST(BusinessTimeFormat, DateAndTimeAreJoinedByOnePlainSpace) {
       {utcAt(2026, 12, 14, 9, 5), QLocale(QLocale::English, QLocale::UnitedStates), "Dec 14, 2026 3:05 PM"},
       {utcAt(2026, 12, 14, 18, 0, 59), std::nullopt, "Dec 15, 2026 12:00 AM"},
       {utcAt(2026, 12, 14, 5, 59, 59, 999), std::nullopt, "Dec 14, 2026 11:59 AM"},
-      {utcAt(2026, 12, 14, 9, 5), bengali, "১৪ ডিসে, ২০২৬ ৩:০৫ PM"},
+      {utcAt(2026, 12, 14, 9, 5), bengali, "১৪ ডিসে, ২০২৬ দুপুর ৩:০৫"},
   };
   for (const Case &c : cases) {
     const QString text = formatDhakaDateTime(c.instant, c.locale);
@@ -120,6 +120,38 @@ TEST(BusinessTimeFormat, DateAndTimeAreJoinedByOnePlainSpace) {
     EXPECT_FALSE(text.contains(QChar(0x00A0)));
   }
   EXPECT_EQ(formatDhakaDateTime(QDateTime()), QString());
+}
+
+// Bengali names the part of the day before the time, by the Dhaka hour; English keeps AM and PM. The edges of
+// each part, the noon and midnight hours, and a date beside the time.
+TEST(BusinessTimeFormat, BengaliTimesNameThePartOfTheDayAndEnglishKeepsAmPm) {
+  const test::FarTimeZone far;
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  const QLocale bengali(QLocale::Bengali, QLocale::Bangladesh);
+  struct Case {
+    int dhakaHour;
+    int minute;
+    const char *english;
+    const char *bengali;
+  };
+  const std::vector<Case> cases = {
+      {0, 15, "12:15 AM", "রাত ১২:১৫"},    {3, 59, "3:59 AM", "রাত ৩:৫৯"},        {4, 0, "4:00 AM", "ভোর ৪:০০"},
+      {5, 59, "5:59 AM", "ভোর ৫:৫৯"},      {6, 0, "6:00 AM", "সকাল ৬:০০"},       {11, 59, "11:59 AM", "সকাল ১১:৫৯"},
+      {12, 0, "12:00 PM", "দুপুর ১২:০০"},   {15, 45, "3:45 PM", "দুপুর ৩:৪৫"},     {16, 0, "4:00 PM", "বিকেল ৪:০০"},
+      {17, 59, "5:59 PM", "বিকেল ৫:৫৯"},   {18, 0, "6:00 PM", "সন্ধ্যা ৬:০০"},     {19, 59, "7:59 PM", "সন্ধ্যা ৭:৫৯"},
+      {20, 0, "8:00 PM", "রাত ৮:০০"},      {23, 59, "11:59 PM", "রাত ১১:৫৯"},
+  };
+  for (const Case &c : cases) {
+    // Dhaka is UTC+6: the hour before six is the UTC day before.
+    const QDateTime instant = utcAt(2027, 1, 2, 0, 0).addSecs((c.dhakaHour - 6) * 3600 + c.minute * 60);
+    EXPECT_EQ(u8(formatDhakaSkeletons(instant, {QStringLiteral("jm")}, english)), c.english) << c.dhakaHour;
+    EXPECT_EQ(u8(formatDhakaSkeletons(instant, {QStringLiteral("jm")}, bengali)), c.bengali) << c.dhakaHour;
+    EXPECT_FALSE(formatDhakaDateTime(instant, bengali).contains(QLatin1String("M"))) << c.dhakaHour;
+  }
+  EXPECT_EQ(u8(formatDhakaDateTime(utcAt(2027, 1, 2, 9, 45), bengali)), "২ জানু, ২০২৭ দুপুর ৩:৪৫");
+  EXPECT_EQ(u8(formatDhakaSkeletons(utcAt(2027, 1, 2, 9, 45, 30), {QStringLiteral("jms")}, bengali)), "দুপুর ৩:৪৫:৩০");
+  EXPECT_EQ(u8(formatDhakaSkeletons(utcAt(2027, 1, 2, 9, 45), {QStringLiteral("Hm")}, bengali)), "১৫:৪৫") << "a 24-hour clock has no part";
+  EXPECT_EQ(u8(formatDhakaDate(utcAt(2027, 1, 2, 9, 45), {bengali, QStringLiteral("d MMM, h:mm a")})), "২ জানু, দুপুর ৩:৪৫");
 }
 
 // The pages' times (the activity log, diagnostics, a customer's record) go through the skeleton form: Dhaka's
@@ -138,7 +170,7 @@ TEST(BusinessTimeFormat, SkeletonsAndTheWallClockAreDhakasUnderAFarZone) {
       {utcAt(2027, 1, 1, 22, 48), {QStringLiteral("jm")}, english, "4:48 AM"},
       {utcAt(2027, 1, 1, 22, 48), {QStringLiteral("yMMMd"), QStringLiteral("jm")}, english, "Jan 2, 2027 4:48 AM"},
       {utcAt(2027, 1, 1, 17, 59, 59), {QStringLiteral("yMMMd"), QStringLiteral("Hms")}, english, "Jan 1, 2027 23:59:59"},
-      {utcAt(2027, 1, 1, 22, 48), {QStringLiteral("jm")}, bengali, "৪:৪৮ AM"},
+      {utcAt(2027, 1, 1, 22, 48), {QStringLiteral("jm")}, bengali, "ভোর ৪:৪৮"},
   };
   for (const Case &c : cases) EXPECT_EQ(u8(formatDhakaSkeletons(c.instant, c.skeletons, c.locale)), c.expected);
   EXPECT_EQ(formatDhakaSkeletons(QDateTime(), {QStringLiteral("jm")}), QString());

@@ -15,4 +15,11 @@ TEST(BnDigits, ReplacesAsciiDigitsAndKeepsEverythingElse) {
   EXPECT_EQ(toBnDigits(QString()), QString());
 }
 
+TEST(BnDigits, BengaliDigitsReadBackAsAscii) {
+  EXPECT_EQ(fromBnDigits(u"০১২৩৪৫৬৭৮৯"), QStringLiteral("0123456789"));
+  EXPECT_EQ(fromBnDigits(u"GRN-০০০০১২ 7"), QStringLiteral("GRN-000012 7"));
+  EXPECT_EQ(fromBnDigits(u"\u09E5\u09F0 ٣"), QStringLiteral("\u09E5\u09F0 ٣"));  // the neighbours of ০ and ৯, another script's digit
+  EXPECT_EQ(fromBnDigits(toBnDigits(u"Tk 1,250.50")), QStringLiteral("Tk 1,250.50"));
+}
+
 }  // namespace tavro::bn_digits_test

@@ -233,6 +233,34 @@ TEST(IcuFormatDateTime, ShowsTheInstantInTheNamedZoneWhateverTheMachineZone) {
             QString());
 }
 
+// Any Bengali pattern with a day period writes the part of the day before the hour; text in quotes, 24-hour
+// clocks and other locales are left as they are.
+TEST(IcuFormatDateTime, BengaliDayPeriodsStandBeforeTheHour) {
+  const QDateTime afternoon(QDate(2027, 1, 5), QTime(10, 45), Qt::UTC);  // 16:45 in Dhaka
+  const QString dhaka = QStringLiteral("Asia/Dhaka");
+  const struct {
+    const char *pattern;
+    const char *locale;
+    const char *expected;
+  } cases[] = {
+      {"d MMM, h:mm a", "bn_BD", "৫ জানু, বিকেল ৪:৪৫"},
+      {"h:mm a", "bn", "বিকেল ৪:৪৫"},
+      {"a h:mm", "bn", "বিকেল ৪:৪৫"},
+      {"hh:mm:ss a", "bn", "বিকেল ০৪:৪৫:০০"},
+      {"h:mm 'am' a", "bn", "বিকেল ৪:৪৫ am"},
+      {"HH:mm", "bn", "১৬:৪৫"},
+      {"d MMM, h:mm a", "en_US", "5 Jan, 4:45 PM"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(icuTestUtf8(IcuFormat::dateTime(afternoon, QString::fromUtf8(c.pattern), QString::fromUtf8(c.locale), dhaka)), c.expected)
+        << c.pattern << " " << c.locale;
+  }
+  // The word follows the hour in the zone shown, not UTC's.
+  EXPECT_EQ(icuTestUtf8(IcuFormat::dateTime(afternoon, QStringLiteral("h:mm a"), QStringLiteral("bn"), QStringLiteral("UTC"))), "সকাল ১০:৪৫");
+  EXPECT_EQ(IcuFormat::bengaliDayPeriod(16), QStringLiteral("বিকেল"));
+  EXPECT_EQ(IcuFormat::bengaliDayPeriod(3), QStringLiteral("রাত"));
+}
+
 TEST(IcuFormatDateTime, KnowsWhichZonesExist) {
   EXPECT_TRUE(IcuFormat::isKnownZone(QStringLiteral("Asia/Dhaka")));
   EXPECT_TRUE(IcuFormat::isKnownZone(QStringLiteral("Asia/Dacca")));

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -39,14 +41,18 @@ CustomerDetailScreen::CustomerDetailScreen(ProviderContainer &container, Router 
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("customer-detail-mock-pill"));
   mockPill_->setVisible(false);
-  header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")), QString(), {mockPill_}, nullptr, this);
+  // Opened from the customer list, a sale or a due: back to where the person came from, else to the list.
+  QToolButton *back = pageBackButton(QStringLiteral("customer-detail-back"), trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")),
+                                     router_, [] { return QStringLiteral("/home/customers"); }, this);
+  header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")), QString(), {mockPill_}, back, this);
   outer_->addWidget(header_);
   watch(this, container_, customerDetailProvider(id_), [this](const AsyncValue<CustomerDetailSnapshot> &value) { follow(value); });
   // A language switched while the profile is open: its title, cards and buttons turn to it from the customer it
   // holds (the loyalty card, the statement and Remind follow on their own), nothing asked of the server again.
-  watchLocale(this, [this] {
+  watchLocale(this, [this, back] {
     const bool now = isBengaliContext(this);
     header_->titleLabel()->setText(trEnBn(now, QStringLiteral("Customer"), QStringLiteral("গ্রাহক")));
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
     if (collect_) collect_->setText(trEnBn(now, QStringLiteral("Collect due"), QStringLiteral("বাকি আদায়")));
     if (edit_) edit_->setText(trEnBn(now, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
     if (snapshot_) {

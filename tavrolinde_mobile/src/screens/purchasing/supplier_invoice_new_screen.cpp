@@ -7,8 +7,10 @@
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/invoice_receipt_choices.h"
 #include "tavrolinde_mobile/src/state/purchasing_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/validators.h"
@@ -25,6 +27,7 @@
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/selection_picker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace tavro {
 
@@ -116,13 +120,35 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
       "নির্ধারিত তারিখ চালান তারিখের আগে হতে পারে না।");
   column->addWidget(dueError_);
 
-  grn_ = new QLineEdit(form);
+  // The receipt is picked from the supplier's receipts, or typed by its number; what goes is the receipt's id.
+  auto *receiptRow = new QWidget(form);
+  auto *receiptLine = new QHBoxLayout(receiptRow);
+  receiptLine->setContentsMargins(0, 0, 0, 0);
+  receiptLine->setSpacing(8);
+  grn_ = new QLineEdit(receiptRow);
   grn_->setObjectName(QStringLiteral("invoice-new-grn"));
   words.hint(grn_, "Link a stock receipt", "একটি স্টক রসিদ লিঙ্ক করুন");
   grn_->setText(arguments.grnId.value_or(QString()));
-  connect(grn_, &QLineEdit::textChanged, this, rebuild);
-  grnField_ = words.captioned("Stock receipt (optional)", "স্টক রসিদ (ঐচ্ছিক)", grn_, form);
+  connect(grn_, &QLineEdit::textChanged, this, [self] {
+    if (!self) return;
+    self->receiptError_ = ReceiptError::none;
+    self->refresh();
+  });
+  connect(grn_, &QLineEdit::editingFinished, this, [self] {
+    if (self) self->linkTypedReceipt();
+  });
+  receiptLine->addWidget(grn_, 1);
+  grnPick_ = paperButton({}, QStringLiteral("outlined"), QStringLiteral("invoice-new-grn-pick"), receiptRow);
+  words.text(grnPick_, "Choose", "বাছাই করুন");
+  connect(grnPick_, &QPushButton::clicked, this, [self] {
+    if (self) fireAndForget(self->pickReceipt(), QStringLiteral("invoice-new-grn-pick"));
+  });
+  receiptLine->addWidget(grnPick_);
+  grnField_ = words.captioned("Stock receipt (optional)", "স্টক রসিদ (ঐচ্ছিক)", receiptRow, form);
   column->addWidget(grnField_);
+  grnError_ = entryText({}, theme.bodySmall, ColorToken::danger, QStringLiteral("invoice-new-grn-error"), form);
+  grnError_->setVisible(false);
+  column->addWidget(grnError_);
   grnCardHost_ = new QVBoxLayout;
   column->addLayout(grnCardHost_);
 
@@ -161,6 +187,101 @@ void SupplierInvoiceNewScreen::setSupplier(const QString &id, const QString &nam
   supplierId_ = id;
   supplierName_ = name;
   refresh();
+}
+
+void SupplierInvoiceNewScreen::followChoices() {
+  if (choicesOf_ == supplierId_) return;
+  choicesOf_ = supplierId_;
+  linkWhenChecked_ = false;
+  saveWhenChecked_ = false;
+  // One watch, of the supplier picked now: it keeps the list loaded while the form is open.
+  if (QObject *old = findChild<ProviderWatch *>(QStringLiteral("invoice-new-grn-choices-watch"))) old->deleteLater();
+  if (supplierId_.isEmpty()) return;
+  const QPointer<SupplierInvoiceNewScreen> self(this);
+  const QString supplier = supplierId_;
+  watch(this, container_, invoiceReceiptChoicesProvider(supplier), [self, supplier](const auto &) {
+    QTimer::singleShot(0, self, [self, supplier] {
+      if (!self || self->choicesOf_ != supplier) return;
+      const AsyncValue<InvoiceReceiptChoices> now = self->container_.read(invoiceReceiptChoicesProvider(supplier));
+      if (now.isLoading() && !now.hasValue()) return;
+      if (std::exchange(self->linkWhenChecked_, false)) self->linkTypedReceipt();
+      if (std::exchange(self->saveWhenChecked_, false)) self->submit();
+      self->refresh();
+    });
+  })->setObjectName(QStringLiteral("invoice-new-grn-choices-watch"));
+}
+
+SupplierInvoiceNewScreen::ReceiptCheck SupplierInvoiceNewScreen::checkReceipt(QString &id) {
+  const QString typed = grn_->text().trimmed();
+  id = typed;
+  // Nothing linked, or a receipt's own id (a receipt's page opens the form with it): sent as it stands.
+  if (typed.isEmpty() || typed.startsWith(QLatin1String("grn_"))) return ReceiptCheck::ready;
+  const AsyncValue<InvoiceReceiptChoices> choices = container_.read(invoiceReceiptChoicesProvider(supplierId_));
+  if (!supplierId_.isEmpty() && choices.isLoading() && !choices.hasValue()) return ReceiptCheck::waiting;
+  const InvoiceReceiptChoices list = choices.hasValue() && !choices.hasError() ? choices.value() : InvoiceReceiptChoices{{}, true};
+  const InvoiceReceiptMatch match = matchInvoiceReceipt(typed, list.items);
+  if (match.kind == InvoiceReceiptMatch::Kind::found) {
+    id = match.choice->summary.id;
+    return ReceiptCheck::ready;
+  }
+  id.clear();
+  refusedText_ = typed;
+  receiptError_ = match.kind == InvoiceReceiptMatch::Kind::several ? ReceiptError::several
+                  : list.serverListMissing                         ? ReceiptError::listMissing
+                                                                   : ReceiptError::unknown;
+  return ReceiptCheck::refused;
+}
+
+void SupplierInvoiceNewScreen::linkTypedReceipt() {
+  if (saving_) return;
+  QString id;
+  const ReceiptCheck check = checkReceipt(id);
+  if (check == ReceiptCheck::waiting) {
+    linkWhenChecked_ = true;
+    return;
+  }
+  if (check == ReceiptCheck::ready && !id.isEmpty() && id != grn_->text().trimmed()) {
+    grn_->setText(id);
+    return;
+  }
+  refresh();
+}
+
+QCoro::Task<void> SupplierInvoiceNewScreen::pickReceipt() {
+  if (saving_ || supplierId_.isEmpty()) co_return;
+  QPointer<SupplierInvoiceNewScreen> self(this);
+  const bool bn = bengali_;
+  InvoiceReceiptChoices choices;
+  try {
+    choices = co_await readFuture(container_, invoiceReceiptChoicesProvider(supplierId_));
+  } catch (const std::exception &) {
+    choices.serverListMissing = true;
+  }
+  if (!self) co_return;
+  SelectionPickerSheet::Setup setup;
+  setup.title = supplierName_.isEmpty() ? trEnBn(bn, QStringLiteral("Stock receipts"), QStringLiteral("স্টক রসিদ"))
+                                        : trEnBn(bn, QStringLiteral("Stock receipts from "), QStringLiteral("স্টক রসিদ: ")) + supplierName_;
+  setup.searchHint = trEnBn(bn, QStringLiteral("Search by receipt number"), QStringLiteral("রসিদ নম্বর দিয়ে খুঁজুন"));
+  setup.customHint = trEnBn(bn, QStringLiteral("Or type a receipt number"), QStringLiteral("অথবা রসিদ নম্বর লিখুন"));
+  setup.currentValue = grn_->text().trimmed();
+  for (const InvoiceReceiptChoice &choice : choices.items) {
+    const GoodsReceiptSummaryDto &receipt = choice.summary;
+    QString label;
+    if (choice.queued) {
+      label = trEnBn(bn, QStringLiteral("Not sent yet"), QStringLiteral("এখনও পাঠানো হয়নি"));
+      if (receipt.createdAt > 0) label += QStringLiteral(" · ") + paperDate(receipt.createdAt, this);
+    } else {
+      label = receipt.grnNo.isEmpty() ? receipt.id : receipt.grnNo;
+      if (receipt.receivedAt > 0) label += QStringLiteral(" · ") + paperDate(receipt.receivedAt, this);
+      label += QStringLiteral(" · ") + paperMoney(grnInvoiceAmountMinor(receipt), bn);
+    }
+    setup.options.append({receipt.id, label});
+  }
+  const std::optional<QString> picked = co_await showSelectionPicker(this, std::move(setup));
+  if (!self || !picked || saving_) co_return;
+  grn_->setText(*picked);
+  // A number typed in the picker is told as one typed in the field.
+  linkTypedReceipt();
 }
 
 QCoro::Task<void> SupplierInvoiceNewScreen::pickSupplier() {
@@ -204,6 +325,19 @@ void SupplierInvoiceNewScreen::submit() {
   const std::optional<qint64> amount = amountPaisa();
   if (!isValid() || !amount || dueBeforeInvoice() || saving_) return;
   const bool bn = bengali_;
+  QString receipt;
+  switch (checkReceipt(receipt)) {
+    case ReceiptCheck::ready:
+      break;
+    case ReceiptCheck::waiting:
+      // Saved as soon as the supplier's receipts are in.
+      saveWhenChecked_ = true;
+      return;
+    case ReceiptCheck::refused:
+      // Nothing is sent and every field keeps what was typed; the line under the field says why.
+      refresh();
+      return;
+  }
   saving_ = true;
   refresh();
   SupplierInvoiceFormInput input;
@@ -212,8 +346,7 @@ void SupplierInvoiceNewScreen::submit() {
   input.invoiceDate = invoiceDate_.toMSecsSinceEpoch() / 1000;
   input.dueDate = dueDate_.toMSecsSinceEpoch() / 1000;
   input.amountMinor = *amount;
-  const QString grn = grn_->text().trimmed();
-  if (!grn.isEmpty()) input.grnId = grn;
+  if (!receipt.isEmpty()) input.grnId = receipt;
   const QString notes = notes_->toPlainText().trimmed();
   if (!notes.isEmpty()) input.notes = notes;
   const PurchasingActionResult created = container_.read(purchasingActionsControllerProvider)->createSupplierInvoice(input);
@@ -245,7 +378,13 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
     return;
   }
   const QPointer<SupplierInvoiceNewScreen> self(this);
-  if (watchedReceipt_ != id) {
+  const bool queued = id.startsWith(QLatin1String("grn_tmp_"));
+  if (queued && !watchedReceipt_.isEmpty()) {
+    // A receipt recorded here is not on the server yet: nothing to ask of it.
+    if (QObject *old = findChild<ProviderWatch *>(QStringLiteral("invoice-new-grn-watch"))) old->deleteLater();
+    watchedReceipt_.clear();
+  }
+  if (!queued && watchedReceipt_ != id) {
     watchedReceipt_ = id;
     // The watch lives as long as the card it feeds; a later link watches its own receipt.
     if (QObject *old = findChild<ProviderWatch *>(QStringLiteral("invoice-new-grn-watch"))) old->deleteLater();
@@ -256,14 +395,26 @@ void SupplierInvoiceNewScreen::refreshReceipt() {
       });
     })->setObjectName(QStringLiteral("invoice-new-grn-watch"));
   }
-  const AsyncValue<GoodsReceiptDetailDto> receipt = container_.read(goodsReceiptDetailProvider(id));
   const TextTheme &theme = kitTextTheme();
   QString title = trEnBn(bn, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ"));
   QString subtitle;
   QString lineCount;
   QString trailing;
   QString state;
-  if (receipt.hasValue() && !receipt.hasError()) {
+  const AsyncValue<GoodsReceiptDetailDto> receipt =
+      queued ? AsyncValue<GoodsReceiptDetailDto>::loading() : container_.read(goodsReceiptDetailProvider(id));
+  if (queued) {
+    title = trEnBn(bn, QStringLiteral("Stock receipt not sent yet"), QStringLiteral("স্টক রসিদ (এখনও পাঠানো হয়নি)"));
+    subtitle = trEnBn(bn, QStringLiteral("Recorded on this device — it goes to the server before this invoice."),
+                      QStringLiteral("এই ডিভাইসে রেকর্ড হয়েছে — এই চালানের আগে সার্ভারে যাবে।"));
+    const AsyncValue<InvoiceReceiptChoices> choices = container_.read(invoiceReceiptChoicesProvider(supplierId_));
+    if (choices.hasValue() && !choices.hasError()) {
+      for (const InvoiceReceiptChoice &choice : choices.value().items) {
+        if (choice.summary.id == id && choice.summary.createdAt > 0) subtitle = paperDate(choice.summary.createdAt, this) + QStringLiteral(" · ") + subtitle;
+      }
+    }
+    state = QStringLiteral("queued");
+  } else if (receipt.hasValue() && !receipt.hasError()) {
     const GoodsReceiptDetailDto &detail = receipt.value();
     title = detail.summary.grnNo;
     const qint64 count = detail.lines.size();
@@ -347,6 +498,29 @@ void SupplierInvoiceNewScreen::refresh() {
                        paperDate(invoiceDate_.toSecsSinceEpoch(), this));
   dueDay_->setText(trEnBn(bn, QStringLiteral("Due"), QStringLiteral("নির্ধারিত")) + QStringLiteral(": ") + paperDate(dueDate_.toSecsSinceEpoch(), this));
   dueError_->setVisible(dueBeforeInvoice());
+  followChoices();
+  grnPick_->setEnabled(!supplierId_.isEmpty() && !saving_);
+  const QString refused = QStringLiteral("“") + refusedText_ + QStringLiteral("”");
+  switch (receiptError_) {
+    case ReceiptError::none:
+      grnError_->clear();
+      break;
+    case ReceiptError::unknown:
+      grnError_->setText(bn ? QStringLiteral("এই সরবরাহকারীর ") + refused + QStringLiteral(" নম্বরের কোনো স্টক রসিদ নেই। তালিকা থেকে বাছাই করুন বা নম্বরটি মিলিয়ে দেখুন।")
+                            : QStringLiteral("No stock receipt ") + refused + QStringLiteral(" from this supplier. Choose one from the list or check the number."));
+      break;
+    case ReceiptError::several:
+      grnError_->setText(bn ? QStringLiteral("এই সরবরাহকারীর একাধিক স্টক রসিদের নম্বর ") + refused + QStringLiteral(" দিয়ে শেষ। পুরো নম্বর লিখুন বা তালিকা থেকে বাছাই করুন।")
+                            : QStringLiteral("More than one stock receipt from this supplier ends in ") + refused +
+                                  QStringLiteral(". Type the whole number or choose from the list."));
+      break;
+    case ReceiptError::listMissing:
+      grnError_->setText(bn ? QStringLiteral("সরবরাহকারীর রসিদ লোড করা যায়নি, তাই ") + refused + QStringLiteral(" মিলিয়ে দেখা গেল না। তালিকা থেকে বাছাই করুন বা অনলাইনে আবার চেষ্টা করুন।")
+                            : QStringLiteral("The supplier’s receipts couldn’t be loaded, so ") + refused +
+                                  QStringLiteral(" can’t be checked. Choose a receipt from the list or try again online."));
+      break;
+  }
+  grnError_->setVisible(receiptError_ != ReceiptError::none);
   refreshReceipt();
   save_->setEnabled(isValid() && !dueBeforeInvoice() && !saving_);
 }

@@ -39,8 +39,19 @@ class SupplierInvoiceNewScreen final : public QWidget {
   QCoro::Task<void> pickDate(bool due);
   QCoro::Task<void> pickSupplier();
   void submit();
+  // The supplier's receipts to pick from (their id goes in the field and the card shows the receipt).
+  QCoro::Task<void> pickReceipt();
 
  private:
+  // What the receipt field links for a save: nothing or a receipt's id (ready), a number that can be told only
+  // once the supplier's receipts are in (waiting), or a number that names none of them (refused, told under
+  // the field).
+  enum class ReceiptCheck { ready, waiting, refused };
+  enum class ReceiptError { none, unknown, several, listMissing };
+  ReceiptCheck checkReceipt(QString &id);
+  // A number typed and finished (Return, or the focus moving on) becomes its receipt's id when it names one.
+  void linkTypedReceipt();
+  void followChoices();
   std::optional<qint64> amountPaisa() const;
   void refreshReceipt();
   void refresh();
@@ -56,6 +67,11 @@ class SupplierInvoiceNewScreen final : public QWidget {
   DatePicker datePicker_;
   QString watchedReceipt_;
   QString shownCard_;
+  QString choicesOf_;
+  bool linkWhenChecked_ = false;
+  bool saveWhenChecked_ = false;
+  ReceiptError receiptError_ = ReceiptError::none;
+  QString refusedText_;
 
   PickField *supplier_ = nullptr;
   QLineEdit *number_ = nullptr;
@@ -66,6 +82,8 @@ class SupplierInvoiceNewScreen final : public QWidget {
   QLabel *dueError_ = nullptr;
   QWidget *grnField_ = nullptr;
   QLineEdit *grn_ = nullptr;
+  QPushButton *grnPick_ = nullptr;
+  QLabel *grnError_ = nullptr;
   QVBoxLayout *grnCardHost_ = nullptr;
   QWidget *grnCard_ = nullptr;
   QPlainTextEdit *notes_ = nullptr;

@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/utils/icu_format.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
@@ -35,9 +36,11 @@ QString connectedAppsDhakaTime(const QDateTime &instant, bool bengali) {
   const QTime time = dhaka.time();
   const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
   const QString month = QString::fromUtf8((bengali ? bn : en)[date.month() - 1]);
-  return QStringLiteral("%1 %2 %3, %4:%5 %6")
-      .arg(QString::number(date.day()), month, QString::number(date.year()), QString::number(hour12),
-           QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0')), time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+  const QString clock = QString::number(hour12) + QLatin1Char(':') + QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
+  // Bengali names the part of the day before the time, as every other time the program shows in Bengali.
+  const QString when = bengali ? IcuFormat::bengaliDayPeriod(time.hour()) + QLatin1Char(' ') + clock
+                               : clock + (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+  return QStringLiteral("%1 %2 %3, %4").arg(QString::number(date.day()), month, QString::number(date.year()), when);
 }
 
 QString connectedAppsSurvivorNote(bool bengali, std::optional<qint64> liveTokens) {

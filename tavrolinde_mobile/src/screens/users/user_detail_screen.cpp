@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -168,7 +170,10 @@ UserDetailScreen::UserDetailScreen(ProviderContainer &container, Router *router,
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("user-detail-mock-pill"));
   mockPill_->setVisible(false);
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("User"), QStringLiteral("ব্যবহারকারী")), QString(), {mockPill_}, nullptr, this);
+  // Opened from the staff list (or a link): back to where the person came from, else to the list.
+  QToolButton *back = pageBackButton(QStringLiteral("user-detail-back"), trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")), router_,
+                                     [] { return QStringLiteral("/home/users"); }, this);
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("User"), QStringLiteral("ব্যবহারকারী")), QString(), {mockPill_}, back, this);
   column_->addWidget(header);
 
   editBar_ = new QWidget(this);
@@ -186,9 +191,10 @@ UserDetailScreen::UserDetailScreen(ProviderContainer &container, Router *router,
   watch_ = watch(this, container_, userDetailProvider(id_), [this](const AsyncValue<UserDetailSnapshot> &value) { showUser(value); });
   // A language switched while the page is open: the member shown is shown again in it, nothing asked of the
   // server again.
-  watchLocale(this, [this, header, edit] {
+  watchLocale(this, [this, header, edit, back] {
     const bool now = isBengaliContext(this);
     header->titleLabel()->setText(trEnBn(now, QStringLiteral("User"), QStringLiteral("ব্যবহারকারী")));
+    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
     edit->setText(trEnBn(now, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা")));
     showUser(container_.read(userDetailProvider(id_)));
   });

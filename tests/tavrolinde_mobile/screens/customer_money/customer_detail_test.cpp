@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tests/support/live_language_check.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPalette>
 #include <gtest/gtest.h>
@@ -61,6 +62,34 @@ TEST(CustomerDetailTest, TheDueIsTheOwedBalanceAndIsDangerOnlyPastAPositiveLimit
     EXPECT_EQ(rig.visible(QStringLiteral("customer-collect-due")) != nullptr, c.collect);
     EXPECT_EQ(rig.visible(QStringLiteral("customer-send-reminder")) != nullptr, c.collect);
     EXPECT_NE(rig.visible(QStringLiteral("customer-detail-edit")), nullptr) << "Edit stays";
+  }
+}
+
+// The profile is opened from the list, the due book, a sale or a link: its back arrow goes back to that page,
+// and with nothing below it (a link) to the customer list.
+TEST(CustomerDetailTest, TheBackArrowGoesBackToWhereThePersonCameFrom) {
+  const struct {
+    const char *from;  // the page below the profile; none when it was opened on its own
+    const char *backTo;
+  } cases[] = {{"/home/customers", "/home/customers"}, {"/home/customers/due-book", "/home/customers/due-book"}, {nullptr, "/home/customers"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.from ? c.from : "nothing below");
+    MoneyRig rig;
+    rig.serveCustomer(customerJson("cus_1", "Anwar", "01711000101", -1000, 0));
+    if (c.from) {
+      rig.router->go(QString::fromLatin1(c.from));
+      rig.openDetail(QStringLiteral("cus_1"), {900, 900}, true);
+    } else {
+      rig.router->go(QStringLiteral("/home/customers/cus_1"));
+      rig.show([&](QWidget *parent) { return new CustomerDetailScreen(*rig.container, rig.router.get(), QStringLiteral("cus_1"), parent); },
+               {900, 900}, true, Brightness::light);
+    }
+    ASSERT_TRUE(rig.settleUntil([&] { return loaded(rig); }));
+    auto *back = rig.visible<QAbstractButton>(QStringLiteral("customer-detail-back"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->toolTip(), QStringLiteral("পেছনে"));
+    back->click();
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String(c.backTo); })) << rig.router->location().toStdString();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_payment_new_screen_p.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 
 #include <QLineEdit>
@@ -197,6 +198,34 @@ TEST(PurchasePaperGallery, RendersTheSupplierInvoiceFormAndPage) {
         }
         rig.settle(300);
         ASSERT_TRUE(rig.shoot(QString::fromLatin1(name), bn, brightness));
+      }
+      {
+        // A receipt number typed that names none of the supplier's receipts, and a receipt not sent yet.
+        for (const char *name : {"invoice-new-receipt-unknown", "invoice-new-card-queued"}) {
+          PaperRig rig;
+          rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"),
+                           dataAnswer(Json{{"items", Json::array({receipt})}, {"has_more", false}}));
+          rig.container->read(outboxWriterProvider)
+              ->enqueue(QStringLiteral("grn.create"),
+                        Json{{"client_temp_id", "grn_tmp_van"}, {"supplier_id", "sup_1"}, {"created_at", "2026-12-14T05:30:00.000Z"}},
+                        QStringLiteral("shop"));
+          SupplierInvoiceNewArguments arguments;
+          arguments.supplierId = QStringLiteral("sup_1");
+          arguments.supplierName = QStringLiteral("ঢাকা ফার্মা ডিস্ট্রিবিউটরস লিমিটেড");
+          arguments.amountMinor = 1'250'000'000'00;
+          const bool unknown = QString::fromLatin1(name).endsWith(QLatin1String("unknown"));
+          arguments.grnId = unknown ? QStringLiteral("GRN-000099") : QStringLiteral("grn_tmp_van");
+          auto *screen = rig.show([&](QWidget *parent) { return new SupplierInvoiceNewScreen(*rig.container, rig.router.get(), arguments, parent); },
+                                  {760, 900}, bn, brightness);
+          rig.visible<QLineEdit>(QStringLiteral("invoice-new-no"))->setText(QStringLiteral("INV-2026-0001"));
+          rig.settle(100);
+          if (unknown) {
+            screen->submit();
+            ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-error")) != nullptr; }));
+          }
+          rig.settle(150);
+          ASSERT_TRUE(rig.shoot(QString::fromLatin1(name), bn, brightness));
+        }
       }
       PaperRig rig;
       rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices/sinv_1"),

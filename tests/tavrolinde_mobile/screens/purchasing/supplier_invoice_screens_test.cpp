@@ -5,6 +5,8 @@
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_new_screen_p.h"
 
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/state/invoice_receipt_choices.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
@@ -60,11 +62,14 @@ TEST_F(InvoiceNewTest, ASavedInvoiceQueuesItsKeysInOrderWithDatesInSeconds) {
   arguments.supplierId = QStringLiteral("sup_square");
   arguments.supplierName = QStringLiteral("Square");
   arguments.amountMinor = 123456;
-  arguments.grnId = QStringLiteral("GRN-7 from the van");
+  arguments.grnId = QStringLiteral("GRN-000007");
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"),
+                   dataAnswer(Json{{"items", Json::array({Json{{"id", "grn_7"}, {"grn_no", "GRN-000007"}, {"supplier_id", "sup_square"}}})},
+                                   {"has_more", false}}));
   open(arguments);
   EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-amount"))->text(), QStringLiteral("1234.56"));
-  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn"))->text(), QStringLiteral("GRN-7 from the van"))
-      << "a link not beginning with grn_ stays typed";
+  EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn"))->text(), QStringLiteral("GRN-000007"))
+      << "a receipt named by its number stays as given until it is told";
   EXPECT_FALSE(saveEnabled()) << "no invoice number";
   typeInto(QStringLiteral("invoice-new-no"), QStringLiteral("  SQ-2291 "));
   ASSERT_TRUE(saveEnabled());
@@ -77,7 +82,7 @@ TEST_F(InvoiceNewTest, ASavedInvoiceQueuesItsKeysInOrderWithDatesInSeconds) {
                                                       "grn_id", "created_at", "created_by"}));
   EXPECT_EQ(payload["invoice_no"], "SQ-2291");
   EXPECT_EQ(payload["amount_minor"], 123456);
-  EXPECT_EQ(payload["grn_id"], "GRN-7 from the van");
+  EXPECT_EQ(payload["grn_id"], "grn_7") << "the receipt's id, not its number";
   const qint64 now = rig.clock.nowUtc().toSecsSinceEpoch();
   EXPECT_EQ(payload["invoice_date"], now) << "seconds, not milliseconds";
   EXPECT_EQ(payload["due_date"], now + 30 * 86400);
@@ -139,6 +144,169 @@ TEST_F(InvoiceNewTest, ALinkedReceiptShowsItsCardThroughLoadingFailedAndReady) {
   rig.click(QStringLiteral("invoice-new-grn-remove"));
   rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn")) != nullptr; });
   EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn")), nullptr);
+}
+
+// The supplier's receipts on the server, one of another supplier among them (a server that ignores the filter).
+LoopbackHttpResponse squareReceipts() {
+  return dataAnswer(Json{{"items", Json::array({Json{{"id", "grn_7"}, {"grn_no", "GRN-000007"}, {"supplier_id", "sup_square"},
+                                                     {"total_minor", 180000}, {"received_at", 1'797'000'000}, {"status", "finalized"}},
+                                                Json{{"id", "grn_17"}, {"grn_no", "GRN-000017"}, {"supplier_id", "sup_square"},
+                                                     {"total_minor", 5000}, {"status", "draft"}},
+                                                Json{{"id", "grn_107"}, {"grn_no", "GRN-000107"}, {"supplier_id", "sup_square"},
+                                                     {"total_minor", 5000}, {"status", "finalized"}},
+                                                Json{{"id", "grn_8"}, {"grn_no", "GRN-000008"}, {"supplier_id", "sup_beximco"},
+                                                     {"total_minor", 9000}, {"status", "finalized"}}})},
+                         {"has_more", false}});
+}
+
+// A receipt typed by its number (or the digits of it, in either script) is linked by its id, and that id goes;
+// a number that names none of the supplier's receipts is told under the field in the page's language, nothing
+// is queued and every field keeps what was typed.
+TEST(InvoiceNewReceiptTest, ATypedNumberLinksItsReceiptAndAnUnknownOneIsRefusedLosingNothing) {
+  const struct {
+    const char *typed;
+    const char *sent;  // the id queued; none when refused
+    bool bengali = false;
+    const char *told = nullptr;
+  } cases[] = {
+      {"GRN-000007", "grn_7"},
+      {"grn-000007", "grn_7"},
+      {"7", "grn_7"},
+      {"০০৭", "grn_7"},
+      {"17", "grn_17"},
+      {"8", nullptr, false, "No stock receipt “8” from this supplier. Choose one from the list or check the number."},
+      {"GRN-7 from the van", nullptr, true,
+       "এই সরবরাহকারীর “GRN-7 from the van” নম্বরের কোনো স্টক রসিদ নেই। তালিকা থেকে বাছাই করুন বা নম্বরটি মিলিয়ে দেখুন।"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    PaperRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"), squareReceipts());
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_7"),
+                     dataAnswer(Json{{"id", "grn_7"}, {"grn_no", "GRN-000007"}, {"total_minor", 180000}, {"lines", Json::array()}}));
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_17"),
+                     dataAnswer(Json{{"id", "grn_17"}, {"grn_no", "GRN-000017"}, {"total_minor", 5000}, {"lines", Json::array()}}));
+    SupplierInvoiceNewArguments arguments;
+    arguments.supplierId = QStringLiteral("sup_square");
+    arguments.supplierName = QStringLiteral("Square");
+    arguments.amountMinor = 180000;
+    rig.router->go(QStringLiteral("/home/purchasing"));
+    rig.router->push(QStringLiteral("/home/purchasing/invoices/new"));
+    auto *screen = rig.show([&](QWidget *parent) { return new SupplierInvoiceNewScreen(*rig.container, rig.router.get(), arguments, parent); },
+                            {1000, 800}, c.bengali);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-no")) != nullptr; }));
+    rig.visible<QLineEdit>(QStringLiteral("invoice-new-no"))->setText(QStringLiteral("SQ-7"));
+    auto *field = rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn"));
+    field->setFocus();
+    field->setText(QString::fromUtf8(c.typed));
+    QTest::keyClick(field, Qt::Key_Return);
+    if (c.sent) {
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-card")) != nullptr; }));
+      const QString number = c.sent == std::string("grn_7") ? QStringLiteral("GRN-000007") : QStringLiteral("GRN-000017");
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("invoice-new-grn-title")) == number; }));
+    } else {
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-error")) != nullptr; }));
+      EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-error")), QString::fromUtf8(c.told));
+    }
+    screen->submit();
+    rig.settle(5);
+    const auto rows = rig.outboxRows();
+    if (c.sent) {
+      ASSERT_EQ(rows.size(), 1);
+      EXPECT_EQ(rows[0].second["grn_id"], c.sent);
+    } else {
+      EXPECT_TRUE(rows.isEmpty()) << "nothing queued";
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-grn"))->text(), QString::fromUtf8(c.typed));
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-no"))->text(), QStringLiteral("SQ-7"));
+      EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("invoice-new-amount"))->text(), QStringLiteral("1800"));
+      EXPECT_NE(rig.visible(QStringLiteral("invoice-new-grn-error")), nullptr);
+    }
+    rig.closeWindow();
+  }
+}
+
+// "7" could be GRN-000007 or GRN-000107 only if both end in 7 as a value: "107" names one, and digits that
+// end two numbers' values are refused as several. Offline, a number cannot be checked and says so.
+TEST(InvoiceNewReceiptTest, DigitsThatFitSeveralReceiptsOrNoListAreTold) {
+  const auto receipt = [](const char *id, const char *number) {
+    InvoiceReceiptChoice choice;
+    choice.summary.id = QString::fromLatin1(id);
+    choice.summary.grnNo = QString::fromLatin1(number);
+    choice.queued = choice.summary.grnNo.isEmpty();
+    return choice;
+  };
+  const QList<InvoiceReceiptChoice> choices = {receipt("grn_7", "GRN-000007"), receipt("grn_b7", "B-7"), receipt("grn_107", "GRN-000107"),
+                                               receipt("grn_tmp_1", "")};
+  const struct {
+    const char *typed;
+    InvoiceReceiptMatch::Kind kind;
+    const char *id;
+  } cases[] = {{"", InvoiceReceiptMatch::Kind::empty, nullptr},        {"  ", InvoiceReceiptMatch::Kind::empty, nullptr},
+               {"7", InvoiceReceiptMatch::Kind::several, nullptr},     {"107", InvoiceReceiptMatch::Kind::found, "grn_107"},
+               {"b-7", InvoiceReceiptMatch::Kind::found, "grn_b7"},    {"grn_tmp_1", InvoiceReceiptMatch::Kind::found, "grn_tmp_1"},
+               {"0", InvoiceReceiptMatch::Kind::unknown, nullptr},     {"GRN-7", InvoiceReceiptMatch::Kind::unknown, nullptr}};
+  for (const auto &c : cases) {
+    const InvoiceReceiptMatch match = matchInvoiceReceipt(QString::fromUtf8(c.typed), choices);
+    EXPECT_EQ(match.kind, c.kind) << c.typed;
+    EXPECT_EQ(match.choice ? match.choice->summary.id.toStdString() : std::string(), c.id ? std::string(c.id) : std::string()) << c.typed;
+  }
+
+  PaperRig rig;  // the server refuses the list
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"), refusedAnswer(500, "internal", "Boom"));
+  SupplierInvoiceNewArguments arguments;
+  arguments.supplierId = QStringLiteral("sup_square");
+  arguments.amountMinor = 5000;
+  arguments.grnId = QStringLiteral("GRN-000007");
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.router->push(QStringLiteral("/home/purchasing/invoices/new"));
+  auto *screen = rig.show([&](QWidget *parent) { return new SupplierInvoiceNewScreen(*rig.container, rig.router.get(), arguments, parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-no")) != nullptr; }));
+  rig.visible<QLineEdit>(QStringLiteral("invoice-new-no"))->setText(QStringLiteral("SQ-8"));
+  screen->submit();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-error")) != nullptr; }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-error")),
+            QStringLiteral("The supplier’s receipts couldn’t be loaded, so “GRN-000007” can’t be checked. Choose a receipt from the list or try "
+                           "again online."));
+  EXPECT_TRUE(rig.outboxRows().isEmpty());
+}
+
+// A receipt recorded on this device and not sent yet is offered with the server's; picked, its card says so,
+// and the invoice names it by its temporary id and waits behind it in the outbox.
+TEST(InvoiceNewReceiptTest, AnUnsentReceiptIsPickedByItsTemporaryIdAndTheInvoiceWaitsBehindIt) {
+  PaperRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts"), squareReceipts());
+  rig.container->read(outboxWriterProvider)
+      ->enqueue(QStringLiteral("grn.create"),
+                Json{{"client_temp_id", "grn_tmp_van"}, {"supplier_id", "sup_square"}, {"created_at", "2026-12-14T05:30:00.000Z"},
+                     {"lines", Json::array()}},
+                QStringLiteral("shop"));
+  SupplierInvoiceNewArguments arguments;
+  arguments.supplierId = QStringLiteral("sup_square");
+  arguments.supplierName = QStringLiteral("Square");
+  arguments.amountMinor = 5000;
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  rig.router->push(QStringLiteral("/home/purchasing/invoices/new"));
+  auto *screen = rig.show([&](QWidget *parent) { return new SupplierInvoiceNewScreen(*rig.container, rig.router.get(), arguments, parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-pick")) != nullptr; }));
+  rig.visible<QLineEdit>(QStringLiteral("invoice-new-no"))->setText(QStringLiteral("SQ-9"));
+  rig.click(QStringLiteral("invoice-new-grn-pick"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("selection-picker-option-grn_tmp_van")) != nullptr; }));
+  EXPECT_NE(rig.visible(QStringLiteral("selection-picker-option-grn_7")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("selection-picker-option-grn_8")), nullptr) << "another supplier's receipt is not offered";
+  rig.click(QStringLiteral("selection-picker-option-grn_tmp_van"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-new-grn-card")) != nullptr; }));
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-new-grn-title")), QStringLiteral("Stock receipt not sent yet"));
+  EXPECT_EQ(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_tmp_van")).size(), 0) << "nothing asked of the server about it";
+  screen->submit();
+  rig.settle(5);
+  const auto rows = rig.outboxRows();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[1].first, QStringLiteral("invoice.create"));
+  EXPECT_EQ(rows[1].second["grn_id"], "grn_tmp_van");
+  const std::optional<SqlRow> keys =
+      rig.db().queryOne(QStringLiteral("SELECT after_key FROM outbox WHERE kind = 'invoice.create'"));
+  ASSERT_TRUE(keys.has_value());
+  EXPECT_EQ(keys->at(0).asText(), QStringLiteral("grn:grn_tmp_van"));
 }
 
 // The receipt's line count keeps ASCII digits in both languages, while the date beside it is written in the

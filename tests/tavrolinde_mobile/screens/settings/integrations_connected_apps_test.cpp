@@ -75,8 +75,8 @@ TEST(IntegrationsConnectedApps, TheCardsShowTheirLinesInDhakaTime) {
   } times[] = {{"2026-01-05T18:07:00Z", false, QStringLiteral("6 Jan 2026, 12:07 AM")},
                {"2026-01-05T03:07:00Z", false, QStringLiteral("5 Jan 2026, 9:07 AM")},
                {"2026-01-05T06:00:00Z", false, QStringLiteral("5 Jan 2026, 12:00 PM")},
-               {"2026-12-31T20:30:00Z", true, QStringLiteral("1 জানু 2027, 2:30 AM")},
-               {"2026-03-10T11:05:00Z", true, QStringLiteral("10 মার্চ 2026, 5:05 PM")}};
+               {"2026-12-31T20:30:00Z", true, QStringLiteral("1 জানু 2027, রাত 2:30")},
+               {"2026-03-10T11:05:00Z", true, QStringLiteral("10 মার্চ 2026, বিকেল 5:05")}};
   for (const auto &t : times) {
     EXPECT_EQ(connectedAppsDhakaTime(QDateTime::fromString(QString::fromLatin1(t.utc), Qt::ISODate), t.bengali), t.shown) << t.utc;
   }

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/services/breadcrumbs.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,25 @@ TEST(UserDetailScreenTest, TheControlsFollowTheAccountAndWhoIsLooking) {
   EXPECT_TRUE(archived.enabled(QStringLiteral("user-detail-edit-button")));
   archived.click(QStringLiteral("user-detail-edit-button"));
   EXPECT_TRUE(archived.settleUntil([&] { return archived.router->location() == QLatin1String("/home/users/usr_a/edit"); }));
+}
+
+// The member's page, opened from the staff list or on its own (a link): its back arrow goes back to the list.
+TEST(UserDetailScreenTest, TheBackArrowGoesBackToTheStaffList) {
+  for (const bool below : {true, false}) {
+    SCOPED_TRACE(below);
+    StaffRig rig;
+    if (!below) rig.router->go(QStringLiteral("/home/users/usr_c"));
+    ASSERT_TRUE(openLoaded(rig, staffJson("usr_c", "Sumon", "s@shop.bd", "cashier")));
+    if (!below) {
+      rig.router->pop();  // the page opened on its own: nothing below it
+      ASSERT_FALSE(rig.router->canPop());
+    }
+    auto *back = rig.visible<QAbstractButton>(QStringLiteral("user-detail-back"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->toolTip(), QStringLiteral("Back"));
+    back->click();
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users"); })) << rig.router->location().toStdString();
+  }
 }
 
 TEST(UserDetailScreenTest, SuspendArchiveAndDeleteQueueTheManagersAttestation) {

@@ -191,6 +191,10 @@ TEST_F(BookingSheetTest, TheTimePickerCountsTheLocalesTwelveHourClock) {
   auto *sheet = rig.visible<VehicleBookingCreateSheet>(QStringLiteral("vehicle-booking-create-sheet"));
   EXPECT_EQ(*sheet->holdUntil(), QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
   EXPECT_EQ(localeClockForm(QStringLiteral("bn")).twelveHour, true);
+  // Bengali names the halves of the day in Bengali, not ICU's English "AM"/"PM".
+  EXPECT_EQ(localeClockForm(QStringLiteral("bn")).am, QStringLiteral("পূর্বাহ্ণ"));
+  EXPECT_EQ(localeClockForm(QStringLiteral("bn")).pm, QStringLiteral("অপরাহ্ণ"));
+  EXPECT_EQ(localeClockForm(QStringLiteral("en_US")).pm, QStringLiteral("PM"));
   EXPECT_EQ(localeClockForm(QStringLiteral("de")).twelveHour, false);
 }
 
