@@ -183,21 +183,6 @@ class CartLineRow final : public QWidget {
     }
     if (pharmacy && line.product.rxRequired) nameRow->addWidget(posRxPill(this, QStringLiteral("pos-line-rx-") + n, bn));
     titles->addLayout(nameRow);
-    auto *subtitle = new PosElidedLabel(subtitleFor(line, bn), this);
-    subtitle->setObjectName(QStringLiteral("pos-line-subtitle-") + n);
-    subtitle->setFont(kitFont(kitTextTheme().bodySmall));
-    setTextTone(subtitle, ColorToken::fgMuted);
-    titles->addWidget(subtitle);
-    // The shop's promotion on this line, as much of it as the line's total holds.
-    const qint64 promo = std::min(line.promoDiscountMinor, std::max<qint64>(line.lineTotal().minor(), 0));
-    if (promo > 0) {
-      const QString name = line.promoName.value_or(trEnBn(bn, QStringLiteral("Promotion"), QStringLiteral("প্রমোশন")));
-      auto *offer = new PosElidedLabel(name + QStringLiteral(" −") + posMoney(promo, bn), this);
-      offer->setObjectName(QStringLiteral("pos-line-promo-") + n);
-      offer->setFont(kitFont(kitTextTheme().bodySmall));
-      setTextTone(offer, ColorToken::success);
-      titles->addWidget(offer);
-    }
     top->addLayout(titles, 1);
 
     const QStringList levels = sellableUomLevels(line.product);
@@ -229,6 +214,23 @@ class CartLineRow final : public QWidget {
     });
     top->addWidget(total);
     column->addLayout(top);
+    // Under the controls, across the row: beside them a loose line's rate had some 80 pixels at the till and
+    // read "Tk 9.51 per p…". Two lines before it is cut.
+    auto *subtitle = new LineCappedLabel(2, ColorToken::fgMuted, this);
+    subtitle->setObjectName(QStringLiteral("pos-line-subtitle-") + n);
+    subtitle->setFont(kitFont(kitTextTheme().bodySmall));
+    subtitle->setText(subtitleFor(line, bn));
+    column->addWidget(subtitle);
+    // The shop's promotion on this line, as much of it as the line's total holds.
+    const qint64 promo = std::min(line.promoDiscountMinor, std::max<qint64>(line.lineTotal().minor(), 0));
+    if (promo > 0) {
+      const QString name = line.promoName.value_or(trEnBn(bn, QStringLiteral("Promotion"), QStringLiteral("প্রমোশন")));
+      auto *offer = new PosElidedLabel(name + QStringLiteral(" −") + posMoney(promo, bn), this);
+      offer->setObjectName(QStringLiteral("pos-line-promo-") + n);
+      offer->setFont(kitFont(kitTextTheme().bodySmall));
+      setTextTone(offer, ColorToken::success);
+      column->addWidget(offer);
+    }
 
     if (!weighed && line.product.stockTracked && gadget && (!bound || !cartLineHasSerial(line))) {
       serial_ = new CartSerialSection(container, index, line, this);
