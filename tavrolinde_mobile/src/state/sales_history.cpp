@@ -132,6 +132,7 @@ Sale Sale::fromJson(const Json &object) {
   sale.id = wireText(object, "id").value_or(QString());
   sale.saleNo = anyAsText(findField(object, "sale_no"));
   sale.customerId = optionalSaleText(object, "customer_id");
+  sale.customerName = optionalSaleText(object, "customer_name");
   sale.cashierUserId = optionalSaleText(object, "cashier_user_id");
   sale.branchId = optionalSaleText(object, "branch_id");
   sale.subtotalMinor = wireWholeNumber(object, "subtotal_minor").value_or(0);
@@ -163,6 +164,8 @@ SaleItem SaleItem::fromJson(const Json &object) {
   checkWireNumber(object, "qty");
   item.quantity = readReal(object, "qty").value_or(0);
   item.uom = wireText(object, "uom").value_or(QString());
+  if (const std::optional<QString> sold = wireText(object, "sold_uom"); sold && !sold->trimmed().isEmpty()) item.soldUom = sold->trimmed();
+  if (const Json *loose = findField(object, "is_loose"); loose && loose->is_boolean()) item.isLoose = loose->get<bool>();
   item.unitPriceMinor = wireWholeNumber(object, "unit_price_minor").value_or(0);
   item.lineTotalMinor = wireWholeNumber(object, "line_total_minor").value_or(0);
   item.productId = wireText(object, "product_id");

@@ -45,6 +45,7 @@ struct Sale {
   QString id;
   QString saleNo;
   std::optional<QString> customerId;
+  std::optional<QString> customerName;  // "customer_name", when the list names the customer
   std::optional<QString> cashierUserId;
   std::optional<QString> branchId;
   qint64 subtotalMinor = 0;
@@ -71,6 +72,9 @@ struct SaleItem {
   std::optional<QString> variantLabel;  // trimmed; none when blank
   double quantity = 0;                  // as sent; fractional for weighed goods
   QString uom;
+  // The unit a whole-pack line was counted in ("strip"), none for pieces; `qty` counts it.
+  std::optional<QString> soldUom;
+  bool isLoose = false;
   qint64 unitPriceMinor = 0;
   qint64 lineTotalMinor = 0;
   std::optional<QString> productId;

@@ -1423,8 +1423,8 @@ qint64 createdAtSecs(const Json &sale) {
   return made.isValid() ? made.toSecsSinceEpoch() : integer(sale, "applied_at");
 }
 
-// A pushed sale as the sales list shows it.
-Json saleSummary(const Json &sale, const Json &users) {
+// A pushed sale as the sales list shows it, its customer by name.
+Json saleSummary(const Json &sale, const Json &users, const Json &customers) {
   const qint64 total = integer(sale, "total_minor");
   const qint64 refunded = integer(sale, "refunded_amount_minor");
   const Json &tenders = sale.contains("tenders") && sale["tenders"].is_array() ? sale["tenders"] : Json::array();
@@ -1434,9 +1434,14 @@ Json saleSummary(const Json &sale, const Json &users) {
   for (const Json &user : users) {
     if (user["id"] == sale.value("cashier_user_id", Json())) cashierName = text(user, "name");
   }
+  std::string customerName;
+  for (const Json &customer : customers) {
+    if (customer.value("id", Json()) == sale.value("customer_id", Json())) customerName = text(customer, "name");
+  }
   return Json{{"id", sale["server_id"]},
               {"sale_no", sale["sale_no"]},
               {"customer_id", sale.value("customer_id", Json())},
+              {"customer_name", customerName.empty() ? Json() : Json(customerName)},
               {"cashier_user_id", sale.value("cashier_user_id", Json())},
               {"cashier_name", cashierName.empty() ? Json() : Json(cashierName)},
               {"branch_id", sale.value("branch_id", Json())},
@@ -1458,10 +1463,12 @@ Json saleSummary(const Json &sale, const Json &users) {
 // The sales history and the reports' totals page through this list with their filters: "from" and "to"
 // (seconds, "to" not included) of when the sale was made, "status" ("completed", "voided", "refunded_any"
 // for any refund, "pending"), "cashier_user_id", "branch_id" and "q" (a part of the sale number, the cashier's
-// name, any case); "limit" a page (50 unless told) and "cursor" where the last one ended.
+// name, the customer's name, any case); "limit" a page (50 unless told) and "cursor" where the last one ended.
 LoopbackHttpResponse ApiStandin::salesList(const Caller &caller, const LoopbackHttpRequest &request) {
   using namespace api_standin_detail;
-  const Json &users = state_["workspaces"][caller.slug.toStdString()]["users"];
+  const Json &workspace = state_["workspaces"][caller.slug.toStdString()];
+  const Json &users = workspace["users"];
+  const Json customers = workspace.value("customers", Json::array());
   const auto asked = [&request](const char *key) { return request.query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded); };
   bool hasFrom = false, hasTo = false;
   const qint64 from = asked("from").toLongLong(&hasFrom);
@@ -1477,7 +1484,7 @@ LoopbackHttpResponse ApiStandin::salesList(const Caller &caller, const LoopbackH
   const QList<Json> all = sales(caller.slug);
   // Newest first, as the sales history reads them.
   for (auto it = all.crbegin(); it != all.crend(); ++it) {
-    const Json summary = saleSummary(*it, users);
+    const Json summary = saleSummary(*it, users, customers);
     const qint64 at = integer(summary, "created_at");
     if ((hasFrom && at < from) || (hasTo && at >= to)) continue;
     if (status == "refunded_any" ? integer(summary, "refunded_amount_minor") <= 0 : !status.empty() && text(summary, "status") != status) continue;
@@ -1485,7 +1492,7 @@ LoopbackHttpResponse ApiStandin::salesList(const Caller &caller, const LoopbackH
     if (!branch.empty() && text(summary, "branch_id") != branch) continue;
     if (!q.isEmpty()) {
       bool hit = false;
-      for (const char *key : {"sale_no", "cashier_name"}) hit = hit || qtext(summary, key).toLower().contains(q);
+      for (const char *key : {"sale_no", "cashier_name", "customer_name"}) hit = hit || qtext(summary, key).toLower().contains(q);
       if (!hit) continue;
     }
     matching.push_back(summary);
@@ -1499,10 +1506,11 @@ LoopbackHttpResponse ApiStandin::salesList(const Caller &caller, const LoopbackH
 
 LoopbackHttpResponse ApiStandin::saleDetail(const Caller &caller, const QString &saleId) {
   using namespace api_standin_detail;
-  const Json &users = state_["workspaces"][caller.slug.toStdString()]["users"];
+  const Json &workspace = state_["workspaces"][caller.slug.toStdString()];
+  const Json customers = workspace.value("customers", Json::array());
   for (const Json &sale : sales(caller.slug)) {
     if (qtext(sale, "server_id") != saleId) continue;
-    Json detail = saleSummary(sale, users);
+    Json detail = saleSummary(sale, workspace["users"], customers);
     Json items = Json::array();
     for (const Json &line : sale["lines"]) {
       const qint64 qty = line.contains("qty_milli") ? integer(line, "qty_milli") : integer(line, "qty");
@@ -1514,6 +1522,8 @@ LoopbackHttpResponse ApiStandin::saleDetail(const Caller &caller, const QString 
                            {"name", line.value("name", Json())},
                            {"qty", line.contains("qty_milli") ? Json(double(qty) / 1000.0) : Json(qty)},
                            {"uom", line.value("uom", Json())},
+                           {"sold_uom", line.value("sold_uom", Json())},
+                           {"is_loose", line.value("is_loose", false)},
                            {"unit_price_minor", price},
                            {"line_total_minor", gross - integer(line, "line_discount_minor")},
                            {"product_id", line.value("product_id", Json())},

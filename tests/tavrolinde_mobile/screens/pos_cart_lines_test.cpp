@@ -171,6 +171,27 @@ TEST(PosSellLines, ALinesNameIsReadWholeBesideItsControls) {
   EXPECT_EQ(name->shownLines().join(QLatin1Char(' ')), QStringLiteral("Seclo 20 mg Capsule (Omeprazole)"));
 }
 
+// In a 1280 by 720 window, the sidebar beside it, a loose tablet line's batch and rate beside its controls
+// are read whole, in both languages, over two lines if need be: one line left "Tk 9.51 per p…".
+TEST(PosSellLines, ALooseLinesBatchAndRateAreReadWhole) {
+  for (const bool bn : {false, true}) {
+    SCOPED_TRACE(bn ? "bn" : "en");
+    PosSellRig rig;
+    rig.openScreen({1030, 720}, bn);
+    Json napa = productItem(QStringLiteral("p-napa"), QStringLiteral("Napa Extend 665 mg Tablet"), 9510, 10);
+    napa["form"] = "Tablet";
+    napa["base_uom"] = "tablet";
+    addThroughTile(rig, napa);
+    click(rig, QStringLiteral("pos-line-loose-0"));
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.cart().lines.isEmpty() && rig.cart().lines.first().isLoose; }));
+    rig.settle();
+    auto *subtitle = waitFor<LineCappedLabel>(rig, QStringLiteral("pos-line-subtitle-0"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_TRUE(subtitle->text().contains(bn ? QStringLiteral("৯.৫১ প্রতি") : QStringLiteral("9.51 per "))) << subtitle->text().toStdString();
+    EXPECT_EQ(subtitle->shownLines().join(QLatin1Char(' ')), subtitle->text()) << subtitle->width() << ": " << subtitle->shownLines().join(QLatin1Char('|')).toStdString();
+  }
+}
+
 TEST(PosSellLines, ASyrupCannotGoLoose) {
   PosSellRig rig;
   Json syrup = productItem(QStringLiteral("p-syrup"), QStringLiteral("Cough syrup 100 ml"), 9000, 1);

@@ -164,6 +164,47 @@ TEST(SaleDetailSheet, LooseTabletsBilledTheStripSharedOutAddUpToTheSubtotal) {
   EXPECT_EQ(labelText(rig, QStringLiteral("sale-detail-total-value")), QStringLiteral("Tk 14.34"));
 }
 
+// Six strips sold as packs read as strips, not as the tablets the product is kept in; loose tablets as
+// tablets; one of a kind in the singular; a weight in its unit.
+TEST(SaleDetailSheet, AQuantityReadsInTheUnitItWasSoldIn) {
+  const struct {
+    const char *id;
+    double qty;
+    const char *uom;
+    const char *soldUom;
+    bool loose;
+    const char *en;
+    const char *bn;
+  } cases[] = {
+      {"ln_six", 6, "tablet", "strip", false, "Qty 6 strips", "পরিমাণ ৬ পাতা"},
+      {"ln_one", 1, "tablet", "strip", false, "Qty 1 strip", "পরিমাণ ১ পাতা"},
+      {"ln_loose", 5, "tablet", "strip", true, "Qty 5 tablets", "পরিমাণ ৫ ট্যাবলেট"},
+      {"ln_boxes", 2, "tablet", "box", false, "Qty 2 boxes", "পরিমাণ ২ বাক্স"},
+      {"ln_rice", 1.5, "kg", nullptr, false, "Qty 1.5 kg", "পরিমাণ ১.৫ kg"},
+  };
+  for (const bool bn : {false, true}) {
+    SalesHistoryRig rig;
+    Json sale = saleJson(QStringLiteral("sal_1"), 5000);
+    std::vector<Json> lines;
+    for (const auto &c : cases) {
+      Json line = itemJson(c.id, c.qty, 1000, 1000, c.uom);
+      if (c.soldUom) line["sold_uom"] = c.soldUom;
+      line["is_loose"] = c.loose;
+      lines.push_back(line);
+    }
+    rig.answerDetail(withLines(sale, lines));
+    SaleDetailSheet *sheet = openSheet(rig, sale, bn);
+    ASSERT_TRUE(rig.settleUntil([&] { return sheet->detail().has_value(); }));
+    rig.settle();
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.id) + (bn ? " bn" : " en"));
+      QWidget *line = rig.visibleNamed(QStringLiteral("sale-detail-item-") + QString::fromLatin1(c.id)).value(0);
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->findChild<QLabel *>(QStringLiteral("sale-detail-item-qty"))->text(), QString::fromUtf8(bn ? c.bn : c.en));
+    }
+  }
+}
+
 TEST(SaleDetailSheet, UnitsAndWarrantiesFollowTheShopsKind) {
   const struct {
     BusinessVertical vertical;
@@ -171,10 +212,10 @@ TEST(SaleDetailSheet, UnitsAndWarrantiesFollowTheShopsKind) {
     const char *quantity;
     bool warranty;
   } cases[] = {
-      {BusinessVertical::virarozi, false, "Qty 3 tablet", false},
-      {BusinessVertical::supermarket, false, "Qty 3 unit", false},
+      {BusinessVertical::virarozi, false, "Qty 3 tablets", false},
+      {BusinessVertical::supermarket, false, "Qty 3 units", false},
       {BusinessVertical::supermarket, true, "পরিমাণ ৩ একক", false},
-      {BusinessVertical::gadget, false, "Qty 3 unit", true},
+      {BusinessVertical::gadget, false, "Qty 3 units", true},
   };
   for (const auto &c : cases) {
     SalesHistoryRig rig(RigOptions{c.vertical});

@@ -89,6 +89,44 @@ TEST(SalesHistoryScreen, TileBadgesFollowStatusRefundAndOnAccount) {
   EXPECT_EQ(badge("sale-tile-sal_4", "sale-part-paid"), QStringLiteral("Part paid · Tk 120.50 on account"));
 }
 
+// A sale put wholly on a customer's account reads as that, with what is due and whose account it is, in
+// both languages; one partly paid keeps "Part paid"; a customer the list does not name stays "Customer".
+TEST(SalesHistoryScreen, ASaleOnAccountReadsAsOnAccountWithWhatIsDue) {
+  struct Case {
+    bool bn;
+    const char *tile;
+    const char *badge;
+    const char *who;
+  } const cases[] = {
+      {false, "sale-tile-sal_1", "On account · Tk 713.60 due", "Rahim Uddin"},
+      {true, "sale-tile-sal_1", "বাকি (খাতা) · ৳৭১৩.৬০ বাকি", "Rahim Uddin"},
+      {false, "sale-tile-sal_2", "Part paid · Tk 200 on account", "Customer"},
+      {true, "sale-tile-sal_2", "আংশিক পরিশোধ · ৳২০০ বাকিতে", "গ্রাহক"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.tile) + (c.bn ? " bn" : " en"));
+    SalesHistoryRig rig;
+    Json whole = saleJson(QStringLiteral("sal_1"), 71360);
+    whole["customer_id"] = "cus_1";
+    whole["customer_name"] = "Rahim Uddin";
+    whole["on_account_minor"] = 71360;
+    Json part = saleJson(QStringLiteral("sal_2"), 50000);
+    part["customer_id"] = "cus_2";
+    part["on_account_minor"] = 20000;
+    rig.answer(pageJson({whole, part}));
+    rig.open({900, 760}, c.bn);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visibleNamed(QStringLiteral("sale-tile-sal_")).size() == 2; }));
+    QWidget *tile = rig.find(QString::fromLatin1(c.tile));
+    auto *badge = tile->findChild<QWidget *>(QStringLiteral("sale-part-paid"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->findChild<QLabel *>()->text(), QString::fromUtf8(c.badge));
+    // The row's whole text, as its tooltip holds it when the row is narrow.
+    auto *subtitle = tile->findChild<QLabel *>(QStringLiteral("sale-tile-subtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_TRUE(subtitle->toolTip().startsWith(QString::fromUtf8(c.who) + QStringLiteral(" • "))) << subtitle->toolTip().toStdString();
+  }
+}
+
 TEST(SalesHistoryScreen, ScrollingNearTheEndAsksForTheNextPageOnceWhileItLoads) {
   SalesHistoryRig rig;
   rig.answer(pageJson(manySales(50, "a"), "c2"));

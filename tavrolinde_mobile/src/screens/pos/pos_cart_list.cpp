@@ -183,11 +183,26 @@ class CartLineRow final : public QWidget {
     }
     if (pharmacy && line.product.rxRequired) nameRow->addWidget(posRxPill(this, QStringLiteral("pos-line-rx-") + n, bn));
     titles->addLayout(nameRow);
-    auto *subtitle = new PosElidedLabel(subtitleFor(line, bn), this);
+    top->addLayout(titles, 1);
+    auto *total = new LineTotalCell(index, line, bn, this);
+    QPointer<QWidget> self(this);
+    connect(total, &QToolButton::clicked, this, [self, &container, index] {
+      if (self && PosCartList::lineDiscountOpener()) PosCartList::lineDiscountOpener()(container, self, index);
+    });
+    top->addWidget(total, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    // The name with the total above, the batch and rate beside the controls below: in one row with the
+    // controls, at the till's width, the name kept "Ac…" and the rate "Tk 9.51 per p…".
+    auto *second = new QHBoxLayout;
+    second->setSpacing(6);
+    auto *facts = new QVBoxLayout;
+    facts->setSpacing(2);
+    auto *subtitle = new LineCappedLabel(2, ColorToken::fgMuted, this);
     subtitle->setObjectName(QStringLiteral("pos-line-subtitle-") + n);
     subtitle->setFont(kitFont(kitTextTheme().bodySmall));
-    setTextTone(subtitle, ColorToken::fgMuted);
-    titles->addWidget(subtitle);
+    subtitle->setText(subtitleFor(line, bn));
+    facts->addWidget(subtitle);
     // The shop's promotion on this line, as much of it as the line's total holds.
     const qint64 promo = std::min(line.promoDiscountMinor, std::max<qint64>(line.lineTotal().minor(), 0));
     if (promo > 0) {
@@ -196,23 +211,24 @@ class CartLineRow final : public QWidget {
       offer->setObjectName(QStringLiteral("pos-line-promo-") + n);
       offer->setFont(kitFont(kitTextTheme().bodySmall));
       setTextTone(offer, ColorToken::success);
-      titles->addWidget(offer);
+      facts->addWidget(offer);
     }
-    top->addLayout(titles, 1);
+    facts->addStretch(1);
+    second->addLayout(facts, 1);
 
     const QStringList levels = sellableUomLevels(line.product);
     if (!weighed && !bound && levels.size() >= 2) {
-      top->addWidget(new CartUomSwitch(container, index, line, this));
+      second->addWidget(new CartUomSwitch(container, index, line, this));
     } else if (pharmacy && !weighed) {
       const LooseSemantics semantics = looseSemanticsForForm(line.product.form);
       if (line.product.packSize > 1 || semantics == LooseSemantics::unit || semantics == LooseSemantics::indivisible) {
-        top->addWidget(new CartLooseToggle(container, index, line, looseWordFor(line.product, bn), this));
+        second->addWidget(new CartLooseToggle(container, index, line, looseWordFor(line.product, bn), this));
       }
     }
     if (weighed) {
-      top->addWidget(new CartWeightChip(container, index, line, this));
+      second->addWidget(new CartWeightChip(container, index, line, this));
     } else if (bound) {
-      top->addWidget(new CartUnitQtyBadge(this));
+      second->addWidget(new CartUnitQtyBadge(this));
     } else {
       std::optional<QString> word;
       if (line.isLoose) {
@@ -220,15 +236,9 @@ class CartLineRow final : public QWidget {
       } else if (line.soldUom) {
         word = uomWordLocalized(*line.soldUom, bn);
       }
-      top->addWidget(new CartQtyStepper(container, index, line.qty, word, this));
+      second->addWidget(new CartQtyStepper(container, index, line.qty, word, this));
     }
-    auto *total = new LineTotalCell(index, line, bn, this);
-    QPointer<QWidget> self(this);
-    connect(total, &QToolButton::clicked, this, [self, &container, index] {
-      if (self && PosCartList::lineDiscountOpener()) PosCartList::lineDiscountOpener()(container, self, index);
-    });
-    top->addWidget(total);
-    column->addLayout(top);
+    column->addLayout(second);
 
     if (!weighed && line.product.stockTracked && gadget && (!bound || !cartLineHasSerial(line))) {
       serial_ = new CartSerialSection(container, index, line, this);

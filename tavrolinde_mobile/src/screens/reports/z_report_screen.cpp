@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
+#include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 #include "tavrolinde_mobile/src/state/z_receipt.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -138,6 +139,10 @@ ZReportScreen::ZReportScreen(ProviderContainer &container, Router *router, QWidg
 
   watch(this, container_, zReportControllerProvider, [this](const ZReportState &state) { render(state); });
   watch(this, container_, zReportUnsentRowsProvider, [this](qint64 count) { showUnsent(count); });
+  // A shift opened or closed elsewhere decides whether the day's count may still be entered.
+  watch(this, container_, shiftLifecycleControllerProvider, [this](const ShiftLifecycleState &) {
+    render(container_.read(zReportControllerProvider));
+  });
   // A language switched while the page is open: the page is built again in it around the report it shows,
   // with the count and the note as typed, scrolled where it was and the focus on the same control.
   watchLocale(this, [this] {
@@ -250,29 +255,43 @@ void ZReportScreen::build() {
   auto *ready = new QVBoxLayout(readyParts_);
   ready->setContentsMargins(0, 0, 0, 0);
   ready->setSpacing(10);
+  closedNote_ = reportsLabel(zsd::tr(bn_, "This day's shifts are closed: the drawer was counted at the close, and that count stands. "
+                                          "Print or share the report as it is.",
+                                     "এই দিনের শিফট বন্ধ: বন্ধের সময় ড্রয়ার গণনা হয়েছে, সেই গণনাই চূড়ান্ত। রিপোর্টটি যেমন আছে তেমন "
+                                     "মুদ্রণ বা শেয়ার করুন।"),
+                             kitTextTheme().bodySmall, ColorToken::fgMuted, readyParts_);
+  closedNote_->setObjectName(QStringLiteral("z-report-counted-at-close"));
+  closedNote_->setWordWrap(true);
+  closedNote_->hide();
+  ready->addWidget(closedNote_);
+  countParts_ = new QWidget(readyParts_);
+  auto *countColumn = new QVBoxLayout(countParts_);
+  countColumn->setContentsMargins(0, 0, 0, 0);
+  countColumn->setSpacing(10);
+  ready->addWidget(countParts_);
   SectionHeader::Setup header;
   header.title = zsd::tr(bn_, "Cash drawer count", "ক্যাশ ড্রয়ার রিকনসিলিয়েশন");
   header.subtitle = zsd::tr(bn_, "Enter actual drawer balance in BDT", "প্রকৃত ড্রয়ার ব্যালেন্স লিখুন (টাকা)");
   header.insets = QMargins(0, 8, 0, 0);
-  ready->addWidget(new SectionHeader(header, readyParts_));
-  ready->addWidget(reportsLabel(zsd::tr(bn_, "Counted cash (BDT)", "গণনাকৃত নগদ (টাকা)"), kitTextTheme().labelMedium, ColorToken::fg, readyParts_));
-  counted_ = new QLineEdit(readyParts_);
+  countColumn->addWidget(new SectionHeader(header, countParts_));
+  countColumn->addWidget(reportsLabel(zsd::tr(bn_, "Counted cash (BDT)", "গণনাকৃত নগদ (টাকা)"), kitTextTheme().labelMedium, ColorToken::fg, countParts_));
+  counted_ = new QLineEdit(countParts_);
   counted_->setObjectName(QStringLiteral("z-report-counted-field"));
   counted_->setPlaceholderText(QStringLiteral("0.00"));
   counted_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   counted_->setMinimumHeight(44);
-  ready->addWidget(counted_);
-  ready->addWidget(reportsLabel(zsd::tr(bn_, "Notes (optional)", "নোট (ঐচ্ছিক)"), kitTextTheme().labelMedium, ColorToken::fg, readyParts_));
-  notes_ = new QPlainTextEdit(readyParts_);
+  countColumn->addWidget(counted_);
+  countColumn->addWidget(reportsLabel(zsd::tr(bn_, "Notes (optional)", "নোট (ঐচ্ছিক)"), kitTextTheme().labelMedium, ColorToken::fg, countParts_));
+  notes_ = new QPlainTextEdit(countParts_);
   notes_->setObjectName(QStringLiteral("z-report-notes-field"));
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * 2 + 22);
-  ready->addWidget(notes_);
+  countColumn->addWidget(notes_);
   const auto counted = [this](qsizetype typed) { return localizedInt(typed, bn_) + QLatin1Char('/') + localizedInt(zsd::kNotesMax, bn_); };
-  notesCounter_ = reportsLabel(counted(0), kitTextTheme().labelSmall, ColorToken::fgMuted, readyParts_);
+  notesCounter_ = reportsLabel(counted(0), kitTextTheme().labelSmall, ColorToken::fgMuted, countParts_);
   notesCounter_->setObjectName(QStringLiteral("z-report-notes-counter"));
   notesCounter_->setAlignment(Qt::AlignRight);
-  ready->addWidget(notesCounter_);
+  countColumn->addWidget(notesCounter_);
   connect(notes_, &QPlainTextEdit::textChanged, this, [this, counted] {
     const QString text = notes_->toPlainText();
     if (text.size() > zsd::kNotesMax) {
@@ -285,12 +304,12 @@ void ZReportScreen::build() {
   auto *saveRow = new QHBoxLayout;
   saveRow->addStretch(1);
   QPushButton *save = reportsButton(QStringLiteral("z-report-save-count"), zsd::tr(bn_, "Save count", "গণনা সংরক্ষণ"),
-                                    QStringLiteral("text"), readyParts_, QStringLiteral("save"));
+                                    QStringLiteral("text"), countParts_, QStringLiteral("save"));
   connect(save, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->saveAdjustment(), QStringLiteral("z_report.save_count"));
   });
   saveRow->addWidget(save);
-  ready->addLayout(saveRow);
+  countColumn->addLayout(saveRow);
   auto *actions = new QHBoxLayout;
   actions->setSpacing(10);
   QPushButton *copyButton = reportsButton(QStringLiteral("z-report-copy"), zsd::tr(bn_, "Copy / share", "শেয়ার করুন"),
@@ -322,6 +341,17 @@ std::optional<QString> ZReportScreen::businessName() const {
   const std::optional<BranchContext> branch = container_.read(branchContextProvider);
   if (branch && !branch->businessName.isEmpty()) return branch->businessName;
   return container_.read(brandNameProvider);
+}
+
+bool ZReportScreen::countedAtClose(const ZReportState &state) const {
+  if (!state.summary || state.summary->shiftReconciliation.shiftCount <= 0) return false;
+  // While the branch's shift is unknown (loading, unreachable) the count stays offered: nothing is lost by it.
+  const ShiftLifecycleState &shift = container_.read(shiftLifecycleControllerProvider);
+  return shift.kind == ShiftLifecycleKind::closed || (shift.kind == ShiftLifecycleKind::ready && !shift.shift);
+}
+
+std::optional<ZReportCashAdjustment> ZReportScreen::shownAdjustment(const ZReportState &state) const {
+  return countedAtClose(state) ? std::nullopt : state.adjustment;
 }
 
 std::optional<QString> ZReportScreen::cashierName() const {
@@ -375,7 +405,7 @@ void ZReportScreen::render(const ZReportState &state) {
     next = new EmptyState(setup, this);
     next->setObjectName(QStringLiteral("z-report-failed"));
   } else {
-    next = new ZReportCard(*state.summary, state.adjustment, businessName(), cashierName(),
+    next = new ZReportCard(*state.summary, shownAdjustment(state), businessName(), cashierName(),
                            zReportHidesDrugRegisters(*state.summary, container_.read(isNonViraroziProvider)), this);
   }
   if (view_) {
@@ -386,6 +416,9 @@ void ZReportScreen::render(const ZReportState &state) {
   view_ = next;
   slot_->addWidget(view_);
   readyParts_->setVisible(state.isReady());
+  const bool closed = countedAtClose(state);
+  countParts_->setVisible(!closed);
+  closedNote_->setVisible(closed);
   // Not from inside the notification: the fetch sets the state this watcher is being told about.
   if (state.stale) {
     const QPointer<ZReportScreen> self(this);
@@ -462,7 +495,7 @@ QCoro::Task<void> ZReportScreen::saveAdjustment() {
 void ZReportScreen::copy() {
   const ZReportState state = container_.read(zReportControllerProvider);
   if (!state.isReady()) return;
-  QGuiApplication::clipboard()->setText(buildZReportCopyText(*state.summary, state.adjustment));
+  QGuiApplication::clipboard()->setText(buildZReportCopyText(*state.summary, shownAdjustment(state)));
   reportsSnack(this, zsd::tr(bn_, "Copied to clipboard", "কপি করা হয়েছে"));
 }
 
@@ -502,7 +535,7 @@ QCoro::Task<void> ZReportScreen::exportCsv() {
   const ZReportSummary &report = *state.summary;
   bool shared = false;
   try {
-    const QByteArray bytes = csvBytes(buildZReportCsv(report, state.adjustment, businessName(), cashierName(),
+    const QByteArray bytes = csvBytes(buildZReportCsv(report, shownAdjustment(state), businessName(), cashierName(),
                                                       zReportHidesDrugRegisters(report, container_.read(isNonViraroziProvider))));
     const std::shared_ptr<MediaDialogs> dialogs = container_.read(mediaDialogsProvider);
     if (!dialogs) throw std::runtime_error("no share bridge");

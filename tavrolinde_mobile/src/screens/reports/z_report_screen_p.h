@@ -48,6 +48,11 @@ class ZReportScreen final : public QWidget {
   QCoro::Task<void> exportCsv();
   std::optional<QString> businessName() const;
   std::optional<QString> cashierName() const;
+  // Whether the report's drawer was counted at the close of its shifts and no shift is open now: then the Z
+  // only reads, and the count it shows is the close's.
+  bool countedAtClose(const ZReportState &state) const;
+  // The count the card, the copy and the export use: none for a day counted at close.
+  std::optional<ZReportCashAdjustment> shownAdjustment(const ZReportState &state) const;
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -62,6 +67,8 @@ class ZReportScreen final : public QWidget {
   QVBoxLayout *slot_ = nullptr;
   QWidget *view_ = nullptr;
   QWidget *readyParts_ = nullptr;
+  QWidget *countParts_ = nullptr;
+  QLabel *closedNote_ = nullptr;
   QLineEdit *counted_ = nullptr;
   QPlainTextEdit *notes_ = nullptr;
   QLabel *notesCounter_ = nullptr;

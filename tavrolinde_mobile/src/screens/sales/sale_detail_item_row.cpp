@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/sales/sale_detail_item_row_p.h"
 
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
@@ -16,6 +17,15 @@
 
 namespace tavro {
 
+QString saleItemQuantityText(const SaleItem &item, bool bengali, bool isPharmacy) {
+  // A whole-pack line counts the unit it was sold in ("6 strips"), not the pieces its product is kept in.
+  const QString unit = !item.isLoose && item.soldUom ? *item.soldUom : item.uom;
+  QString word = saleLineUomLabel(unit, bengali, isPharmacy);
+  const double qty = item.quantity;
+  if (!bengali && std::isfinite(qty) && std::floor(qty) == qty && !saleItemIsMeasured(item)) word = unitWordForCount(qint64(qty), word, false);
+  return toBengaliDigits(QString::number(qty, 'g', 12), bengali) + QLatin1Char(' ') + word;
+}
+
 SaleDetailItemRow::SaleDetailItemRow(const Setup &setup, QWidget *parent) : QWidget(parent) {
   const SaleItem &item = setup.item;
   const bool bn = setup.bengali;
@@ -31,8 +41,7 @@ SaleDetailItemRow::SaleDetailItemRow(const Setup &setup, QWidget *parent) : QWid
   nameLabel->setWordWrap(true);
   nameLabel->setMaximumHeight(nameLabel->fontMetrics().lineSpacing() * 2 + 2);
   left->addWidget(nameLabel);
-  const QString quantity = trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + toBengaliDigits(QString::number(item.quantity, 'g', 12), bn) +
-                           QLatin1Char(' ') + saleLineUomLabel(item.uom, bn, setup.isPharmacy);
+  const QString quantity = trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + saleItemQuantityText(item, bn, setup.isPharmacy);
   auto *quantityLabel = saleActionText(quantity, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
   quantityLabel->setObjectName(QStringLiteral("sale-detail-item-qty"));
   left->addWidget(quantityLabel);

@@ -10,6 +10,9 @@
 
 namespace tavro {
 
+// The line's count in the unit it was sold in, plural where English has one: "6 strips", "5 tablets", "1.5 kg".
+QString saleItemQuantityText(const SaleItem &item, bool bengali, bool isPharmacy);
+
 class SaleDetailItemRow final : public QWidget {
  public:
   struct Setup {

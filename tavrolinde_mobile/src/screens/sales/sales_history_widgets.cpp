@@ -107,6 +107,18 @@ bool isPartPaidOnAccount(const Sale &sale) {
   return sale.status != SaleStatus::voided && sale.onAccountMinor >= 1;
 }
 
+QString onAccountBadgeText(const Sale &sale, bool bengali) {
+  const QString en = salesMoney(sale.onAccountMinor, QStringLiteral("en_BD"));
+  const QString bnAmount = salesMoney(sale.onAccountMinor, QStringLiteral("bn_BD"));
+  // Nothing paid at the counter: the whole sale went on the customer's account, which "part paid" would deny.
+  if (sale.onAccountMinor >= sale.totalMinor) {
+    return trEnBn(bengali, QStringLiteral("On account · ") + en + QStringLiteral(" due"),
+                  QStringLiteral("বাকি (খাতা) · ") + bnAmount + QStringLiteral(" বাকি"));
+  }
+  return trEnBn(bengali, QStringLiteral("Part paid · ") + en + QStringLiteral(" on account"),
+                QStringLiteral("আংশিক পরিশোধ · ") + bnAmount + QStringLiteral(" বাকিতে"));
+}
+
 QString salesMoneyText(qint64 minor, const QString &numberLocale) {
   MoneyFormatOptions options;
   options.locale = numberLocale;
@@ -330,8 +342,10 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
   }
   first->addStretch(1);
   middle->addLayout(first);
-  const QString who = sale.customerId && !sale.customerId->isEmpty() ? (bn ? QStringLiteral("গ্রাহক") : QStringLiteral("Customer"))
-                                                                      : (bn ? QStringLiteral("ওয়াক-ইন") : QStringLiteral("Walk-in"));
+  const bool named = sale.customerName && !sale.customerName->trimmed().isEmpty();
+  const QString who = named ? sale.customerName->trimmed()
+                      : sale.customerId && !sale.customerId->isEmpty() ? (bn ? QStringLiteral("গ্রাহক") : QStringLiteral("Customer"))
+                                                                       : (bn ? QStringLiteral("ওয়াক-ইন") : QStringLiteral("Walk-in"));
   // The shop's clock, whatever zone the machine is set to.
   DhakaDateOptions timeOptions;
   timeOptions.locale = bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English);
@@ -354,11 +368,7 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
     }
   }
   if (isPartPaidOnAccount(sale)) {
-    const QString en = QStringLiteral("Part paid · ") + salesMoney(sale.onAccountMinor, QStringLiteral("en_BD")) +
-                       QStringLiteral(" on account");
-    const QString bnText = QStringLiteral("আংশিক পরিশোধ · ") + salesMoney(sale.onAccountMinor, QStringLiteral("bn_BD")) +
-                           QStringLiteral(" বাকিতে");
-    auto *badge = new SalesStatusBadge(trEnBn(bn, en, bnText), SalesStatusTone::warning, this);
+    auto *badge = new SalesStatusBadge(onAccountBadgeText(sale, bn), SalesStatusTone::warning, this);
     badge->setObjectName(QStringLiteral("sale-part-paid"));
     badges->addWidget(badge);
   }

@@ -15,6 +15,8 @@ enum class SalesStatusTone { danger, warning };
 
 // Not voided and at least 1 paisa left on the customer's due account.
 bool isPartPaidOnAccount(const Sale &sale);
+// The badge of a sale with money left on the customer's account: the whole sale on account, or the part due.
+QString onAccountBadgeText(const Sale &sale, bool bengali);
 // Total less what was refunded, never below 0.
 qint64 saleNetMinor(const Sale &sale);
 // "bn_BD" for a Bengali interface, else "en_BD".

@@ -117,9 +117,9 @@ namespace thd = today_header_detail;
 QString todayGreeting(int localHour, const QString &name, bool bengali) {
   const QString trimmed = name.trimmed();
   // An account the shop never named can carry its role's code as its name ("owner"): that is no one's name.
-  static const QStringList roleCodes{QStringLiteral("owner"),      QStringLiteral("admin"),      QStringLiteral("regional_manager"),
-                                     QStringLiteral("pharmacist"), QStringLiteral("supervisor"), QStringLiteral("cashier"),
-                                     QStringLiteral("viewer")};
+  static const QStringList roleCodes{QStringLiteral("owner"),      QStringLiteral("admin"),      QStringLiteral("manager"),
+                                     QStringLiteral("regional_manager"), QStringLiteral("pharmacist"), QStringLiteral("supervisor"),
+                                     QStringLiteral("cashier"),    QStringLiteral("viewer")};
   if (!trimmed.isEmpty() && !roleCodes.contains(trimmed)) return trEnBn(bengali, QStringLiteral("Welcome back, "), QStringLiteral("আবার স্বাগতম, ")) + trimmed;
   if (localHour < 12) return trEnBn(bengali, QStringLiteral("Good morning"), QStringLiteral("শুভ সকাল"));
   if (localHour < 17) return trEnBn(bengali, QStringLiteral("Good afternoon"), QStringLiteral("শুভ দুপুর"));
@@ -303,8 +303,9 @@ void TodayHeader::showFigures(const AsyncValue<SiteConfig> &config, const Sessio
   shift_->setVisible(loaded);
   if (loaded) {
     const bool open = metrics.value().shiftOpen;
-    shift_->setText(open ? trEnBn(bn, QStringLiteral("Open shift"), QStringLiteral("শিফট চালু"))
-                         : trEnBn(bn, QStringLiteral("No shift open"), QStringLiteral("কোনো শিফট চালু নেই")));
+    // A state and what the shift page offers in it: "Open shift" alone read as a command while one was open.
+    shift_->setText(open ? trEnBn(bn, QStringLiteral("Shift open · View or close"), QStringLiteral("শিফট চালু · দেখুন বা বন্ধ করুন"))
+                         : trEnBn(bn, QStringLiteral("No shift open · Open one"), QStringLiteral("কোনো শিফট চালু নেই · একটি খুলুন")));
     const ColorToken tone = open ? ColorToken::success : ColorToken::fgMuted;
     shift_->setIcon(themedIcon(QStringLiteral("chevron-right"), tone, this));
     bindButtonTextColor(shift_, tone);

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/widgets/reports_kit.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/shift_lifecycle.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/state/z_report.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -187,6 +188,45 @@ TEST_F(ZReportScreenTest, TheCountIsReadExactlyAndKeptUnderTheShopAndDate) {
   ASSERT_TRUE(ready());
   EXPECT_TRUE(rig->visible<QLineEdit>(QStringLiteral("z-report-counted-field"))->text().isEmpty());
   EXPECT_EQ(rig->visible<QLabel>(QStringLiteral("z-card-counted"))->text(), QStringLiteral("Tk 812.50"));
+}
+
+// While the branch's shift is open the day's drawer may be counted here; once the shift is closed (none open)
+// the close counted it: the Z reads only and shows the close's count, not the one typed here before.
+TEST_F(ZReportScreenTest, ADayCountedAtTheCloseReadsOnly) {
+  start();
+  auto shiftOpen = std::make_shared<bool>(true);
+  rig->server.route(QStringLiteral("GET"), QStringLiteral("/api/shifts/current"), [shiftOpen](const LoopbackHttpRequest &) {
+    const Json open{{"id", "shf_1"}, {"branch_id", "brn_1"}, {"opened_at", 1767585900}, {"opening_float_minor", 150000}, {"status", "open"}};
+    return okData(Json{{"shift", *shiftOpen ? open : Json()}});
+  });
+  rig->openZReport();
+  ASSERT_TRUE(ready());
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->container->read(shiftLifecycleControllerProvider).kind == ShiftLifecycleKind::ready; }));
+  rig->settle();
+  ASSERT_TRUE(rig->shows(QStringLiteral("z-report-counted-field")));
+  EXPECT_FALSE(rig->shows(QStringLiteral("z-report-counted-at-close")));
+  const auto counted = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *label = rig->visible<QLabel>(QStringLiteral("z-card-counted"));
+    return label ? label->text() : QStringLiteral("<none>");
+  };
+  saveCount(QStringLiteral("812.5"));
+  EXPECT_EQ(counted(), QStringLiteral("Tk 812.50"));
+
+  *shiftOpen = false;
+  test::awaitTask(rig->container->notifier(shiftLifecycleControllerProvider).load());
+  ASSERT_TRUE(rig->settleUntil([&] { return rig->shows(QStringLiteral("z-report-counted-at-close")); }));
+  rig->settle();
+  for (const char *gone : {"z-report-counted-field", "z-report-notes-field", "z-report-save-count"}) {
+    EXPECT_FALSE(rig->shows(QString::fromLatin1(gone))) << gone;
+  }
+  // The two closed shifts' count, as the reconciliation below it has it.
+  EXPECT_EQ(counted(), QStringLiteral("Tk 82,950"));
+  EXPECT_TRUE(rig->shows(QStringLiteral("z-report-print")));
+  rig->click(QStringLiteral("z-report-copy"));
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_FALSE(copied.contains(QStringLiteral("Counted: "))) << copied.toStdString();
+  EXPECT_TRUE(copied.contains(QStringLiteral("Counted cash: Tk 82,950"))) << copied.toStdString();
 }
 
 TEST_F(ZReportScreenTest, TheCopyIsEnglishPlainTextAgainstTheCashPayments) {

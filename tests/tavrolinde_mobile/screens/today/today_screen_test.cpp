@@ -155,6 +155,7 @@ TEST(TodayScreenTest, TheGreetingFollowsTheNameOrTheHour) {
   EXPECT_EQ(todayGreeting(9, QStringLiteral("  Rahima  "), false), QStringLiteral("Welcome back, Rahima"));
   // A role's code where the name should be is no name.
   EXPECT_EQ(todayGreeting(9, QStringLiteral("owner"), false), QStringLiteral("Good morning"));
+  EXPECT_EQ(todayGreeting(14, QStringLiteral("manager"), false), QStringLiteral("Good afternoon"));
   EXPECT_EQ(todayGreeting(18, QStringLiteral("cashier"), true), QStringLiteral("শুভ সন্ধ্যা"));
   EXPECT_EQ(todayAvatarLetter(QStringLiteral("রহিমা"), QString(), QStringLiteral("Tavrolinde")), QStringLiteral("র"));
   EXPECT_EQ(todayAvatarLetter(QStringLiteral("কিরণ"), QString(), QString()), QStringLiteral("কি")) << "the letter with its vowel sign";
@@ -229,9 +230,20 @@ TEST(TodayScreenTest, TheShiftLineShowsOnlyWithFiguresAndLeadsToTheShift) {
   fireAndForget(rig.screen->refresh(), QStringLiteral("test"));
   ASSERT_TRUE(rig.settleStepping([&] { return rig.visible(QStringLiteral("today-shift-status")) != nullptr; }));
   auto *shift = rig.visible<QPushButton>(QStringLiteral("today-shift-status"));
-  EXPECT_EQ(shift->text(), QStringLiteral("No shift open"));
+  EXPECT_EQ(shift->text(), QStringLiteral("No shift open · Open one"));
   EXPECT_EQ(shift->property("tone").toString(), QStringLiteral("muted"));
   EXPECT_EQ(rig.locationAfter([&] { rig.press(QStringLiteral("today-shift-status")); }), QStringLiteral("/home/reports/shift"));
+
+  // An open shift is told as a state, with what can be done to it, never as the command to open one.
+  Json open = liveMetrics();
+  open["shift_open"] = true;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/today/metrics"), okData(open));
+  fireAndForget(rig.screen->refresh(), QStringLiteral("test"));
+  ASSERT_TRUE(rig.settleStepping([&] {
+    auto *line = rig.visible<QPushButton>(QStringLiteral("today-shift-status"));
+    return line && line->property("tone").toString() == QLatin1String("success");
+  }));
+  EXPECT_EQ(rig.visible<QPushButton>(QStringLiteral("today-shift-status"))->text(), QStringLiteral("Shift open · View or close"));
 }
 
 TEST(TodayScreenTest, TheBranchSwitcherShowsWithTwoActiveBranchesAndNarrowsTheFigures) {
