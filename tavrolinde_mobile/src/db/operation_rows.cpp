@@ -47,9 +47,11 @@ bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, co
                           .arg(orIgnore ? QStringLiteral(" OR IGNORE") : QString());
   const OutboxRecordKeys keys = outboxRowKeys(db, workspaceId, kind, localId, payload);
   const std::optional<QString> maker = db.writerNow();
-  return db.execute(sql, workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
-                    keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after),
-                    maker && !maker->isEmpty() ? SqlValue(*maker) : SqlValue()) > 0;
+  const bool written = db.execute(sql, workspaceId, localId, kind, dumpJson(payload), now, now, keys.record,
+                                  keys.after.isEmpty() ? SqlValue() : SqlValue(keys.after),
+                                  maker && !maker->isEmpty() ? SqlValue(*maker) : SqlValue()) > 0;
+  if (written) db.noteOutboxRowStored();
+  return written;
 }
 
 QList<SqlRow> operationHeaderRows(SqliteDatabase &db, const char *table, const QString &columns,

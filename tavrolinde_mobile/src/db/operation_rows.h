@@ -2,8 +2,9 @@
 // the workspace check every operation starts with, device-made ids, JSON values of stored texts, and the
 // outbox row a repository writes itself inside its own transaction.
 //
-// Rows written here go into `outbox` as built: no payload cleaning and no drain request (the sync engine's
-// next drain picks them up).
+// Rows written here go into `outbox` as built (no payload cleaning); once their transaction commits, the
+// outbox is told as after the writer's own rows (`SqliteDatabase::noteOutboxRowStored`): the drain is asked
+// for and what waits to be sent is counted again.
 #pragma once
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ QString newOperationUuid();
 
 // Inserts a pending outbox row (attempt count 0, created and updated at `now`). With `orIgnore` a row whose
 // local id is already queued is left alone; otherwise the clash throws SqliteError. Returns whether a row
-// was written.
+// was written; a written row is noted on `db` for the outbox's wake-up after the commit.
 bool insertOperationOutboxRow(SqliteDatabase &db, const QString &workspaceId, const QString &localId,
                               const QString &kind, const Json &payload, const QString &now, bool orIgnore = false);
 

@@ -238,6 +238,9 @@ bool outboxKindNeedsOperatorIdentity(const QString &kind) {
 OutboxWriter::OutboxWriter(std::shared_ptr<AppDatabase> database, AfterEnqueue afterEnqueue, const Clock &clock)
     : database_(std::move(database)), afterEnqueue_(std::move(afterEnqueue)), clock_(&clock) {
   if (!database_) throw StateError("OutboxWriter needs an open database");
+  // Rows the operation repositories store themselves, in their own transactions, wake the same drain and
+  // recount as this writer's.
+  if (afterEnqueue_) database_->connection().setOutboxRowsStored(afterEnqueue_);
   const auto newest =
       database_->connection().queryOne(QStringLiteral("SELECT MAX(id) FROM outbox WHERE status = 'pending'"));
   if (newest && !newest->at(0).isNull()) backlogMark_ = newest->at(0).asInt();

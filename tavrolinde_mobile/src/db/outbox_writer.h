@@ -64,7 +64,8 @@ class OutboxWriter {
   // Runs after every successful queued write and after a retry that changed a row; what it throws is ignored.
   using AfterEnqueue = std::function<void()>;
 
-  // A writer without `afterEnqueue` queues rows without asking for a drain.
+  // A writer without `afterEnqueue` queues rows without asking for a drain. One with it also hands it to the
+  // database, for the rows the operation repositories store themselves.
   explicit OutboxWriter(std::shared_ptr<AppDatabase> database, AfterEnqueue afterEnqueue = {},
                         const Clock &clock = systemClock());
 

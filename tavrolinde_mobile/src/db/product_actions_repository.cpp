@@ -254,9 +254,8 @@ const Provider<std::shared_ptr<ProductActionsRepository>> productActionsReposito
     QStringLiteral("productActionsRepositoryProvider"), [](Ref &ref) -> std::shared_ptr<ProductActionsRepository> {
       std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
       if (!database) throw StateError("ProductActionsRepository read before DB ready");
-      const Clock *clock = ref.watch(clockProvider);
-      auto writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, *clock);
-      return std::make_shared<ProductActionsRepository>(std::move(database), std::move(writer), *clock);
+      // The shared writer: what it queues asks for the drain and is counted as waiting, as every queued row is.
+      return std::make_shared<ProductActionsRepository>(std::move(database), ref.watch(outboxWriterProvider), *ref.watch(clockProvider));
     }};
 
 }  // namespace tavro

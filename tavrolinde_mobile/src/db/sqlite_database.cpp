@@ -43,6 +43,16 @@ QString pragmaValue(SqliteDatabase &db, const QString &pragma) {
   return {};
 }
 
+// The rows are committed whatever the outbox's wake-up does: a drain it cannot ask for now runs on the next
+// request.
+void tellOutboxRowsStored(const SqliteDatabase::OutboxRowsStored &stored) noexcept {
+  if (!stored) return;
+  try {
+    stored();
+  } catch (...) {
+  }
+}
+
 }  // namespace sqlite_database_detail
 
 SqliteDatabase::SqliteDatabase(const QString &path)
@@ -114,9 +124,23 @@ void SqliteDatabase::beginTransaction() {
   execute(QStringLiteral("BEGIN"));
 }
 
-void SqliteDatabase::commitTransaction() { execute(QStringLiteral("COMMIT")); }
+void SqliteDatabase::commitTransaction() {
+  execute(QStringLiteral("COMMIT"));
+  if (!outboxRowsUncommitted_) return;
+  outboxRowsUncommitted_ = false;
+  sqlite_database_detail::tellOutboxRowsStored(outboxRowsStored_);
+}
+
+void SqliteDatabase::noteOutboxRowStored() {
+  if (inTransaction()) {
+    outboxRowsUncommitted_ = true;
+    return;
+  }
+  sqlite_database_detail::tellOutboxRowsStored(outboxRowsStored_);
+}
 
 void SqliteDatabase::rollbackAfterFailure() noexcept {
+  outboxRowsUncommitted_ = false;
   // Some failures (a full disk, an I/O error) have already rolled the transaction back.
   if (!inTransaction()) return;
   try {

@@ -124,6 +124,13 @@ class SqliteDatabase {
   void setWriterOf(WriterOf writerOf) { writerOf_ = std::move(writerOf); }
   std::optional<QString> writerNow() const { return writerOf_ ? writerOf_() : std::nullopt; }
 
+  // What the outbox does once rows stored in it are committed (wake the drain, count again what waits to be
+  // sent), for rows a repository writes itself inside its own transaction. `noteOutboxRowStored` tells it at
+  // once outside a transaction, else once after that transaction's COMMIT, and never for one rolled back.
+  using OutboxRowsStored = std::function<void()>;
+  void setOutboxRowsStored(OutboxRowsStored stored) { outboxRowsStored_ = std::move(stored); }
+  void noteOutboxRowStored();
+
  private:
   void beginTransaction();
   void commitTransaction();
@@ -131,6 +138,8 @@ class SqliteDatabase {
 
   std::shared_ptr<sqlite_detail::Connection> connection_;
   WriterOf writerOf_;
+  OutboxRowsStored outboxRowsStored_;
+  bool outboxRowsUncommitted_ = false;
 };
 
 }  // namespace tavro

@@ -406,6 +406,56 @@ TEST_F(SqliteDatabaseTest, AFailedCommitRollsBackInsteadOfLeavingTheTransactionO
   EXPECT_EQ(db().queryOne(QStringLiteral("SELECT count(*) FROM child"))->at(0).asInt(), 1);
 }
 
+// Outbox rows a repository stores inside its own transaction are told once that transaction has committed,
+// once however many it stored; rows rolled back (by a throw or a failed commit) are never told.
+TEST_F(SqliteDatabaseTest, StoredOutboxRowsAreToldOnceTheirTransactionCommits) {
+  createItems();
+  db().exec(QStringLiteral(
+      "CREATE TABLE parent(id INTEGER PRIMARY KEY);"
+      "CREATE TABLE child(id INTEGER PRIMARY KEY,"
+      "  parent_id INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED);"));
+  int told = 0;
+  qint64 itemsWhenTold = -1;
+  db().setOutboxRowsStored([&] {
+    ++told;
+    itemsWhenTold = itemCount();
+  });
+
+  db().transaction([&] {
+    db().execute(QStringLiteral("INSERT INTO item(sku) VALUES ('a')"));
+    db().noteOutboxRowStored();
+    db().execute(QStringLiteral("INSERT INTO item(sku) VALUES ('b')"));
+    db().noteOutboxRowStored();
+    EXPECT_EQ(told, 0);
+  });
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(itemsWhenTold, 2);  // after the commit, with both rows there
+
+  EXPECT_THROW(db().transaction([&] {
+    db().execute(QStringLiteral("INSERT INTO item(sku) VALUES ('c')"));
+    db().noteOutboxRowStored();
+    throw StateError("refused");
+  }), StateError);
+  EXPECT_THROW(db().transaction([&] {
+    db().execute(QStringLiteral("INSERT INTO child(parent_id) VALUES (?)"), 9);
+    db().noteOutboxRowStored();
+  }), SqliteError);
+  // The next transaction stores nothing of the outbox: nothing left over from the rolled-back ones is told.
+  db().transaction([&] { db().execute(QStringLiteral("INSERT INTO item(sku) VALUES ('d')")); });
+  EXPECT_EQ(told, 1);
+
+  db().noteOutboxRowStored();  // outside a transaction: at once
+  EXPECT_EQ(told, 2);
+
+  // A wake-up that throws never undoes the rows.
+  db().setOutboxRowsStored([] { throw StateError("no drain now"); });
+  db().transaction([&] {
+    db().execute(QStringLiteral("INSERT INTO item(sku) VALUES ('e')"));
+    db().noteOutboxRowStored();
+  });
+  EXPECT_EQ(itemCount(), 4);
+}
+
 TEST(SqliteTransactionBody, OnlySynchronousCallablesAreAccepted) {
   auto plain = [] {};
   auto valued = [] { return 1; };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/screens/shell/business_sidebar.h"
+#include "tavrolinde_mobile/src/state/product_actions.h"
+#include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 namespace tavro::counter_providers_test {
@@ -50,6 +53,48 @@ TEST_F(CounterProvidersTest, TheOutboxCounterCountsTheWorkspacesPendingRows) {
   EXPECT_EQ(till_.container->read(outboxCounterProvider), 1);
   till_.container->set(test::tillTestWorkspace, std::nullopt);
   EXPECT_EQ(till_.container->read(outboxCounterProvider), 0);
+}
+
+// Rows a repository stores in the outbox itself (a stock take's finalize) and a product's edit are counted
+// as waiting the moment they are stored, as the writer's own rows are: the sync row does not read "Synced"
+// while one of them waits to be sent.
+TEST_F(CounterProvidersTest, AQueuedStockTakeFinalizeOrProductEditKeepsTheSyncRowFromSynced) {
+  till_.addProductRow(QStringLiteral("p-a"), QStringLiteral("Napa 500"), 10);
+  till_.addBatchRow(QStringLiteral("b-a"), QStringLiteral("p-a"), 40);
+  ProviderContainer &container = *till_.container;
+  const auto pendingInOutbox = [&] {
+    return till_.db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = 'shop-a' AND "
+                                              "status = 'pending'"))->at(0).asInt();
+  };
+  const auto rowSays = [&] {
+    TenantCatalogFirstPull pulled;
+    pulled.phase = TenantCatalogFirstPull::Phase::complete;
+    return syncStatusLook(false, 0, pulled, false, container.read(outboxCounterProvider)).label;
+  };
+  // Everything before the step the test watches has reached the server.
+  const auto allSent = [&] {
+    till_.db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+    container.notifier(outboxCounterProvider).refresh();
+    ASSERT_EQ(rowSays(), QStringLiteral("Synced"));
+  };
+
+  const std::shared_ptr<StockTakeActionsController> takes = container.read(stockTakeActionsControllerProvider);
+  const StockTakeResult<StockTake> made = test::awaitTask(takes->create(std::nullopt));
+  ASSERT_TRUE(made.isOk());
+  allSent();
+  ASSERT_TRUE(test::awaitTask(takes->updateCount(QStringLiteral("b-a"), 38, made.value().localId)).isOk());
+  allSent();
+  ASSERT_TRUE(test::awaitTask(takes->finalize(made.value().localId, QStringLiteral("9876"))).isOk());
+  EXPECT_EQ(pendingInOutbox(), 1);
+  EXPECT_EQ(container.read(outboxCounterProvider), 1);
+  EXPECT_EQ(rowSays(), QStringLiteral("1 pending"));
+
+  allSent();
+  ProductFields fields;
+  fields.name = QStringLiteral("Napa 500 mg");
+  ASSERT_TRUE(container.read(productActionsControllerProvider)->update(QStringLiteral("p-a"), fields).isOk());
+  EXPECT_EQ(pendingInOutbox(), 1);
+  EXPECT_EQ(rowSays(), QStringLiteral("1 pending"));
 }
 
 TEST_F(CounterProvidersTest, AUnitMatchPutsItsProductFirstAndOnce) {
