@@ -7,6 +7,8 @@
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <QSet>
+
 #include <exception>
 #include <memory>
 #include <utility>
@@ -99,6 +101,55 @@ QString vehicleUnitTitle(ProviderContainer &container, const QString &unitId) {
   if (const std::optional<QString> name = vehicleProductName(container, unit->productId); name && !name->isEmpty()) return *name;
   if (unit->vinChassis && !unit->vinChassis->isEmpty()) return *unit->vinChassis;
   return unitId;
+}
+
+std::optional<QString> vehicleUnitLabel(ProviderContainer &container, const QString &unitId) {
+  std::optional<VehicleUnitRow> unit;
+  try {
+    unit = findVehicleUnit(container, unitId);
+  } catch (const std::exception &) {
+    // An unreadable mirror names nothing.
+  }
+  if (!unit) return std::nullopt;
+  QStringList parts;
+  if (const std::optional<QString> name = vehicleProductName(container, unit->productId); name && !name->isEmpty()) parts.append(*name);
+  if (unit->vinChassis && !unit->vinChassis->isEmpty() && !parts.contains(*unit->vinChassis)) parts.append(*unit->vinChassis);
+  if (parts.isEmpty()) return std::nullopt;
+  return parts.join(QStringLiteral(" · "));
+}
+
+QCoro::Task<bool> mirrorMissingVehicleUnits(ProviderContainer &container, QStringList unitIds) {
+  // A dealer's whole stock is a few pages; past these the rest stays unnamed until the stock list is read.
+  constexpr int kMostPages = 20;
+  const std::shared_ptr<VehicleClient> client = container.read(vehicleClientProvider);
+  const std::shared_ptr<VehicleUnitsRepository> mirror = container.read(vehicleUnitsRepositoryProvider);
+  if (!client || !mirror) co_return false;
+  QSet<QString> missing;
+  try {
+    for (const QString &id : std::as_const(unitIds)) {
+      if (!id.isEmpty() && !mirror->findById(id)) missing.insert(id);
+    }
+  } catch (const std::exception &) {
+    co_return false;
+  }
+  bool wrote = false;
+  std::optional<QString> cursor;
+  try {
+    for (int page = 0; !missing.isEmpty() && page < kMostPages; ++page) {
+      const Result<VehiclePage<VehicleUnitDto>, VehicleApiError> answer = co_await client->listUnits(cursor);
+      if (answer.isErr()) break;
+      for (const VehicleUnitDto &unit : answer.value().items) {
+        if (!missing.remove(unit.id)) continue;
+        mirror->upsert(unit);
+        wrote = true;
+      }
+      cursor = answer.value().nextCursor;
+      if (!cursor) break;
+    }
+  } catch (const std::exception &) {
+    // A failing mirror or API client: what was written stays, the rest unnamed.
+  }
+  co_return wrote;
 }
 
 bool setVehicleUnitListed(ProviderContainer &container, const QString &unitId, bool listed) {

@@ -52,6 +52,13 @@ std::optional<QString> vehicleProductName(ProviderContainer &container, const st
 QHash<QString, QString> vehicleProductNames(ProviderContainer &container, const QStringList &productIds);
 // A unit's title on a booking: the product's name, else its VIN, else the unit id.
 QString vehicleUnitTitle(ProviderContainer &container, const QString &unitId);
+// A unit as a row of another record names it: the model's name and its chassis number ("Model · chassis"),
+// or the one of the two that is known; none while the mirror does not hold the unit or cannot be read.
+std::optional<QString> vehicleUnitLabel(ProviderContainer &container, const QString &unitId);
+// Brings into the mirror the units among `unitIds` it does not hold yet, from the server's list of units (a
+// unit opened only by a booking, a test drive or a report, before the stock list was ever loaded). Whether
+// any unit was written; false without a server or the mirror, or when the server does not answer.
+QCoro::Task<bool> mirrorMissingVehicleUnits(ProviderContainer &container, QStringList unitIds);
 
 // Queues the listing switch of a unit and writes the flag (one transaction). False, nothing queued, without
 // the mirror. Throws what the database throws.

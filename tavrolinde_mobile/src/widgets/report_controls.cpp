@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/focus_ring.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
@@ -23,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -176,13 +179,58 @@ ReportListRow::ReportListRow(ReportListRowSetup setup, QWidget *parent) : QWidge
   }
   right->addStretch(1);
   line->addLayout(right);
-  if (setup_.divider) repaintOnThemeChange(this);
+  if (setup_.divider || setup_.open) repaintOnThemeChange(this);
+  if (setup_.open) {
+    // The whole row is the way in: its texts let the pointer through, and it takes the keyboard's focus.
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(setup_.title);
+    for (QWidget *child : findChildren<QWidget *>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
 }
 
 void ReportListRow::paintEvent(QPaintEvent *) {
-  if (!setup_.divider) return;
+  if (!setup_.divider && !setup_.open) return;
   QPainter painter(this);
-  painter.fillRect(QRect(0, height() - 1, width(), 1), ViraroziColors::of(this).get(ColorToken::border));
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  if (setup_.open && underMouse()) painter.fillRect(rect(), colors.get(ColorToken::surfaceSunken));
+  if (setup_.open) paintFocusRing(painter, this, QRectF(rect()), 0);
+  if (setup_.divider) painter.fillRect(QRect(0, height() - 1, width(), 1), colors.get(ColorToken::border));
+}
+
+void ReportListRow::mouseReleaseEvent(QMouseEvent *event) {
+  if (setup_.open && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    event->accept();
+    setup_.open();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void ReportListRow::keyPressEvent(QKeyEvent *event) {
+  const int key = event->key();
+  if (setup_.open && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    event->accept();
+    setup_.open();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool ReportListRow::event(QEvent *event) {
+  if (setup_.open && (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)) update();
+  return QWidget::event(event);
+}
+
+void ReportListRow::focusInEvent(QFocusEvent *event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void ReportListRow::focusOutEvent(QFocusEvent *event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 QWidget *makeReportListRow(ReportListRowSetup setup, QWidget *parent) { return new ReportListRow(std::move(setup), parent); }

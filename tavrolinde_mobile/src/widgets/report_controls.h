@@ -42,10 +42,11 @@ struct ReportListRowSetup {
   QString valueCaption;  // not shown when empty
   bool divider = false;
   std::optional<ColorToken> tone;  // of the value; fg when none
+  std::function<void()> open;      // what a tap or Enter on the row opens; none: the row only shows
 };
 
 // A row: the title (2 lines at most) with its subtitle on the left, the value (never cut) with its caption
-// on the right, a rule under it when asked.
+// on the right, a rule under it when asked. A row that opens something does so on a click, Enter or Space.
 QWidget *makeReportListRow(ReportListRowSetup setup, QWidget *parent = nullptr);
 
 // A figure with its caption in a bordered surface box.

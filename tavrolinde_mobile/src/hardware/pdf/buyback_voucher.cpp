@@ -109,8 +109,13 @@ QString buybackPayoutText(const BuybackVoucherData &data, bool bn) {
 QList<pdf::KeyValue> buybackVoucherRows(const BuybackVoucherData &d, bool bn, const Clock &clock) {
   using namespace pdf;
   QList<KeyValue> rows;
-  // The server numbers a voucher; until then it has no number to print (the record's id is the program's own).
-  addIfPresent(rows, pdf::bilingual(bn, "Voucher no.", "ভাউচার নং"), d.voucherNo);
+  // The server numbers a voucher. One printed before the purchase reached it says where its number will be
+  // (the record's id means nothing to the seller).
+  const QString number = trimmedOrEmpty(d.voucherNo);
+  rows.append({pdf::bilingual(bn, "Voucher no.", "ভাউচার নং"),
+               number.isEmpty() ? pdf::bilingual(bn, "Given once sent — reprint from Buyback history",
+                                                  "পাঠানোর পর আসবে — বাইব্যাক ইতিহাস থেকে পুনঃপ্রিন্ট করুন")
+                                : number});
   addIfPresent(rows, pdf::bilingual(bn, "Intake no.", "ইনটেক নং"), d.intakeNo);
   rows.append({pdf::bilingual(bn, "Date", "তারিখ"), dhakaDateTimeText(d.acquiredAt.value_or(clock.nowUtc()))});
   QStringList device;

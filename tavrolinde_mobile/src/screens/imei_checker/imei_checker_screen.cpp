@@ -102,11 +102,10 @@ class ServiceCard final : public TonePanel {
       description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
       left->addWidget(description);
     }
+    // Staff choose a check by its name; the provider's number of it is kept out of sight, for a call to
+    // the provider.
     if (const std::optional<QString> id = leadingServiceId(service.displayName)) {
-      QLabel *number = label(trEnBn(bn, QStringLiteral("ID "), QStringLiteral("আইডি ")) + toBengaliDigits(*id, bn), theme.labelSmall,
-                             ColorToken::fgSubtle, this);
-      number->setObjectName(QStringLiteral("imei-service-id"));
-      left->addWidget(number);
+      name->setToolTip(trEnBn(bn, QStringLiteral("ID "), QStringLiteral("আইডি ")) + toBengaliDigits(*id, bn));
     }
     row->addLayout(left, 1);
     auto *right = new QVBoxLayout;

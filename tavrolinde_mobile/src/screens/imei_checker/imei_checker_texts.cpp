@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <QStringList>
@@ -146,6 +147,62 @@ QString humanizeKey(const QString &key) {
   text = trimText(text);
   if (text.isEmpty()) return key;
   return text.left(1).toUpper() + text.mid(1);
+}
+
+QString reportKeyLabel(const QString &key, bool bn) {
+  const QString plain = humanizeKey(key);
+  const QStringList words = plain.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QString phrase = words.join(QLatin1Char(' '));
+  struct Known {
+    const char *key, *en, *bn;
+  };
+  static const Known known[] = {
+      {"imei", "IMEI", "আইএমইআই"},
+      {"imei 2", "IMEI 2", "আইএমইআই ২"},
+      {"imei2", "IMEI 2", "আইএমইআই ২"},
+      {"serial", "Serial", "সিরিয়াল"},
+      {"serial number", "Serial number", "সিরিয়াল নম্বর"},
+      {"model", "Model", "মডেল"},
+      {"brand", "Brand", "ব্র্যান্ড"},
+      {"carrier", "Carrier", "ক্যারিয়ার"},
+      {"network", "Network", "নেটওয়ার্ক"},
+      {"locked", "Locked", "লক করা"},
+      {"sim lock", "SIM lock", "সিম লক"},
+      {"simlock", "SIM lock", "সিম লক"},
+      {"icloud lock", "iCloud lock", "আইক্লাউড লক"},
+      {"icloud", "iCloud", "আইক্লাউড"},
+      {"find my iphone", "Find My iPhone", "ফাইন্ড মাই আইফোন"},
+      {"fmi", "Find My iPhone", "ফাইন্ড মাই আইফোন"},
+      {"blacklist", "Blacklist", "ব্ল্যাকলিস্ট"},
+      {"blacklist status", "Blacklist status", "ব্ল্যাকলিস্ট স্ট্যাটাস"},
+      {"warranty", "Warranty", "ওয়ারেন্টি"},
+      {"warranty status", "Warranty status", "ওয়ারেন্টি স্ট্যাটাস"},
+      {"status", "Status", "স্ট্যাটাস"},
+      {"country", "Country", "দেশ"},
+      {"sold by country", "Sold-by country", "বিক্রির দেশ"},
+      {"purchase date", "Purchase date", "কেনার তারিখ"},
+      {"parts", "Parts", "যন্ত্রাংশ"},
+      {"part", "Part", "যন্ত্রাংশ"},
+      {"notes", "Notes", "নোট"},
+  };
+  for (const Known &k : known) {
+    if (phrase == QLatin1String(k.key)) return trEnBn(bn, QString::fromUtf8(k.en), QString::fromUtf8(k.bn));
+  }
+  // Abbreviations keep their own letters wherever they stand in a key.
+  static const QHash<QString, QString> written{{QStringLiteral("imei"), QStringLiteral("IMEI")}, {QStringLiteral("sim"), QStringLiteral("SIM")},
+                                               {QStringLiteral("icloud"), QStringLiteral("iCloud")}, {QStringLiteral("gsma"), QStringLiteral("GSMA")},
+                                               {QStringLiteral("meid"), QStringLiteral("MEID")}, {QStringLiteral("esn"), QStringLiteral("ESN")},
+                                               {QStringLiteral("mdm"), QStringLiteral("MDM")}, {QStringLiteral("fmi"), QStringLiteral("FMI")},
+                                               {QStringLiteral("id"), QStringLiteral("ID")}, {QStringLiteral("imsi"), QStringLiteral("IMSI")}};
+  QStringList shown = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  bool changed = false;
+  for (QString &word : shown) {
+    const auto found = written.constFind(word.toLower());
+    if (found == written.constEnd()) continue;
+    word = *found;
+    changed = true;
+  }
+  return changed ? shown.join(QLatin1Char(' ')) : plain;
 }
 
 QString scalarText(const std::optional<Json> &value) {

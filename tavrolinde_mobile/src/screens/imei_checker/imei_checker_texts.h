@@ -57,6 +57,10 @@ QString walletDeltaText(qint64 deltaMinor, bool bengali);
 // A report key made readable: "_" and "-" become spaces, trimmed, the first letter upper-cased; the key
 // unchanged when that leaves nothing.
 QString humanizeKey(const QString &key);
+// A report key as staff read it: the words a check's report commonly carries in the page's language ("IMEI",
+// "SIM lock", "iCloud lock" / "আইএমইআই", "সিম লক", "আইক্লাউড লক"); any other key humanized, with the
+// abbreviations in it written as they are written ("imei" as IMEI, "icloud" as iCloud).
+QString reportKeyLabel(const QString &key, bool bengali);
 // "—" for absent, "Yes"/"No" for booleans, whole numbers without a decimal point, texts as they stand.
 QString scalarText(const std::optional<Json> &value);
 // A text carrying the provider's line breaks or font tags.

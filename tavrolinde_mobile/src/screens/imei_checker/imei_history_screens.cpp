@@ -457,7 +457,8 @@ QWidget *ImeiCheckerHistoryScreen::rowAt(int index, bool ruleAbove, QWidget *par
   const bool bn = bengali_;
   ImeiHistoryRow::Content content;
   content.icon = QStringLiteral("phone");
-  content.title = order.serviceName;
+  // The check as its card named it, without the provider's number and notes.
+  content.title = imei_checker_detail::cleanServiceName(order.serviceName);
   content.subtitle = order.imei;
   if (order.createdAt >= 1) content.subtitle += QStringLiteral(" · ") + ihsd::dhakaTime(order.createdAt, bn);
   content.endText = imei_checker_detail::imeiMoney(order.tenantPriceMinor, bn);

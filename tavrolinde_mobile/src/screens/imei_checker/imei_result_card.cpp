@@ -50,7 +50,8 @@ constexpr Qt::Alignment kLabelAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 namespace ircd = imei_result_card_detail;
 using namespace imei_checker_detail;
 
-ImeiResultTree::ImeiResultTree(const std::optional<Json> &value, int depth, QWidget *parent) : QWidget(parent) {
+ImeiResultTree::ImeiResultTree(const std::optional<Json> &value, int depth, bool bengali, QWidget *parent)
+    : QWidget(parent), bengali_(bengali) {
   setObjectName(QStringLiteral("imei-result-tree"));
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
@@ -97,7 +98,7 @@ void ImeiResultTree::add(const std::optional<Json> &value, int depth) {
   }
   if (value && value->is_object()) {
     for (const auto &[key, entry] : value->items()) {
-      const QString label = humanizeKey(QString::fromStdString(key));
+      const QString label = reportKeyLabel(QString::fromStdString(key), bengali_);
       const int indent = depth * kIndentPerLevel;
       if (entry.is_object() || entry.is_array()) {
         rows_.append({Text{label, Face::heading, ColorToken::fg, ircd::kLabelAlignment}, std::nullopt, indent, 4});
@@ -520,7 +521,7 @@ ImeiCheckResultCard::ImeiCheckResultCard(const ImeiCheckOrderDetail &order, bool
     auto *divider = new TonePanel(ColorToken::border, std::nullopt, 0, panel);
     divider->setFixedHeight(1);
     column->addWidget(divider);
-    column->addWidget(new ImeiResultTree(order.result, 0, panel));
+    column->addWidget(new ImeiResultTree(order.result, 0, bn, panel));
     return;
   }
   if (order.checkStatus == ImeiCheckStatus::failed) {

@@ -38,7 +38,8 @@ class ImeiResultTree final : public QWidget {
   Q_OBJECT
 
  public:
-  ImeiResultTree(const std::optional<Json> &value, int depth, QWidget *parent = nullptr);
+  // Its keys in the words of the page's language (`bengali`); the values as the provider wrote them.
+  ImeiResultTree(const std::optional<Json> &value, int depth, bool bengali, QWidget *parent = nullptr);
   static constexpr int kIndentPerLevel = 12;
 
   // One line of the report as shown: a name and its value, a heading (no value) or a value alone (no name).
@@ -118,6 +119,7 @@ class ImeiResultTree final : public QWidget {
   void placeNow() const;
   void forgetSizes() const;
 
+  bool bengali_ = false;
   QList<Row> rows_;
   static constexpr int kWidths = 4;
   mutable std::array<std::pair<int, int>, kWidths> heights_{};  // (width, height); width 0 is empty

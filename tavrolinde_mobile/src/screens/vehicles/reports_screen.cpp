@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/deposits_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/documents_expiring_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab_p.h"
@@ -9,6 +10,7 @@
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
+#include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -188,6 +190,11 @@ void VehicleReportsScreen::showTab(int index) {
       tab_ = new VehicleDocumentsExpiringTab(container_, tabHolder_);
       break;
   }
+  // A row naming a vehicle opens the vehicle's page over the reports.
+  const QPointer<Router> router(router_);
+  tab_->setUnitOpener([router](const QString &unitId) {
+    if (router) pushLater(router, QStringLiteral("/home/vehicles/") + encodeUriComponent(unitId));
+  });
   tabColumn_->addWidget(tab_, 1);
   tab_->show();
 }

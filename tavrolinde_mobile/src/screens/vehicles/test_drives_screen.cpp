@@ -205,22 +205,19 @@ void VehicleTestDriveTabBody::redraw() {
   QHash<QString, VehicleTestDriveRowWidget *> kept;
   QList<VehicleTestDriveRowWidget *> ordered;
   for (const TestDriveBookingRow &drive : drives) {
-    QString title = drive.vehicleUnitId;
+    // The vehicle by its model's name, with its chassis number to tell two alike apart; a unit the mirror
+    // does not hold yet is being fetched while the tab loads, never named by its id.
+    const std::optional<QString> label = vehicleUnitLabel(container_, drive.vehicleUnitId);
     std::optional<QString> leadLine;
     try {
-      // The vehicle by its model's name, with its chassis number when it has one to tell two alike apart.
-      title = vehicleUnitTitle(container_, drive.vehicleUnitId);
-      if (const std::optional<VehicleUnitRow> unit = findVehicleUnit(container_, drive.vehicleUnitId)) {
-        if (unit->vinChassis && !unit->vinChassis->isEmpty() && *unit->vinChassis != title) {
-          title += QStringLiteral(" · ") + *unit->vinChassis;
-        }
-      }
       if (const std::optional<VehicleLeadRow> lead = findVehicleLead(container_, drive.leadId)) {
         leadLine = lead->name + QStringLiteral(" · ") + lead->phone;
       }
     } catch (const std::exception &) {
-      // An unreadable mirror: the row shows the ids it has.
+      // An unreadable mirror: the row shows no lead line.
     }
+    const QString title = label.value_or(loading_ ? trEnBn(bn, QStringLiteral("Loading vehicle…"), QStringLiteral("গাড়ির তথ্য আসছে…"))
+                                                  : trEnBn(bn, QStringLiteral("Unknown vehicle"), QStringLiteral("অজানা গাড়ি")));
     VehicleTestDriveRowWidget *row = rows_.take(drive.id);
     if (row && !row->shows(drive, title, leadLine)) {
       delete row;
@@ -274,6 +271,10 @@ QCoro::Task<void> VehicleTestDriveTabBody::refresh() {
   loading_ = true;
   redraw();
   co_await refreshVehicleTestDrives(container_, tab_);
+  if (!self) co_return;
+  QStringList unitIds;
+  for (const TestDriveBookingRow &drive : rows()) unitIds.append(drive.vehicleUnitId);
+  co_await mirrorMissingVehicleUnits(container_, unitIds);
   if (!self) co_return;
   loading_ = false;
   redraw();

@@ -78,16 +78,23 @@ QStringList keysOf(const QList<pdf::KeyValue> &rows) {
   return keys;
 }
 
-// Until the server numbers the voucher it prints no number: the record's id is the program's own.
-TEST(BuybackVoucherRows, WithoutItsNumberNoIdStandsInAndIdentifiersComeInOrder) {
+// Until the server numbers the voucher its number row says where the number will be, in the voucher's
+// language: never blank, never the record's id, which means nothing to the seller.
+TEST(BuybackVoucherRows, WithoutItsNumberItSaysWhenItComesAndIdentifiersComeInOrder) {
   test::FakeClock clock;
   BuybackVoucherData d = quickIntake();
   QList<pdf::KeyValue> rows = buybackVoucherRows(d, false, clock);
-  EXPECT_EQ(keysOf(rows), (QStringList{"Date", "Device", "IMEI", "IMEI 2", "Serial", "Condition", "Accessories"}));
-  EXPECT_EQ(rows[0].second, QStringLiteral("2025-03-09 18:40"));
-  EXPECT_EQ(rows[1].second, QStringLiteral("iPhone 13 · 128GB · Midnight"));
-  EXPECT_EQ(rows[5].second, QStringLiteral("Grade B"));
-  EXPECT_EQ(rows[6].second, QStringLiteral("Box, Charger, stylus"));
+  EXPECT_EQ(keysOf(rows), (QStringList{"Voucher no.", "Date", "Device", "IMEI", "IMEI 2", "Serial", "Condition", "Accessories"}));
+  EXPECT_EQ(rows[0].second, QStringLiteral("Given once sent — reprint from Buyback history"));
+  EXPECT_EQ(buybackVoucherRows(d, true, clock).first(),
+            (pdf::KeyValue{QStringLiteral("ভাউচার নং"), QStringLiteral("পাঠানোর পর আসবে — বাইব্যাক ইতিহাস থেকে পুনঃপ্রিন্ট করুন")}));
+  d.voucherNo = QStringLiteral("  ");
+  EXPECT_EQ(buybackVoucherRows(d, false, clock).first().second, rows[0].second);
+  EXPECT_FALSE(rows[0].second.contains(d.recordId));
+  EXPECT_EQ(rows[1].second, QStringLiteral("2025-03-09 18:40"));
+  EXPECT_EQ(rows[2].second, QStringLiteral("iPhone 13 · 128GB · Midnight"));
+  EXPECT_EQ(rows[6].second, QStringLiteral("Grade B"));
+  EXPECT_EQ(rows[7].second, QStringLiteral("Box, Charger, stylus"));
   EXPECT_EQ(buybackVoucherRows(fullIntake(), false, clock).first(), (pdf::KeyValue{QStringLiteral("Voucher no."), QStringLiteral("BB-2025-0091")}));
 
   // A laptop with only a serial: it takes the IMEI's place, once.
@@ -99,10 +106,10 @@ TEST(BuybackVoucherRows, WithoutItsNumberNoIdStandsInAndIdentifiersComeInOrder) 
   d.acquiredAt.reset();
   clock.setNow(QDateTime(QDate(2025, 4, 1), QTime(3, 0), Qt::UTC));
   rows = buybackVoucherRows(d, false, clock);
-  EXPECT_EQ(keysOf(rows), (QStringList{"Date", "Device", "Serial", "Condition", "Accessories"}));
-  EXPECT_EQ(rows[0].second, QStringLiteral("2025-04-01 09:00"));
-  EXPECT_EQ(rows[1].second, QStringLiteral("—"));
-  EXPECT_EQ(rows[3].second, QStringLiteral("refurb"));
+  EXPECT_EQ(keysOf(rows), (QStringList{"Voucher no.", "Date", "Device", "Serial", "Condition", "Accessories"}));
+  EXPECT_EQ(rows[1].second, QStringLiteral("2025-04-01 09:00"));
+  EXPECT_EQ(rows[2].second, QStringLiteral("—"));
+  EXPECT_EQ(rows[4].second, QStringLiteral("refurb"));
 }
 
 TEST(BuybackVoucherRows, IdentityDisclosuresPhonesAndNominee) {
@@ -148,6 +155,9 @@ TEST(BuybackVoucherThermal, QuickAndFullEndingsAndTheWrappedDeclaration) {
   ASSERT_GE(paid, 0) << quick.asText().toStdString();
   EXPECT_EQ(quick.lines[paid + 1], QStringLiteral("  Tk 15,000 · bKash"));
   EXPECT_FALSE(quick.asText().contains(QStringLiteral("48213")));
+  // Printed before it was sent: the number row says so, wrapped to the slip.
+  EXPECT_TRUE(quick.asText().simplified().contains(QStringLiteral("Voucher no.: Given once sent — reprint from Buyback history")))
+      << quick.asText().toStdString();
   EXPECT_TRUE(quick.asText().contains(QStringLiteral("BIN: 004512345-0101  TIN: -")));
 
   const ReceiptDoc full = buildBuybackVoucherDoc(fullIntake(), false, kShop, ReceiptWidth::mm58, clock);
@@ -175,6 +185,10 @@ TEST(BuybackVoucherThermal, QuickAndFullEndingsAndTheWrappedDeclaration) {
       decoded.paper.save(test::galleryPngPath(QStringLiteral("buyback-voucher-%1-%2")
                                                   .arg(width == ReceiptWidth::mm58 ? "58mm" : "80mm", bn ? "bn" : "en")));
     }
+    const test::DecodedReceipt unsent =
+        test::decodeEscPos(awaitTask(renderEscPos(buildBuybackVoucherDoc(quickIntake(), bn, kShop, ReceiptWidth::mm58, clock))), ReceiptWidth::mm58);
+    ASSERT_TRUE(unsent.ok()) << unsent.error.toStdString();
+    unsent.paper.save(test::galleryPngPath(QStringLiteral("buyback-voucher-unsent-58mm-%1").arg(bn ? "bn" : "en")));
   }
 }
 

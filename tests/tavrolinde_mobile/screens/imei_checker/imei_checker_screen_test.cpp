@@ -2,6 +2,8 @@
 // wallet or on the payment page, following the order on the poll, and the failures on the way.
 #include "tests/tavrolinde_mobile/screens/imei_checker/imei_checker_test_support.h"
 
+#include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card_p.h"
+
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/booking_route.h"
@@ -50,8 +52,10 @@ TEST(ImeiCheckerScreenTest, ChoosingACheckAndTypingTheImei) {
 
   QWidget *card = rig.visible<QWidget>(QStringLiteral("imei-service-123"));
   ASSERT_NE(card, nullptr);
+  // The check by its name; the provider's number only as the name's tip.
   EXPECT_EQ(test::findNamed<QLabel>(card, QStringLiteral("imei-service-name"))->text(), QStringLiteral("Carrier check"));
-  EXPECT_EQ(test::findNamed<QLabel>(card, QStringLiteral("imei-service-id"))->text(), QStringLiteral("ID 123"));
+  EXPECT_EQ(test::findNamed<QLabel>(card, QStringLiteral("imei-service-name"))->toolTip(), QStringLiteral("ID 123"));
+  for (QLabel *shown : card->findChildren<QLabel *>()) EXPECT_FALSE(shown->text().contains(QStringLiteral("123"))) << shown->text().toStdString();
   QWidget *unavailable = rig.visible<QWidget>(QStringLiteral("imei-service-5"));
   ASSERT_NE(unavailable, nullptr);
   EXPECT_EQ(test::findNamed<QLabel>(unavailable, QStringLiteral("imei-service-name"))->text(), QStringLiteral("[GSX only]"));
@@ -303,12 +307,48 @@ TEST(ImeiCheckerScreenTest, ALanguageSwitchTurnsTheOpenCheckerBengali) {
     if (c.gadget && !c.order) {
       EXPECT_EQ(rig.visible<QLineEdit>(QStringLiteral("imei-input"))->text(), QStringLiteral("4901542032"));
       EXPECT_EQ(rig.textOf(QStringLiteral("imei-input-counter")), QStringLiteral("১০/১৫"));
-      EXPECT_EQ(test::findNamed<QLabel>(rig.visible<QWidget>(QStringLiteral("imei-service-123")), QStringLiteral("imei-service-id"))->text(),
+      EXPECT_EQ(test::findNamed<QLabel>(rig.visible<QWidget>(QStringLiteral("imei-service-123")), QStringLiteral("imei-service-name"))->toolTip(),
                 QStringLiteral("আইডি ১২৩"));
     }
     EXPECT_EQ(rig.server.requestCount(), asked) << "nothing is asked again";
     setAppLocale(localeOf(AppLanguage::en));
   }
+}
+
+// A finished check's report names its entries as staff write them, and in Bengali once the language is
+// switched while it shows; the provider's values stay as written.
+TEST(ImeiCheckerScreenTest, AReportsKeysReadAsWordsAndFollowALanguageSwitch) {
+  struct RestoreLocale {
+    QLocale saved = QLocale();
+    ~RestoreLocale() { setAppLocale(saved); }
+  } restore;
+  ImeiRig rig;
+  rig.serveBasics();
+  const Json report{{"imei", "490154203237518"}, {"sim_lock", "Unlocked"}, {"icloud_lock", "OFF"}, {"mdm_status", "None"}};
+  rig.server.route(QStringLiteral("GET"), kOrderPath, okData(orderState("paid", "success", report)));
+  rig.openChecker(QStringLiteral("o1"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-result-success")); }));
+  const auto shown = [&] {
+    QStringList names;
+    QStringList values;
+    // The tree is made anew on a switch: none shows for a moment.
+    auto *tree = rig.visible<ImeiResultTree>(QStringLiteral("imei-result-tree"));
+    if (!tree) return std::pair{names, values};
+    for (const ImeiResultTree::Entry &entry : tree->entries()) {
+      names.append(entry.name);
+      values.append(entry.value);
+    }
+    return std::pair{names, values};
+  };
+  const QStringList values{QStringLiteral("490154203237518"), QStringLiteral("Unlocked"), QStringLiteral("OFF"), QStringLiteral("None")};
+  EXPECT_EQ(shown().first, (QStringList{QStringLiteral("IMEI"), QStringLiteral("SIM lock"), QStringLiteral("iCloud lock"), QStringLiteral("MDM status")}));
+  EXPECT_EQ(shown().second, values);
+  const int asked = rig.requests("GET", kOrderPath);
+  setAppLocale(localeOf(AppLanguage::bn));
+  ASSERT_TRUE(rig.settleUntil([&] { return shown().first.value(0) == QStringLiteral("আইএমইআই"); }));
+  EXPECT_EQ(shown().first, (QStringList{QStringLiteral("আইএমইআই"), QStringLiteral("সিম লক"), QStringLiteral("আইক্লাউড লক"), QStringLiteral("MDM status")}));
+  EXPECT_EQ(shown().second, values);
+  EXPECT_EQ(rig.requests("GET", kOrderPath), asked) << "nothing is asked again";
 }
 
 TEST(ImeiCheckerScreenTest, OpeningOnASettledOrderFetchesItOnce) {

@@ -133,6 +133,32 @@ TEST(ImeiCheckerTexts, ReportKeysAndValues) {
   EXPECT_EQ(scalarText(Json(2.5)), QStringLiteral("2.5"));
 }
 
+// A report's keys as staff read them: the common ones in the page's language, abbreviations in any other
+// key written as they are written, and what is left humanized as before.
+TEST(ImeiCheckerTexts, ReportKeysReadAsWordsInBothLanguages) {
+  const struct {
+    const char *key, *en, *bn;
+  } cases[] = {
+      {"imei", "IMEI", "আইএমইআই"},
+      {"IMEI", "IMEI", "আইএমইআই"},
+      {"sim_lock", "SIM lock", "সিম লক"},
+      {"sim-lock", "SIM lock", "সিম লক"},
+      {"icloud_lock", "iCloud lock", "আইক্লাউড লক"},
+      {"blacklist_status", "Blacklist status", "ব্ল্যাকলিস্ট স্ট্যাটাস"},
+      {"model", "Model", "মডেল"},
+      {"gsma_blacklist_imei_2", "GSMA blacklist IMEI 2", "GSMA blacklist IMEI 2"},
+      {"mdm_lock", "MDM lock", "MDM lock"},
+      {"simlocked_carrier_id", "Simlocked carrier ID", "Simlocked carrier ID"},
+      {"sold_to", "Sold to", "Sold to"},
+      {"__", "__", "__"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(reportKeyLabel(QString::fromUtf8(c.key), false), QString::fromUtf8(c.en));
+    EXPECT_EQ(reportKeyLabel(QString::fromUtf8(c.key), true), QString::fromUtf8(c.bn));
+  }
+}
+
 TEST(ImeiCheckerTexts, ProviderMarkupBecomesColouredRunsOfPlainText) {
   EXPECT_FALSE(looksLikeProviderHtml(QStringLiteral("<b>bold</b> only")));
   EXPECT_TRUE(looksLikeProviderHtml(QStringLiteral("a<BR>b")));

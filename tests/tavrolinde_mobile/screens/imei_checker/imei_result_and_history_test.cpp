@@ -88,7 +88,7 @@ TEST(ImeiResultTreeTest, KeysValuesNestingAndProviderLines) {
                     {"carrier", {{"locked", false}, {"network", {{"name", "T-Mobile"}}}}},
                     {"notes", "a<br><br/>b<BR>c"},
                     {"bold", "<b>only</b>"}};
-  auto *tree = rig.show([&](QWidget *parent) { return new ImeiResultTree(report, 0, parent); }, {600, 600});
+  auto *tree = rig.show([&](QWidget *parent) { return new ImeiResultTree(report, 0, false, parent); }, {600, 600});
   const QList<ImeiResultTree::Entry> entries = tree->entries();
   QStringList keys;
   QStringList values;
@@ -163,7 +163,7 @@ TEST(ImeiResultTreeTest, TextsTakeTheSizeAndPixelsOfWrappedLabels) {
     ImeiResultTree *tree = nullptr;
     auto *page = rig.show([&](QWidget *parent) {
       auto *host = new QWidget(parent);
-      tree = new ImeiResultTree(report, 0, host);
+      tree = new ImeiResultTree(report, 0, false, host);
       tree->setGeometry(0, 0, 420, tree->heightForWidth(420));
       return host;
     }, {600, 900}, false, brightness);

@@ -238,18 +238,56 @@ TEST(VehicleTestDrives, TheUpcomingRefreshSendsNoStatusAndStoresEveryStatus) {
   EXPECT_FALSE(rig.lastRequest(QStringLiteral("GET"), kDrivesPath).query.hasQueryItem(QStringLiteral("status")));
   EXPECT_EQ(rowIds(rig), (QStringList{"tdb_up"}));
   EXPECT_EQ(rig.drives()->listByStatus(QStringLiteral("cancelled")).size(), 1);
-  // The cancelled tab asks for its status and already holds the row; without its unit or lead it shows the
-  // unit id and no lead line.
+  // The cancelled tab asks for its status and already holds the row; with its unit known neither here nor
+  // to the server it says so, never its id, and shows no lead line.
   rig.server.route(QStringLiteral("GET"), kDrivesPath, refusedAnswer(500, "server_error", "Boom"));
   rig.click(QStringLiteral("vehicle-test-drive-tab-cancelled"));
   ASSERT_TRUE(rig.drivesIdle());
   EXPECT_EQ(rig.lastRequest(QStringLiteral("GET"), kDrivesPath).query.queryItemValue(QStringLiteral("status")), QStringLiteral("cancelled"));
   QWidget *row = rig.visible(QStringLiteral("vehicle-test-drive-tdb_gone"));
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->findChild<LineCappedLabel *>(QStringLiteral("vehicle-test-drive-unit"))->text(), QStringLiteral("veh_unknown"));
+  EXPECT_EQ(row->findChild<LineCappedLabel *>(QStringLiteral("vehicle-test-drive-unit"))->text(), QStringLiteral("Unknown vehicle"));
   EXPECT_EQ(rig.lineOf(row, "vehicle-test-drive-lead"), QStringLiteral("<none>"));
   // The failed refresh said nothing.
   EXPECT_EQ(rig.snackText(), QString());
+}
+
+// The page opened before the stock list was ever read: the drives' units are fetched into the mirror and
+// each row is titled by model and chassis; until they arrive it says the vehicle is loading, never its id.
+TEST(VehicleTestDrives, OnFirstOpenTheTitleWaitsForTheVehiclesNameNeverShowingItsId) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    PipelineRig rig;
+    rig.addProduct(QStringLiteral("prd_fz"), QStringLiteral("Yamaha FZS V3"));
+    rig.server.route(QStringLiteral("GET"), kDrivesPath,
+                     dataAnswer(Json{{"items", Json::array({serverDrive(QStringLiteral("tdb_fz"), "requested", kNow.addDays(1),
+                                                                        Json{{"vehicle_unit_id", "veh_demo_fz"}})})}}));
+    // The unit is on the list's second page.
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/vehicles/units"), [](const test::LoopbackHttpRequest &request) {
+      if (request.query.queryItemValue(QStringLiteral("cursor")) == QLatin1String("p2")) {
+        return dataAnswer(Json{{"items", Json::array({serverUnit(QStringLiteral("veh_demo_fz"), 3,
+                                                                 Json{{"product_id", "prd_fz"}, {"vin_chassis", "ME1RG0744K0012345"}, {"vehicle_class", "motorbike"}})})}});
+      }
+      return dataAnswer(Json{{"items", Json::array({serverUnit(QStringLiteral("veh_other"), 2)})}, {"next_cursor", "p2"}});
+    });
+    ASSERT_FALSE(rig.units()->findById(QStringLiteral("veh_demo_fz")));
+    rig.openDrives(bengali);
+    QStringList titles;
+    ASSERT_TRUE(rig.settleUntil([&] {
+      if (QWidget *row = rig.visible(QStringLiteral("vehicle-test-drive-tdb_fz"))) {
+        const QString title = row->findChild<LineCappedLabel *>(QStringLiteral("vehicle-test-drive-unit"))->text();
+        if (titles.isEmpty() || titles.last() != title) titles.append(title);
+      }
+      return !titles.isEmpty() && titles.last().startsWith(QStringLiteral("Yamaha"));
+    })) << titles.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(titles.last(), QStringLiteral("Yamaha FZS V3 · ME1RG0744K0012345"));
+    for (const QString &title : titles) EXPECT_FALSE(title.contains(QStringLiteral("veh_"))) << title.toStdString();
+    if (titles.size() > 1) {
+      EXPECT_EQ(titles.first(), bengali ? QStringLiteral("গাড়ির তথ্য আসছে…") : QStringLiteral("Loading vehicle…"));
+    }
+    EXPECT_TRUE(rig.units()->findById(QStringLiteral("veh_demo_fz"))) << "kept in the mirror";
+    EXPECT_EQ(rig.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/vehicles/units")), 2);
+  }
 }
 
 TEST(VehicleTestDrives, AFetchedDriveWaitsForTheQueuedChangeAndAFailingWriteSaysSo) {

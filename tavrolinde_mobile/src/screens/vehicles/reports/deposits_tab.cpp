@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/deposits_tab_p.h"
 
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -50,6 +51,7 @@ int VehicleDepositsTab::lapsedCount() const {
 
 QCoro::Task<PagedReportTab::PageAnswer> VehicleDepositsTab::fetchPage(std::shared_ptr<VehicleReports> client,
                                                                      std::optional<QString> cursor) {
+  ProviderContainer &container = container_;
   auto result = co_await client->depositsHeld(VehicleReports::kPageSize, std::move(cursor));
   PageAnswer answer;
   if (result.isErr()) {
@@ -57,6 +59,11 @@ QCoro::Task<PagedReportTab::PageAnswer> VehicleDepositsTab::fetchPage(std::share
     co_return answer;
   }
   auto report = std::make_shared<VehicleDepositsHeldReportDto>(std::move(result.value()));
+  // Each booking names its vehicle, which the report gives by id only: units not on the device yet are
+  // fetched first.
+  QStringList unitIds;
+  for (const VehicleDepositHeldRowDto &row : report->items) unitIds.append(row.vehicleUnitId);
+  co_await mirrorMissingVehicleUnits(container, unitIds);
   answer.nextCursor = report->nextCursor;
   answer.take = [this, report] {
     rows_.append(report->items);
@@ -71,7 +78,12 @@ ReportListRowSetup VehicleDepositsTab::rowSetup(int index) const {
   const bool bn = bn_;
   ReportListRowSetup setup;
   setup.title = row.buyerName;
-  setup.subtitle = vehicleHoldSubtitle(row, bn);
+  // The vehicle the deposit holds, before the buyer's phone and the hold.
+  const QString vehicle = vehicleUnitLabel(container_, row.vehicleUnitId)
+                              .value_or(trEnBn(bn, QStringLiteral("Unknown vehicle"), QStringLiteral("অজানা গাড়ি")));
+  const QString hold = vehicleHoldSubtitle(row, bn);
+  setup.subtitle = hold.isEmpty() ? vehicle : vehicle + QStringLiteral(" · ") + hold;
+  setup.open = unitOpener(row.vehicleUnitId);
   setup.value = reportMoney(row.depositPaisa, bn);
   if (!row.holdUntil) {
     setup.valueCaption = trEnBn(bn, QStringLiteral("No expiry"), QStringLiteral("মেয়াদ নেই"));

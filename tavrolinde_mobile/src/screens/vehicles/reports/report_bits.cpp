@@ -313,6 +313,11 @@ void VehicleReportTab::retranslate() {
   restoreScrollPlace(scrollAreaOf(body_), place);
 }
 
+std::function<void()> VehicleReportTab::unitOpener(const QString &unitId) const {
+  if (!openUnit_ || unitId.isEmpty()) return {};
+  return [open = openUnit_, unitId] { open(unitId); };
+}
+
 void VehicleReportTab::setBody(QWidget *body) {
   if (body_) {
     body_->hide();

@@ -92,6 +92,8 @@ class VehicleReportTab : public QWidget {
   // Shows what the tab holds again in the language now in force, where its body was scrolled; nothing is
   // asked of the server.
   void retranslate();
+  // How a row that names a vehicle opens its page (the page's router); rows open nothing without it.
+  void setUnitOpener(std::function<void(const QString &unitId)> open) { openUnit_ = std::move(open); }
 
  protected:
   VehicleReportTab(ProviderContainer &container, const QString &name, QWidget *parent);
@@ -109,8 +111,12 @@ class VehicleReportTab : public QWidget {
   qint64 nowMillis() const;
   std::shared_ptr<VehicleReports> reportsClient() const;
 
+  // What a tap on the row of the vehicle `unitId` runs: its page opened; none without an opener or an id.
+  std::function<void()> unitOpener(const QString &unitId) const;
+
   ProviderContainer &container_;
   bool bn_ = false;
+  std::function<void(const QString &unitId)> openUnit_;
 
  private:
   QVBoxLayout *outer_;

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab_p.h"
 
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -72,6 +73,7 @@ VehicleStockAgingTab::VehicleStockAgingTab(ProviderContainer &container, QWidget
 
 QCoro::Task<PagedReportTab::PageAnswer> VehicleStockAgingTab::fetchPage(std::shared_ptr<VehicleReports> client,
                                                                        std::optional<QString> cursor) {
+  ProviderContainer &container = container_;
   auto result = co_await client->stockAging(std::move(cursor));
   PageAnswer answer;
   if (result.isErr()) {
@@ -79,6 +81,11 @@ QCoro::Task<PagedReportTab::PageAnswer> VehicleStockAgingTab::fetchPage(std::sha
     co_return answer;
   }
   auto report = std::make_shared<VehicleStockAgingReportDto>(std::move(result.value()));
+  // The rows are named by their model, which the report does not carry: units not on the device yet are
+  // fetched first.
+  QStringList unitIds;
+  for (const VehicleStockAgingUnitDto &unit : report->items) unitIds.append(unit.id);
+  co_await mirrorMissingVehicleUnits(container, unitIds);
   answer.nextCursor = report->nextCursor;
   answer.take = [this, report] {
     units_.append(report->items);
@@ -94,18 +101,24 @@ ReportListRowSetup VehicleStockAgingTab::rowSetup(int index) const {
   const VehicleStockAgingUnitDto &unit = units_.at(index);
   const bool bn = bn_;
   ReportListRowSetup setup;
-  if (unit.registrationNo) {
-    setup.title = *unit.registrationNo;
+  // The vehicle as its page names it (model · chassis); without the model, the numbers the report carries.
+  const std::optional<QString> label = vehicleUnitLabel(container_, unit.id);
+  if (label) {
+    setup.title = *label;
   } else if (unit.vinChassis) {
     setup.title = *unit.vinChassis;
+  } else if (unit.registrationNo) {
+    setup.title = *unit.registrationNo;
   } else {
     setup.title = trEnBn(bn, QStringLiteral("Unknown vehicle"), QStringLiteral("অজানা গাড়ি"));
   }
-  const QString vehicleClass = unit.vehicleClass == QLatin1String("motorbike") ? trEnBn(bn, QStringLiteral("Motorbike"), QStringLiteral("মোটরসাইকেল"))
-                                                                               : trEnBn(bn, QStringLiteral("Car"), QStringLiteral("গাড়ি"));
+  QStringList line{unit.vehicleClass == QLatin1String("motorbike") ? trEnBn(bn, QStringLiteral("Motorbike"), QStringLiteral("মোটরসাইকেল"))
+                                                                   : trEnBn(bn, QStringLiteral("Car"), QStringLiteral("গাড়ি"))};
+  if (unit.registrationNo && !unit.registrationNo->isEmpty() && *unit.registrationNo != setup.title) line.append(*unit.registrationNo);
   const QString days = QString::number(unit.daysInStock);
-  setup.subtitle = bn ? vehicleClass + QStringLiteral(" · ") + days + QStringLiteral(" দিন মজুদে")
-                      : vehicleClass + QStringLiteral(" · ") + days + QStringLiteral("d in stock");
+  line.append(bn ? days + QStringLiteral(" দিন মজুদে") : days + QStringLiteral("d in stock"));
+  setup.subtitle = line.join(QStringLiteral(" · "));
+  setup.open = unitOpener(unit.id);
   setup.value = reportMoney(unit.pricePaisa, bn);
   setup.valueCaption = vehicleStockBucketLabel(unit.bucket, bn);
   if (unit.bucket == QLatin1String("90+")) setup.tone = ColorToken::danger;

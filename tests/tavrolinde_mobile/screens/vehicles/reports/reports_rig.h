@@ -72,7 +72,7 @@ class ReportsRig : public test::ScreenRig, public test::TestWorld {
       signIn(workspace, user);
     }
     std::vector<Route> routes;
-    for (const char *pattern : {"/home/vehicles", "/home/vehicles/reports"}) {
+    for (const char *pattern : {"/home/vehicles", "/home/vehicles/reports", "/home/vehicles/:id"}) {
       Route route;
       route.pattern = QString::fromLatin1(pattern);
       route.name = route.pattern;

@@ -14,6 +14,8 @@
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/support/find_named.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace tavro::vehicle_reports_test {
@@ -505,14 +507,71 @@ TEST(VehicleDepositsReport, CaptionsTonesAndTheLapsedCountOfLoadedRows) {
   const ReportListRowSetup today = row(rig, QStringLiteral("vehicle-deposits-tab"), 0)->setup();
   EXPECT_EQ(today.valueCaption, QStringLiteral("expires today"));
   EXPECT_EQ(today.tone, std::nullopt);
-  EXPECT_EQ(today.subtitle, QStringLiteral("017 · held until Dec 14, 2026"));
+  EXPECT_EQ(today.subtitle, QStringLiteral("Unknown vehicle · 017 · held until Dec 14, 2026"));
   const ReportListRowSetup yesterday = row(rig, QStringLiteral("vehicle-deposits-tab"), 1)->setup();
   EXPECT_EQ(yesterday.valueCaption, QStringLiteral("1 day overdue"));
   EXPECT_EQ(yesterday.tone, std::optional(ColorToken::danger));
   const ReportListRowSetup open = row(rig, QStringLiteral("vehicle-deposits-tab"), 2)->setup();
   EXPECT_EQ(open.valueCaption, QStringLiteral("No expiry"));
-  EXPECT_EQ(open.subtitle, QStringLiteral("019"));
+  EXPECT_EQ(open.subtitle, QStringLiteral("Unknown vehicle · 019"));
   EXPECT_EQ(tab->lapsedCount(), 1);
+}
+
+// --- Rows that name a vehicle -------------------------------------------------------------------------------
+
+// The reports give a vehicle by its id and numbers only: each row names it by model and chassis, as its page
+// does, from the device's mirror (filled from the server's list when the stock list was never read), and a
+// tap or Enter opens the vehicle's page.
+TEST(VehicleReportRows, StockAgeingAndDepositRowsNameTheVehicleAndOpenItsPage) {
+  ReportsRig rig;
+  rig.database->connection().execute(
+      QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, pack_size, inventory_mode, updated_at)"
+                     " VALUES ('prd_fz', 'SKU-FZ', 'Yamaha FZS V3', 0, 0, 1, 'serialized', '2026-01-01T00:00:00.000Z')"));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/vehicles/units"),
+                   okData(Json{{"items", Json::array({Json{{"id", "veh_demo_fz"}, {"product_id", "prd_fz"}, {"vin_chassis", "ME1RG0744K0012345"},
+                                                          {"vehicle_class", "motorbike"}, {"status", "booked"}},
+                                                     Json{{"id", "veh_chassis_only"}, {"vin_chassis", "NZE161-3012345"}}})}}));
+  rig.server.route(QStringLiteral("GET"), kStockAging,
+                   okData(Json{{"buckets", {{"0-30", 1}}},
+                               {"items", Json::array({agingUnit(1, {{"id", "veh_demo_fz"}, {"vin_chassis", "ME1RG0744K0012345"},
+                                                                    {"vehicle_class", "motorbike"}, {"bucket", "0-30"}, {"days_in_stock", 12}}),
+                                                      agingUnit(2, {{"id", "veh_chassis_only"}}), agingUnit(3, {{"id", "veh_gone"}})})}}));
+  rig.server.route(QStringLiteral("GET"), kDeposits,
+                   okData(Json{{"total_deposit_paisa", 5000000}, {"count", 1},
+                               {"items", Json::array({Json{{"id", "bk_1"}, {"vehicle_unit_id", "veh_demo_fz"}, {"buyer_name", "Karim"},
+                                                          {"buyer_phone", "01711000000"}, {"deposit_paisa", 5000000}, {"hold_until", ""}}})}}));
+  rig.server.route(QStringLiteral("GET"), kSummary, okData(summaryData(30)));
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    rig.closeWindow();
+    rig.router->go(QStringLiteral("/home/vehicles/reports"));
+    rig.showReports(bengali);
+    rig.openTab<VehicleStockAgingTab>(QStringLiteral("vehicle-reports-tab-stock-aging"));
+    ASSERT_TRUE(rig.settleUntil([&] { return row(rig, QStringLiteral("vehicle-stock-aging-tab"), 2); }));
+    const ReportListRowSetup fz = row(rig, QStringLiteral("vehicle-stock-aging-tab"), 0)->setup();
+    EXPECT_EQ(fz.title, QStringLiteral("Yamaha FZS V3 · ME1RG0744K0012345"));
+    EXPECT_EQ(fz.subtitle, bengali ? QStringLiteral("মোটরসাইকেল · DHAKA METRO GA 1 · 12 দিন মজুদে")
+                                   : QStringLiteral("Motorbike · DHAKA METRO GA 1 · 12d in stock"));
+    EXPECT_EQ(row(rig, QStringLiteral("vehicle-stock-aging-tab"), 1)->setup().title, QStringLiteral("NZE161-3012345"));
+    // A unit the server does not list: the numbers the report carries.
+    EXPECT_EQ(row(rig, QStringLiteral("vehicle-stock-aging-tab"), 2)->setup().title, QStringLiteral("DHAKA METRO GA 3"));
+    rig.click(QStringLiteral("vehicle-stock-aging-tab-row-0"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles/veh_demo_fz"); }))
+        << rig.router->location().toStdString();
+    rig.router->go(QStringLiteral("/home/vehicles/reports"));
+
+    rig.openTab<VehicleDepositsTab>(QStringLiteral("vehicle-reports-tab-deposits"));
+    ASSERT_TRUE(rig.settleUntil([&] { return row(rig, QStringLiteral("vehicle-deposits-tab"), 0); }));
+    ReportListRow *deposit = row(rig, QStringLiteral("vehicle-deposits-tab"), 0);
+    EXPECT_EQ(deposit->setup().title, QStringLiteral("Karim"));
+    EXPECT_EQ(deposit->setup().subtitle, QStringLiteral("Yamaha FZS V3 · ME1RG0744K0012345 · 01711000000"));
+    deposit->setFocus();
+    QTest::keyClick(deposit, Qt::Key_Return);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/vehicles/veh_demo_fz"); }))
+        << rig.router->location().toStdString();
+  }
+  // Once per stock-ageing load, for the unit the server did not list; the deposits read the mirror.
+  EXPECT_EQ(rig.requestsTo(QStringLiteral("/api/vehicles/units")), 2);
 }
 
 // --- Lead conversion ---------------------------------------------------------------------------------------
