@@ -113,7 +113,8 @@ SqliteDatabase &HeldCartsRepository::db() const {
   return database_->connection();
 }
 
-qint64 HeldCartsRepository::hold(const Cart &cart, const QList<Payment> &payments, qint64 droppedDiscountMinor) {
+qint64 HeldCartsRepository::hold(const Cart &cart, const QList<Payment> &payments, qint64 droppedDiscountMinor,
+                                 const std::optional<Json> &discount) {
   Json lines = Json::array();
   // A weighed line priced by its scale label keeps the label's amount in its stored form.
   for (const CartLine &line : cart.lines) lines.push_back(line.toJson());
@@ -125,9 +126,11 @@ qint64 HeldCartsRepository::hold(const Cart &cart, const QList<Payment> &payment
   }
   std::optional<qint64> dropped;
   if (droppedDiscountMinor > 0) dropped = droppedDiscountMinor;
+  std::optional<QString> discountJson;
+  if (discount && discount->is_object()) discountJson = dumpJson(*discount);
   db().execute(QStringLiteral("INSERT INTO held_carts (workspace_id, lines_json, payments_json, customer_id, label,"
-                              " created_at, dropped_discount_minor) VALUES (?, ?, ?, ?, NULL, ?, ?)"),
-               workspaceId_, dumpJson(lines), paymentsJson, cart.customerId, isoUtcNow(clock_), dropped);
+                              " created_at, dropped_discount_minor, discount_json) VALUES (?, ?, ?, ?, NULL, ?, ?, ?)"),
+               workspaceId_, dumpJson(lines), paymentsJson, cart.customerId, isoUtcNow(clock_), dropped, discountJson);
   return db().lastInsertId();
 }
 
@@ -158,7 +161,7 @@ std::optional<HeldCartRestore> HeldCartsRepository::restore(qint64 heldId, const
                                                             const BatchLookup &batchLookup) {
   using namespace held_carts_detail;
   const std::optional<SqlRow> row =
-      db().queryOne(QStringLiteral("SELECT lines_json, payments_json, customer_id, dropped_discount_minor FROM held_carts"
+      db().queryOne(QStringLiteral("SELECT lines_json, payments_json, customer_id, dropped_discount_minor, discount_json FROM held_carts"
                                    " WHERE held_id = ? AND workspace_id = ? LIMIT 1"),
                     heldId, workspaceId_);
   if (!row) return std::nullopt;
@@ -214,6 +217,10 @@ std::optional<HeldCartRestore> HeldCartsRepository::restore(qint64 heldId, const
     restored.payments = decodePayments(heldTextColumn(row->value(QStringLiteral("payments_json"))));
     const SqlValue dropped = row->value(QStringLiteral("dropped_discount_minor"));
     if (dropped.type() == SqlType::Integer) restored.droppedDiscountMinor = std::max<qint64>(0, dropped.asInt());
+    if (const std::optional<QString> discount = heldTextColumn(row->value(QStringLiteral("discount_json")))) {
+      // A discount that cannot be read is given up and told, as one never held; the lines still come back.
+      if (std::optional<Json> parsed = parseJson(*discount); parsed && parsed->is_object()) restored.discount = std::move(*parsed);
+    }
   } catch (...) {
     // A held cart that cannot be rebuilt would fail the same way on every try: drop it, and the caller
     // refreshes the list.

@@ -69,8 +69,11 @@ struct HeldCartRestore {
   // returned, written off, held back as a draft, or gone from the device): the line stays in the cart,
   // flagged, for the cashier to remove or replace.
   QStringList unitsNotInStock;
-  // The flat cart discount given up when the cart was held; 0 for none.
+  // The cart discount's amount when the cart was held; 0 for none. It is given up unless the discount
+  // itself comes back (below).
   qint64 droppedDiscountMinor = 0;
+  // The cart discount held with the cart, in the form the caller gave it; none for none.
+  std::optional<Json> discount;
 
   bool operator==(const HeldCartRestore &other) const = default;
 };
@@ -91,9 +94,11 @@ class HeldCartsRepository {
   const QString &workspaceId() const { return workspaceId_; }
 
   // Parks the cart: its lines, its tenders (NULL when there are none) and its customer, with no label and
-  // the time of holding. The cart discount is not kept. Gives the new held id. Store errors throw.
-  // `droppedDiscountMinor`: the flat cart discount the held cart gives up (it is not kept with the lines).
-  qint64 hold(const Cart &cart, const QList<Payment> &payments = {}, qint64 droppedDiscountMinor = 0);
+  // the time of holding. Gives the new held id. Store errors throw.
+  // `droppedDiscountMinor`: the cart discount's amount, told if the discount cannot come back;
+  // `discount`: the cart discount itself (its terms and its approver, never a PIN), kept with the cart.
+  qint64 hold(const Cart &cart, const QList<Payment> &payments = {}, qint64 droppedDiscountMinor = 0,
+              const std::optional<Json> &discount = std::nullopt);
 
   // The workspace's newest 50 held carts (same time: higher held id first), each with its line count and
   // total read from the stored lines. Lines that cannot be read count as none; a stored time that cannot

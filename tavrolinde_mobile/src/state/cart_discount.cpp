@@ -137,6 +137,33 @@ Json CartDiscount::toJson() const {
   return j;
 }
 
+std::optional<CartDiscount> cartDiscountFromJson(const Json &json) {
+  if (!json.is_object()) return std::nullopt;
+  const std::optional<QString> kind = readString(json, "kind");
+  const std::optional<qint64> value = readWholeNumber(json, "value");
+  if (!kind || (*kind != QLatin1String("percent") && *kind != QLatin1String("fixed")) || !value || *value < 1) {
+    return std::nullopt;
+  }
+  CartDiscount discount;
+  discount.kind = *kind == QLatin1String("percent") ? CartDiscountKind::percent : CartDiscountKind::fixed;
+  discount.value = *value;
+  const QString scope = readString(json, "scope").value_or(QStringLiteral("cart"));
+  if (scope.startsWith(QLatin1String("line:"))) {
+    bool ok = false;
+    const qsizetype index = scope.mid(5).toLongLong(&ok);
+    if (!ok || index < 0) return std::nullopt;
+    discount.scope = LineScope{index};
+  } else if (scope != QLatin1String("cart")) {
+    return std::nullopt;
+  }
+  discount.appliedBy = readString(json, "applied_by").value_or(QString());
+  discount.overrideLogged = readBool(json, "override_logged").value_or(false);
+  discount.reason = readString(json, "reason");
+  discount.managerPinHash = readString(json, "manager_pin_hash");
+  discount.managerUserId = readString(json, "manager_user_id");
+  return discount;
+}
+
 qint64 discountAppliedBps(qint64 amountPaisa, qint64 subtotalPaisa) {
   if (amountPaisa < 1) return 0;
   if (subtotalPaisa <= 0) return qint64{1} << 30;

@@ -70,6 +70,9 @@ struct CartDiscount {
   bool operator==(const CartDiscount &) const = default;
 };
 
+// A discount back from its `toJson` form; none for a form that does not name a kind and a positive value.
+std::optional<CartDiscount> cartDiscountFromJson(const Json &json);
+
 // The manager PIN as typed and the manager's id, kept in memory for the checkout only.
 struct DiscountOverrideCreds {
   QString managerPin;

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <QHash>
@@ -23,6 +24,11 @@ qint64 neededBaseUnits(const CartLine &line) {
   if (line.qtyMilli) return std::max<qint64>(0, *line.qtyMilli);
   return line.qty * baseUnitsPerSoldUnit(line);
 }
+
+// The manager's PIN of a held cart's approved discount, by held id. It is kept in memory only, never with
+// the held cart: a cart held before the program was closed comes back without its approved discount.
+const StateProvider<QHash<qint64, DiscountOverrideCreds>> heldDiscountApprovalsProvider{
+    QStringLiteral("heldDiscountApprovalsProvider"), [](Ref &) { return QHash<qint64, DiscountOverrideCreds>{}; }};
 
 }  // namespace held_carts_detail
 
@@ -49,9 +55,28 @@ void HeldCartsNotifier::refresh() { setState(repository_->list()); }
 std::optional<qint64> HeldCartsController::holdCurrent() {
   PosCartNotifier &cart = container_.notifier(posCartProvider);
   if (cart.state().lines.isEmpty()) return std::nullopt;
-  // The flat cart discount is not held with the lines: it is given up here and the restore says so.
+  // The cart discount is held with the lines, its approval with it; what cannot come back is told at the restore.
+  const std::optional<CartDiscount> discount = container_.read(cartDiscountProvider).discount;
+  const std::optional<DiscountOverrideCreds> creds = container_.read(posDiscountOverrideCredsProvider);
+  std::optional<Json> discountJson;
+  if (discount) {
+    discountJson = discount->toJson();
+    // The attestation is made again from the PIN at the restore; no form of the PIN is stored.
+    discountJson->erase("manager_pin_hash");
+  }
+  qint64 amount = cart.state().discountAmount().minor();
+  if (discount) {
+    QList<qint64> lineTotals;
+    for (const CartLine &line : cart.state().lines) lineTotals.append(line.lineTotal().minor());
+    amount = discount->appliedAmountPaisa(lineTotals);
+  }
   const qint64 heldId = container_.read(heldCartsRepositoryProvider)
-                            ->hold(cart.state(), container_.read(posPaymentsProvider), cart.state().discountAmount().minor());
+                            ->hold(cart.state(), container_.read(posPaymentsProvider), amount, discountJson);
+  if (discount && discount->overrideLogged && creds) {
+    QHash<qint64, DiscountOverrideCreds> approvals = container_.read(heldDiscountApprovalsProvider);
+    approvals.insert(heldId, *creds);
+    container_.set(heldDiscountApprovalsProvider, approvals);
+  }
   cart.clear();
   container_.notifier(posPaymentsProvider).clear();
   container_.notifier(cartDiscountProvider).clear();
@@ -94,7 +119,25 @@ QStringList HeldCartsController::restore(qint64 heldId) {
       break;
     }
   }
+  QHash<qint64, DiscountOverrideCreds> approvals = container_.read(heldDiscountApprovalsProvider);
+  const std::optional<DiscountOverrideCreds> approval =
+      approvals.contains(heldId) ? std::optional<DiscountOverrideCreds>(approvals.take(heldId)) : std::nullopt;
+  container_.set(heldDiscountApprovalsProvider, approvals);
+  // The discount comes back on the very lines it was given on, and one above the cap only with its approval.
+  std::optional<CartDiscount> discount;
+  if (restored->discount && restored->unrestoredLines.isEmpty()) discount = cartDiscountFromJson(*restored->discount);
+  if (discount && discount->overrideLogged) {
+    if (approval && !approval->managerPin.isEmpty() && !approval->managerUserId.isEmpty()) {
+      discount->managerPinHash = pinAttestationHash(approval->managerUserId, approval->managerPin);
+    } else {
+      discount.reset();
+    }
+  }
   container_.notifier(posCartProvider).hydrateFromDraft(restored->cart);
+  if (discount) {
+    container_.notifier(cartDiscountProvider).setDiscount(*discount);
+    if (discount->overrideLogged) container_.set(posDiscountOverrideCredsProvider, approval);
+  }
   PaymentsNotifier &payments = container_.notifier(posPaymentsProvider);
   payments.clear();
   for (const Payment &payment : restored->payments) payments.add(payment);
@@ -106,13 +149,15 @@ QStringList HeldCartsController::restore(qint64 heldId) {
     shortfall.droppedLines.append(RestoreShortfall::DroppedLine{line.name, line.batchNo, line.qty});
   }
   shortfall.unitsNotInStock = restored->unitsNotInStock;
-  shortfall.droppedCartDiscountMinor = restored->droppedDiscountMinor;
+  shortfall.droppedCartDiscountMinor = discount ? 0 : restored->droppedDiscountMinor;
   container_.set(posRestoreShortfallProvider, shortfall);
   return staleBatchIds;
 }
 
 void HeldCartsController::remove(qint64 heldId) {
   container_.read(heldCartsRepositoryProvider)->remove(heldId);
+  QHash<qint64, DiscountOverrideCreds> approvals = container_.read(heldDiscountApprovalsProvider);
+  if (approvals.remove(heldId) > 0) container_.set(heldDiscountApprovalsProvider, approvals);
   container_.notifier(heldCartsProvider).refresh();
 }
 

@@ -1,6 +1,7 @@
-// Parked sales. Holding stores the cart and its tenders on the device and resets the till; restoring
-// parks the sale on the till first, brings the held one back without its discounts, and tells the cashier
-// which lines their batches can no longer fill and which held goods could not come back at all.
+// Parked sales. Holding stores the cart, its tenders and its cart discount on the device and resets the
+// till; restoring parks the sale on the till first, brings the held one back with its cart discount (one
+// above the cashier's cap with its manager's approval, which lives in memory only), and tells the cashier
+// which lines their batches can no longer fill, which held goods could not come back and a discount given up.
 #pragma once
 
 #include "tavrolinde_mobile/src/db/held_carts_repository.h"

@@ -26,7 +26,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -62,6 +64,10 @@ SidebarHeaderTexts sidebarHeaderTexts(ProviderContainer &container, bool bengali
 
 namespace workspace_header_detail {
 
+// What the wide form's box takes beside its words: its margins and border, the avatar, the unfold icon and
+// the gaps between them.
+constexpr int kWideChrome = 8 + 8 + 2 + 36 + 10 + 10 + 16;
+
 QLabel *avatar(const QString &initial, int size, QWidget *parent) {
   auto *label = new QLabel(initial, parent);
   label->setObjectName(QStringLiteral("sidebar-workspace-avatar"));
@@ -82,6 +88,29 @@ OneLineLabel *oneLine(const QString &text, const QFont &font, ColorToken color, 
   auto *label = new OneLineLabel(text, font, color, parent);
   label->setFixedHeight(QFontMetrics(font).height());
   return label;
+}
+
+// The text broken at word boundaries into lines of at most `width`, at most `maxLines` of them (the last one
+// cut with an ellipsis when more would follow). A width not known yet gives the text as one line.
+QStringList wrappedLines(const QString &text, const QFont &font, int width, int maxLines) {
+  if (width <= 0 || QFontMetrics(font).horizontalAdvance(text) <= width) return {text};
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QStringList lines;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  if (lines.size() > maxLines) {
+    QStringList kept = lines.mid(0, maxLines - 1);
+    kept << lines.mid(maxLines - 1).join(QLatin1Char(' '));  // the rest, cut at the width when painted
+    return kept;
+  }
+  return lines;
 }
 
 QPushButton *menuEntry(QFrame *menu, const QString &key, const QString &icon, const QString &text, bool danger = false) {
@@ -187,8 +216,15 @@ SidebarWorkspaceHeader::SidebarWorkspaceHeader(ProviderContainer &container, Rou
 
 SidebarWorkspaceHeader::~SidebarWorkspaceHeader() { delete menu_.data(); }
 
+void SidebarWorkspaceHeader::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (collapsed_ || width() == builtForWidth_) return;
+  rebuild();
+}
+
 void SidebarWorkspaceHeader::rebuild() {
   using namespace workspace_header_detail;
+  builtForWidth_ = width();
   delete anchor_;
   const SidebarHeaderTexts texts = sidebarHeaderTexts(container_, isBengaliContext(this));
   anchor_ = new QPushButton(this);
@@ -215,13 +251,26 @@ void SidebarWorkspaceHeader::rebuild() {
     QFont brandFont = kitFont(kitTextTheme().labelSmall);
     brandFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     column->addWidget(oneLine(texts.brand.toUpper(), brandFont, ColorToken::fgSubtle, anchor_));
-    auto *title = oneLine(texts.title, kitFont(kitTextTheme().titleSmall, QFont::DemiBold), ColorToken::fg, anchor_);
-    title->setObjectName(QStringLiteral("sidebar-workspace-title"));
-    column->addWidget(title);
+    // The shop's name and who is working are read whole: the name takes up to three lines, and the branch and
+    // the role each take a line of their own when they do not fit side by side.
+    const int textWidth = width() > 0 ? width() - kWideChrome : 0;
+    const QFont titleFont = kitFont(kitTextTheme().titleSmall, QFont::DemiBold);
+    const QStringList titleLines = wrappedLines(texts.title, titleFont, textWidth, 3);
+    for (qsizetype i = 0; i < titleLines.size(); ++i) {
+      auto *title = oneLine(titleLines[i], titleFont, ColorToken::fg, anchor_);
+      title->setObjectName(i == 0 ? QStringLiteral("sidebar-workspace-title") : QStringLiteral("sidebar-workspace-title-more"));
+      column->addWidget(title);
+    }
     if (!texts.subtitle.isEmpty()) {
-      auto *subtitle = oneLine(texts.subtitle, kitFont(kitTextTheme().bodySmall), ColorToken::fgMuted, anchor_);
-      subtitle->setObjectName(QStringLiteral("sidebar-workspace-subtitle"));
-      column->addWidget(subtitle);
+      const QFont subtitleFont = kitFont(kitTextTheme().bodySmall);
+      const QStringList lines = textWidth > 0 && QFontMetrics(subtitleFont).horizontalAdvance(texts.subtitle) > textWidth
+                                    ? texts.subtitle.split(QStringLiteral("  ·  "))
+                                    : QStringList{texts.subtitle};
+      for (qsizetype i = 0; i < lines.size(); ++i) {
+        auto *subtitle = oneLine(lines[i], subtitleFont, ColorToken::fgMuted, anchor_);
+        subtitle->setObjectName(i == 0 ? QStringLiteral("sidebar-workspace-subtitle") : QStringLiteral("sidebar-workspace-subtitle-more"));
+        column->addWidget(subtitle);
+      }
     }
     row->addLayout(column, 1);
     auto *unfold = new QLabel(anchor_);

@@ -27,6 +27,10 @@ class SidebarWorkspaceHeader final : public QWidget {
   void openMenu();
   void handle(WorkspaceMenuAction action);
 
+ protected:
+  // The wide form lays its words out for its width: it is built again once that width is known.
+  void resizeEvent(QResizeEvent *event) override;
+
  private:
   void rebuild();
 
@@ -34,6 +38,7 @@ class SidebarWorkspaceHeader final : public QWidget {
   QPointer<Router> router_;
   bool collapsed_;
   QPushButton *anchor_ = nullptr;
+  int builtForWidth_ = -1;
   QPointer<QFrame> menu_;
 };
 

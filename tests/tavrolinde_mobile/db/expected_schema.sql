@@ -436,7 +436,8 @@ CREATE TABLE held_carts (
   customer_id TEXT,
   label TEXT,
   created_at TEXT NOT NULL,
-  dropped_discount_minor INTEGER
+  dropped_discount_minor INTEGER,
+  discount_json TEXT
 );
 
 -- table opening_stock_drafts on opening_stock_drafts

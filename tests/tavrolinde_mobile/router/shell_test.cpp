@@ -28,6 +28,7 @@
 #include "tavrolinde_shared/src/tokens/preset.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/widgets/ambient_background.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
@@ -473,6 +474,71 @@ TEST(HomeShellChords, TheLandingPageHasTheFocusRightAfterSignIn) {
   QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(opened, 1);
   commandPaletteOpener() = nullptr;
+}
+
+// A dialog closing, a step or a printed result replacing the control the person was on: the focus goes
+// back to that control, else to the page's first field, never to the sidebar's menu button; the sidebar
+// still takes the focus the person gives it.
+TEST(HomeShellFocus, TheFocusGoesBackToThePageNotToTheSidebar) {
+  ShellFixture fixture;
+  fixture.window.activateWindow();
+  fixture.router().go(QStringLiteral("/home/reports"));
+  ASSERT_TRUE(test::processEventsUntil([&] { return fixture.shell() && fixture.shell()->isVisible(); }));
+  ShellFixture::settle();
+  QWidget *page = fixture.shell()->pages()->currentWidget();
+  ASSERT_NE(page, nullptr);
+  auto *field = new QLineEdit(page);
+  field->setObjectName(QStringLiteral("probe-field"));
+  auto *opener = new QPushButton(QStringLiteral("Print"), page);
+  opener->setObjectName(QStringLiteral("probe-opener"));
+  field->show();
+  opener->show();
+  QWidget *menu = fixture.find(QStringLiteral("sidebar-collapse-toggle"));
+  ASSERT_NE(menu, nullptr);
+  const auto onPage = [&] {
+    QWidget *focus = QApplication::focusWidget();
+    return focus && page->isAncestorOf(focus) && focus->isVisible();
+  };
+  const auto openDialog = [&] {
+    ModalOverlay *overlay = ModalOverlay::open(opener, ModalOverlay::Setup{});
+    auto *content = new QWidget();
+    auto *inside = new QLineEdit(content);
+    (new QVBoxLayout(content))->addWidget(inside);
+    overlay->setContent(content);
+    inside->setFocus(Qt::OtherFocusReason);
+    ShellFixture::settle();
+    EXPECT_EQ(QApplication::focusWidget(), inside);
+    return overlay;
+  };
+
+  // A closed dialog: back to the control that opened it.
+  opener->setFocus(Qt::OtherFocusReason);
+  openDialog()->closePanel();
+  ShellFixture::settle();
+  EXPECT_EQ(QApplication::focusWidget(), opener);
+
+  // The opener was replaced while the dialog was open (a printed result): the page's first field.
+  opener->setFocus(Qt::OtherFocusReason);
+  ModalOverlay *overlay = openDialog();
+  opener->hide();
+  overlay->closePanel();
+  ShellFixture::settle();
+  EXPECT_TRUE(onPage()) << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+  EXPECT_NE(QApplication::focusWidget(), menu);
+
+  // A wizard step hides the control that held the focus.
+  opener->show();
+  opener->setFocus(Qt::OtherFocusReason);
+  opener->hide();
+  ShellFixture::settle();
+  EXPECT_TRUE(onPage());
+  EXPECT_NE(QApplication::focusWidget(), menu);
+
+  // Tab or a click into the sidebar from a visible field stays there.
+  field->setFocus(Qt::OtherFocusReason);
+  menu->setFocus(Qt::TabFocusReason);
+  ShellFixture::settle();
+  EXPECT_EQ(QApplication::focusWidget(), menu);
 }
 
 TEST(HomeShellChords, CtrlBackslashFoldsToTheRailOnceTheWidthPasses160AndTheChoiceStays) {

@@ -3,6 +3,8 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
 #include "tavrolinde_mobile/src/screens/shell/sidebar_update_pill_p.h"
@@ -92,6 +94,50 @@ TEST(SidebarWorkspaceHeaderTexts, TitleInitialAndSubtitle) {
   }
   EXPECT_EQ(firstGraphemeUpper(QString::fromUtf8("নিউ মডার্ন")), QString::fromUtf8("নি"));
   EXPECT_EQ(firstGraphemeUpper(QString()), QString());
+}
+
+// At the expanded width the shop's name, the branch and the role are read whole, in both languages: what does
+// not fit on one line takes another instead of an ellipsis; the rail shows the avatar with the name as its tip.
+TEST(SidebarWorkspaceHeaderView, TheShopsNameBranchAndRoleShowWholeAtTheExpandedWidth) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    const QString name = QStringLiteral("Dhaka Gadget House Bashundhara");
+    ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                         {overrideWith(activeWorkspaceProvider, [name](Ref &ref) -> std::optional<Workspace> {
+                           ref.watch(workspacesProvider);
+                           std::optional<Workspace> shop = ref.notifier(workspacesProvider).active();
+                           if (shop) shop->name = name;
+                           return shop;
+                         })});
+    fixture.window.setLocale(bengali ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English));
+    BranchContext branch = demoBranchContext(BusinessVertical::gadget);
+    branch.branchName = QStringLiteral("Bashundhara City");
+    fixture.container.set(branchContextProvider, branch);
+    signIn(fixture.container, "manager");
+    fixture.router().go(QStringLiteral("/home/today"));
+    ShellFixture::settle();
+    ASSERT_EQ(fixture.find<QWidget>(QStringLiteral("business-sidebar"))->width(), BusinessSidebar::kExpandedWidth);
+    auto *anchor = fixture.find<QPushButton>(QStringLiteral("sidebar-workspace-anchor"));
+    ASSERT_NE(anchor, nullptr);
+    QStringList title;
+    QStringList subtitle;
+    for (OneLineLabel *line : anchor->findChildren<OneLineLabel *>()) {
+      EXPECT_EQ(line->shownText(), line->text()) << "cut: " << line->text().toStdString();
+      EXPECT_LE(line->geometry().right(), anchor->width()) << line->text().toStdString();
+      if (line->objectName().startsWith(QLatin1String("sidebar-workspace-title"))) title << line->text();
+      if (line->objectName().startsWith(QLatin1String("sidebar-workspace-subtitle"))) subtitle << line->text();
+    }
+    EXPECT_EQ(title.join(QLatin1Char(' ')), name);
+    const QString role = roleLabel(QStringLiteral("manager"), bengali, false, true);
+    EXPECT_EQ(subtitle.join(QStringLiteral("  ·  ")), QStringLiteral("Bashundhara City  ·  ") + role);
+
+    fixture.container.notifier(preferencesProvider).toggleSidebar();
+    ASSERT_TRUE(test::processEventsUntil(
+        [&] { return fixture.find<QPushButton>(QStringLiteral("sidebar-workspace-anchor-collapsed")) != nullptr; }));
+    EXPECT_EQ(fixture.find<QPushButton>(QStringLiteral("sidebar-workspace-anchor-collapsed"))->toolTip(), name);
+    fixture.container.notifier(preferencesProvider).toggleSidebar();
+    ShellFixture::settle();
+  }
 }
 
 TEST(OperatorRoleLabels, EveryRoleInBothLanguagesAndTheStaffRoleByVertical) {

@@ -18,6 +18,7 @@
 #include "tests/support/full_disk.h"
 #include "tests/support/pdf_reader.h"
 
+#include <QLabel>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -112,23 +113,47 @@ class CheckoutCounter : public CheckoutRig {
 
 }  // namespace
 
-// The strip of the sale just made is for that customer: it stands aside once the next cart gets a line.
-TEST(PosCheckoutSale, TheSoldSalesStripStandsAsideForTheNextCart) {
+// The strip of the sale just made stays where it is while the next cart is rung up and emptied, so the tiles
+// never move under the cashier's pointer; the next sale takes its place and Dismiss ends it.
+TEST(PosCheckoutSale, TheSoldSalesStripNeverMovesTheTilesUntilDismissed) {
   CheckoutCounter rig;
   PushServer push(rig.server.http());
   rig.openScreen();
-  rig.scanOne();
-  rig.pressKey(Qt::Key_F5);
-  ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
-  rig.click(QStringLiteral("pos-print-close"));
-  const auto stripShows = [&] {
-    auto *strip = rig.find<QWidget>(QStringLiteral("pos-reprint-banner"));
-    return strip && strip->isVisible();
+  auto *grid = rig.find<QWidget>(QStringLiteral("pos-product-grid"));
+  ASSERT_NE(grid, nullptr);
+  const auto gridTop = [&] { return grid->mapTo(grid->window(), QPoint(0, 0)).y(); };
+  const auto strip = [&] { return rig.find<QWidget>(QStringLiteral("pos-reprint-banner")); };
+  const auto headline = [&] {
+    auto *text = rig.find<QLabel>(QStringLiteral("pos-reprint-headline"));
+    return text && text->isVisible() ? text->text() : QString();
   };
-  ASSERT_TRUE(rig.settleUntil(stripShows)) << "the strip of the sale just made";
+  const auto sell = [&] {
+    rig.scanOne();
+    rig.pressKey(Qt::Key_F5);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
+    rig.click(QStringLiteral("pos-print-close"));
+  };
+  sell();
+  ASSERT_TRUE(rig.settleUntil([&] { return !headline().isEmpty(); })) << "the strip of the sale just made";
+  const QString first = headline();
+  const QString firstSale = rig.last()->localSaleId;
+  const int top = gridTop();
+
   rig.scanOne();
-  EXPECT_TRUE(rig.settleUntil([&] { return !stripShows(); })) << "the next customer's cart";
-  EXPECT_TRUE(rig.container->read(lastCompletedSaleProvider).has_value()) << "the sale stays to reprint from";
+  ASSERT_NE(strip(), nullptr) << "the next customer's first line";
+  EXPECT_EQ(gridTop(), top);
+  rig.container->notifier(posCartProvider).clear();
+  rig.settle();
+  EXPECT_EQ(headline(), first) << "an emptied cart leaves the strip as it was";
+  EXPECT_EQ(gridTop(), top);
+
+  sell();
+  ASSERT_TRUE(rig.settleUntil([&] { return !headline().isEmpty() && rig.last() && rig.last()->localSaleId != firstSale; }))
+      << "the next sale replaces it";
+  EXPECT_EQ(gridTop(), top);
+  rig.click(QStringLiteral("pos-reprint-dismiss"));
+  EXPECT_EQ(strip(), nullptr);
+  EXPECT_FALSE(rig.container->read(lastCompletedSaleProvider).has_value());
 }
 
 TEST(PosCheckoutSale, EndToEndStoresPushesPrintsAndLeavesACleanTill) {

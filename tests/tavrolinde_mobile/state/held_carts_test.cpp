@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/pos_payments.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
+#include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/tavrolinde_mobile/state/till_test_support.h"
 
 namespace tavro::held_carts_test {
@@ -79,6 +80,86 @@ TEST_F(HeldCartsStateTest, RestoreSwapsTheTillWithAHeldCart) {
   ASSERT_EQ(list().size(), 1);  // the Seclo sale is held now, the Napa one is gone from the list
   EXPECT_EQ(list()[0].lineCount, 1);
   EXPECT_NE(list()[0].heldId, first);
+}
+
+// A cart held with its discount comes back with it: one within the cap as it was, one above the cap with its
+// manager's approval, so the sale then goes with the same approval as if it had never been held.
+TEST_F(HeldCartsStateTest, TheCartDiscountAndItsApprovalComeBackWithTheCart) {
+  struct Case {
+    const char *name;
+    CartDiscount discount;
+    std::optional<DiscountOverrideCreds> creds;
+  };
+  CartDiscount approved{CartDiscountKind::percent, 1500, CartScope{}, QStringLiteral("u-cashier"), true};
+  approved.managerUserId = QStringLiteral("u-manager");
+  approved.managerPinHash = pinAttestationHash(QStringLiteral("u-manager"), QStringLiteral("4821"));
+  approved.reason = QStringLiteral("regular customer");
+  const DiscountOverrideCreds pin{QStringLiteral("4821"), QStringLiteral("u-manager")};
+  const std::vector<Case> cases{
+      {"fixed, within the cap", CartDiscount{CartDiscountKind::fixed, 200, CartScope{}, QStringLiteral("u-cashier")}, std::nullopt},
+      {"on the second line", CartDiscount{CartDiscountKind::fixed, 100, LineScope{1}, QStringLiteral("u-cashier")}, std::nullopt},
+      {"above the cap, approved", approved, pin},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    add(QStringLiteral("p-napa"), 2);
+    add(QStringLiteral("p-seclo"));
+    till_.container->notifier(cartDiscountProvider).setDiscount(c.discount);
+    till_.container->set(posDiscountOverrideCredsProvider, c.creds);
+    const qint64 totalBefore = cart().state().total().minor();
+    ASSERT_LT(totalBefore, cart().state().subtotal().minor());
+    const qint64 heldId = *held().holdCurrent();
+    EXPECT_FALSE(till_.container->read(cartDiscountProvider).discount);
+    // The held row keeps the discount's terms and approver, never the PIN nor a hash of it.
+    const QString stored =
+        till_.db().queryOne(QStringLiteral("SELECT discount_json FROM held_carts WHERE held_id = ?"), heldId)->at(0).asText();
+    EXPECT_FALSE(stored.contains(QStringLiteral("4821")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("manager_pin_hash")));
+
+    add(QStringLiteral("p-seclo"));  // the next customer, parked by the restore
+    EXPECT_TRUE(held().restore(heldId).isEmpty());
+    ASSERT_EQ(cart().state().lines.size(), 2);
+    EXPECT_EQ(till_.container->read(cartDiscountProvider).discount, std::optional<CartDiscount>(c.discount));
+    EXPECT_EQ(till_.container->read(posDiscountOverrideCredsProvider), c.creds);
+    EXPECT_EQ(cart().state().total().minor(), totalBefore);
+    EXPECT_EQ(till_.container->read(posRestoreShortfallProvider).droppedCartDiscountMinor, 0);
+
+    // The parked customer's cart had no discount and gets none.
+    const qint64 parked = list()[0].heldId;
+    held().remove(parked);
+    till_.container->notifier(cartDiscountProvider).clear();
+    cart().clear();
+  }
+}
+
+// What the held cart cannot bring back is given up and told: an approval whose PIN went with the program's
+// last run, and a discount whose lines are not all there.
+TEST_F(HeldCartsStateTest, ADiscountThatCannotComeBackIsGivenUpAndTold) {
+  add(QStringLiteral("p-napa"), 2);
+  const Cart cartHeld = cart().state();
+  CartDiscount approved{CartDiscountKind::percent, 1500, CartScope{}, QStringLiteral("u-cashier"), true};
+  approved.managerUserId = QStringLiteral("u-manager");
+  const qint64 fromLastRun =
+      till_.container->read(heldCartsRepositoryProvider)->hold(cartHeld, {}, 300, approved.toJson());
+  cart().clear();
+  (void)held().restore(fromLastRun);
+  EXPECT_EQ(cart().state().lines.size(), 1);
+  EXPECT_FALSE(till_.container->read(cartDiscountProvider).discount);
+  EXPECT_FALSE(till_.container->read(posDiscountOverrideCredsProvider));
+  EXPECT_EQ(cart().state().discountAmount().minor(), 0);
+  EXPECT_EQ(till_.container->read(posRestoreShortfallProvider).droppedCartDiscountMinor, 300);
+
+  cart().clear();
+  add(QStringLiteral("p-napa"));
+  add(QStringLiteral("p-seclo"));
+  till_.container->notifier(cartDiscountProvider).setDiscount(
+      CartDiscount{CartDiscountKind::fixed, 100, LineScope{1}, QStringLiteral("u-cashier")});
+  const qint64 heldId = *held().holdCurrent();
+  till_.db().execute(QStringLiteral("DELETE FROM batches WHERE id = 'b-seclo'"));
+  (void)held().restore(heldId);
+  EXPECT_EQ(cart().state().lines.size(), 1);
+  EXPECT_FALSE(till_.container->read(cartDiscountProvider).discount);
+  EXPECT_EQ(till_.container->read(posRestoreShortfallProvider).droppedCartDiscountMinor, 100);
 }
 
 TEST_F(HeldCartsStateTest, ShortStockIsWarnedAndGoneGoodsAreReported) {

@@ -19,7 +19,8 @@ CREATE TABLE IF NOT EXISTS held_carts (
   customer_id TEXT,
   label TEXT,
   created_at TEXT NOT NULL,
-  dropped_discount_minor INTEGER
+  dropped_discount_minor INTEGER,
+  discount_json TEXT
 );
 CREATE INDEX IF NOT EXISTS idx_held_carts_workspace ON held_carts(workspace_id, created_at);
 )sql";
@@ -34,9 +35,10 @@ constexpr std::array<ColumnAddition, 1> kDraftsColumnAdditions{{
     {"payments_json", "TEXT"},
 }};
 
-// The flat cart discount a held cart gave up, so that its restore can say so.
-constexpr std::array<ColumnAddition, 1> kHeldCartsColumnAdditions{{
+// The flat cart discount a held cart gave up, so that its restore can say so; the cart discount it keeps.
+constexpr std::array<ColumnAddition, 2> kHeldCartsColumnAdditions{{
     {"dropped_discount_minor", "INTEGER"},
+    {"discount_json", "TEXT"},
 }};
 
 void migrateDrafts(SqliteDatabase &db) {

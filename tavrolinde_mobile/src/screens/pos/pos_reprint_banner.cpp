@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
 #include "tavrolinde_mobile/src/widgets/receipt_share_buttons_p.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
-#include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/sale_share.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
@@ -68,11 +67,10 @@ PosReprintBanner::PosReprintBanner(ProviderContainer &container, QWidget *parent
   });
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
+  // The strip stays where it is while the next cart is rung up (a new sale replaces it, Dismiss ends it): a
+  // strip that went on the first tile tapped, or came back whenever a cart emptied, moved the tiles under
+  // the cashier's pointer.
   watch(this, container_, lastCompletedSaleProvider, [this](const auto &) { rebuild(); });
-  // The next customer's cart is not the sold one's: the strip stands aside while a cart holds lines.
-  watch(this, container_, posCartProvider, [this](const Cart &cart) {
-    if (cart.lines.isEmpty() == isHidden()) rebuild();
-  });
   watch(this, container_, siteConfigProvider, [this](const auto &) { rebuild(); });
   watchLocale(this, [this] { rebuild(); });
 }
@@ -100,7 +98,7 @@ void PosReprintBanner::rebuild() {
     body_ = nullptr;
   }
   const std::optional<LastCompletedSale> held = container_.read(lastCompletedSaleProvider);
-  if (!held || !container_.read(posCartProvider).lines.isEmpty()) {
+  if (!held) {
     hide();
     return;
   }

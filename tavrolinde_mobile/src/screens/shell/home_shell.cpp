@@ -140,6 +140,39 @@ HomeShell::HomeShell(ProviderContainer &container, Router &router, QWidget *pare
   watch(this, container_, platformStatusBannerVisibleProvider, [this](bool) { followBanners(); });
   compact_ = width() < kShellCompactBelow;
   rebuild();
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) { followFocus(old, now); });
+}
+
+// When the focused control goes away (a dialog closes, a wizard step or a printed result replaces it), Qt
+// hands the focus to the next control of the window, which wraps round to the sidebar's menu button. The
+// focus goes back to where the person was instead: the control they were on, else the page's first field.
+// The sidebar and the top bar still take the focus the person gives them (a click, Tab from a visible field).
+void HomeShell::followFocus(QWidget *old, QWidget *now) {
+  if (!now || !window()->isAncestorOf(now)) return;
+  if (pageArea_->isAncestorOf(now)) {
+    lastOnPage_ = now;
+    return;
+  }
+  if (!old || old->isVisible() || !isAncestorOf(now) || !isVisible()) return;
+  QWidget *back = lastOnPage_;
+  if (!back || !back->isVisible() || !back->isEnabled() || !pageArea_->isAncestorOf(back)) back = firstFieldOfPage();
+  if (back) back->setFocus(Qt::OtherFocusReason);
+}
+
+// The current page's first field that takes typing, else its first control, else the page itself.
+QWidget *HomeShell::firstFieldOfPage() const {
+  QWidget *page = pages_->currentWidget();
+  if (!page || !page->isVisible()) return nullptr;
+  QWidget *firstControl = nullptr;
+  for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+    if (!page->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+    if (w->inherits("QLineEdit") || w->inherits("QAbstractSpinBox") || w->inherits("QTextEdit") ||
+        w->inherits("QPlainTextEdit") || w->inherits("QComboBox")) {
+      return w;
+    }
+    if (!firstControl) firstControl = w;
+  }
+  return firstControl ? firstControl : page;
 }
 
 int HomeShell::pageTopInset() const { return pageArea_->layout()->contentsMargins().top(); }

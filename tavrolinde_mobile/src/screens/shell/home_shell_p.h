@@ -46,6 +46,8 @@ class HomeShell final : public QWidget, public ShellHost {
   void rebuildBottomBar(const std::vector<ShellTab> &tabs);
   void followBanners();
   void followTopBar();
+  void followFocus(QWidget *old, QWidget *now);
+  QWidget *firstFieldOfPage() const;
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -60,6 +62,8 @@ class HomeShell final : public QWidget, public ShellHost {
   QStackedWidget *pages_;
   QWidget *bottomBar_;
   AmbientBackground *ambient_ = nullptr;
+  // Where the person last was on the page, to come back to when a dialog or a step takes the focus away.
+  QPointer<QWidget> lastOnPage_;
 };
 
 }  // namespace tavro
