@@ -42,7 +42,7 @@ struct ReportListRowSetup {
   QString valueCaption;  // not shown when empty
   bool divider = false;
   std::optional<ColorToken> tone;  // of the value; fg when none
-  std::function<void()> open;      // what a tap or Enter on the row opens; none: the row only shows
+  std::function<void()> open = {};  // what a tap or Enter on the row opens; none: the row only shows
 };
 
 // A row: the title (2 lines at most) with its subtitle on the left, the value (never cut) with its caption
