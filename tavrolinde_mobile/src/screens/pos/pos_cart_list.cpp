@@ -529,6 +529,15 @@ void PosCartList::rebuild() {
   if (focusLost) setFocus(Qt::OtherFocusReason);
   selected_ = std::clamp(selected_, qsizetype(0), std::max(qsizetype(0), rows_.size() - 1));
   showSelection();
+  // A line remade under the cashier's keys (a typed quantity, a unit switched) keeps its place in view once
+  // the list is laid out again, so what was typed shows on the line it went to.
+  if (!emptyCart && (hasFocus() || isAncestorOf(QApplication::focusWidget()))) {
+    QTimer::singleShot(0, this, [this] {
+      if (selected_ >= rows_.size()) return;
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      scroll_->ensureWidgetVisible(rows_.at(selected_).widget, 0, 0);
+    });
+  }
 }
 
 }  // namespace tavro
