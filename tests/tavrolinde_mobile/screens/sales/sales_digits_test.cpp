@@ -37,7 +37,7 @@ TEST(SalesItemRowDigits, TheQuantityFollowsTheLanguagesDigitsAndTheWarrantyWindo
   } cases[] = {
       {true, 12, "পরিমাণ ১২ একক", "ওয়ারেন্টি: 365 দিন ("},
       {true, 2.5, "পরিমাণ ২.৫ একক", "ওয়ারেন্টি: 365 দিন ("},
-      {false, 12, "Qty 12 unit", "Warranty: 365 days (until "},
+      {false, 12, "Qty 12 units", "Warranty: 365 days (until "},
   };
   for (const auto &c : cases) {
     SalesHistoryRig rig(RigOptions{BusinessVertical::gadget});
