@@ -103,6 +103,10 @@ PosTenderRow::PosTenderRow(TenderDraft *draft, bool bengali, std::function<void(
   methodColumn->addWidget(fieldCaption(this, trEnBn(bn_, QStringLiteral("Method"), QStringLiteral("পদ্ধতি"))));
   method_ = new QComboBox(this);
   method_->setObjectName(QStringLiteral("tender-kind-") + id);
+  // The list opens under the box, as tall as its methods: opened over the box, with the current method over
+  // it, the six methods were given room for five and a half and "On account" was cut.
+  method_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  method_->setMaxVisibleItems(8);
   methodColumn->addWidget(method_);
   line->addLayout(methodColumn, 2);
 
