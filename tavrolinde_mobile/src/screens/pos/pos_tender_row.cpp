@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,7 +106,10 @@ PosTenderRow::PosTenderRow(TenderDraft *draft, bool bengali, std::function<void(
   method_->setObjectName(QStringLiteral("tender-kind-") + id);
   // The list opens under the box, as tall as its methods: opened over the box, with the current method over
   // it, the six methods were given room for five and a half and "On account" was cut.
-  method_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  // Rows as tall as a Bengali label needs, through a delegate the style sheet reaches.
+  method_->setItemDelegate(new QStyledItemDelegate(method_));
+  method_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; } QComboBox QAbstractItemView::item { min-height: 30px; "
+                                        "padding: 0px 8px; }"));
   method_->setMaxVisibleItems(8);
   methodColumn->addWidget(method_);
   line->addLayout(methodColumn, 2);
