@@ -9,12 +9,12 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QComboBox>
-#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -104,9 +104,9 @@ PosTenderRow::PosTenderRow(TenderDraft *draft, bool bengali, std::function<void(
   methodColumn->addWidget(fieldCaption(this, trEnBn(bn_, QStringLiteral("Method"), QStringLiteral("পদ্ধতি"))));
   method_ = new QComboBox(this);
   method_->setObjectName(QStringLiteral("tender-kind-") + id);
-  // The list opens under the box, as tall as its methods: opened over the box, with the current method over
-  // it, the six methods were given room for five and a half and "On account" was cut.
-  // Rows as tall as a Bengali label needs, through a delegate the style sheet reaches.
+  // The list opens under the box with room for every method, in rows as tall as a Bengali label needs (the
+  // style sheet reaches them through this delegate): opened over the box, six methods had room for five and
+  // a half and "On account" was cut.
   method_->setItemDelegate(new QStyledItemDelegate(method_));
   method_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; } QComboBox QAbstractItemView::item { min-height: 30px; "
                                         "padding: 0px 8px; }"));
