@@ -1423,6 +1423,25 @@ qint64 createdAtSecs(const Json &sale) {
   return made.isValid() ? made.toSecsSinceEpoch() : integer(sale, "applied_at");
 }
 
+// The unit a sale line's "qty" counts, as the sale detail names it: the device's "sold_uom", else for a whole
+// line of a packed product its pack (the hierarchy's unit of that many pieces, else "pack"); none for pieces.
+Json soldUnitOf(const Json &line, const std::vector<Json> &products) {
+  if (line.contains("sold_uom")) return line["sold_uom"];
+  if (line.value("is_loose", false) || line.contains("qty_milli")) return Json();
+  for (const Json &product : products) {
+    if (product.value("id", Json()) != line.value("product_id", Json())) continue;
+    const qint64 pack = product.value("pack_size", qint64(1));
+    if (pack <= 1) return Json();
+    const Json &stored = product.value("uom_hierarchy_json", Json());
+    const Json levels = stored.is_string() ? Json::parse(stored.get<std::string>(), nullptr, false) : Json::array();
+    for (const Json &level : levels.is_array() ? levels : Json::array()) {
+      if (level.is_object() && level.value("factor", qint64(0)) == pack) return level.value("uom", Json("pack"));
+    }
+    return "pack";
+  }
+  return Json();
+}
+
 // A pushed sale as the sales list shows it, its customer by name.
 Json saleSummary(const Json &sale, const Json &users, const Json &customers) {
   const qint64 total = integer(sale, "total_minor");
@@ -1522,7 +1541,7 @@ LoopbackHttpResponse ApiStandin::saleDetail(const Caller &caller, const QString 
                            {"name", line.value("name", Json())},
                            {"qty", line.contains("qty_milli") ? Json(double(qty) / 1000.0) : Json(qty)},
                            {"uom", line.value("uom", Json())},
-                           {"sold_uom", line.value("sold_uom", Json())},
+                           {"sold_uom", soldUnitOf(line, productsOf(caller.slug))},
                            {"is_loose", line.value("is_loose", false)},
                            {"unit_price_minor", price},
                            {"line_total_minor", gross - integer(line, "line_discount_minor")},

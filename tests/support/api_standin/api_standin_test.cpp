@@ -680,6 +680,41 @@ TEST_F(ApiStandinTest, TheSalesListKeepsOnlyTheSalesItsFiltersAskFor) {
   EXPECT_EQ(paged, (std::vector<qint64>{4000, 2000, 1000}));
 }
 
+// A sale on Rahim's account of six whole strips and five loose tablets: the list names the customer and what
+// went on account, the detail says which unit each line's count is in.
+TEST_F(ApiStandinTest, ASalesListNamesItsCustomerAndItsDetailTheUnitEachCountIsIn) {
+  auto standin = start();
+  const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  Json records = programSale("loc_khata", "bat_000001_1", 7100);
+  records[0]["payload"]["customer_id"] = "cus_rahim";
+  records[0]["payload"]["tenders"] = Json::array({{{"kind", "on_account"}, {"amount_minor", 7100}}});
+  records[1]["payload"]["qty"] = 6;
+  records[1]["payload"]["is_loose"] = false;
+  records[1]["payload"]["unit_price_minor"] = 1100;
+  Json loose = records[1];
+  loose["local_id"] = "loc_khata_loose";
+  loose["payload"]["qty"] = 5;
+  loose["payload"]["is_loose"] = true;
+  loose["payload"]["unit_price_minor"] = 100;
+  records.insert(records.begin() + 2, loose);
+  ASSERT_TRUE(pushRecords(*standin, token, records).isOk());
+  const Json sale = standin->sales(QString::fromLatin1(ApiStandin::kPharmacy)).first();
+
+  const ApiResult listed = call(*standin, "GET", QStringLiteral("/api/sales?q=rahim"), std::nullopt, token);
+  ASSERT_TRUE(listed.isOk());
+  ASSERT_EQ(listed.value()["items"].size(), 1u);
+  EXPECT_EQ(listed.value()["items"][0]["customer_name"], "Rahim Uddin");
+  EXPECT_EQ(listed.value()["items"][0]["on_account_minor"], 7100);
+  const ApiResult detail = call(*standin, "GET", QStringLiteral("/api/sales/") + QString::fromStdString(sale["server_id"]), std::nullopt, token);
+  ASSERT_TRUE(detail.isOk());
+  const Json &items = detail.value()["items"];
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["qty"], 6);
+  EXPECT_EQ(items[0]["sold_uom"], "strip");
+  EXPECT_EQ(items[1]["is_loose"], true);
+  EXPECT_TRUE(items[1]["sold_uom"].is_null()) << items[1].dump();
+}
+
 TEST_F(ApiStandinTest, RefundsNeedTheManagersPinAndTheZReportCountsSalesRefundsAndTheDrawer) {
   auto standin = start();
   const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,6 +104,13 @@ PosTenderRow::PosTenderRow(TenderDraft *draft, bool bengali, std::function<void(
   methodColumn->addWidget(fieldCaption(this, trEnBn(bn_, QStringLiteral("Method"), QStringLiteral("পদ্ধতি"))));
   method_ = new QComboBox(this);
   method_->setObjectName(QStringLiteral("tender-kind-") + id);
+  // The list opens under the box with room for every method, in rows as tall as a Bengali label needs (the
+  // style sheet reaches them through this delegate): opened over the box, six methods had room for five and
+  // a half and "On account" was cut.
+  method_->setItemDelegate(new QStyledItemDelegate(method_));
+  method_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; } QComboBox QAbstractItemView::item { min-height: 30px; "
+                                        "padding: 0px 8px; }"));
+  method_->setMaxVisibleItems(8);
   methodColumn->addWidget(method_);
   line->addLayout(methodColumn, 2);
 
