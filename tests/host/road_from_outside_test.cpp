@@ -311,7 +311,7 @@ QStringList faultsOf(const Shown &shown) {
     } else if (name.startsWith(QLatin1String("inventory-product-card-"))) {
       if (spoken.trimmed().isEmpty()) fault(QStringLiteral("a product without a name"));
       if (zeroMoney(described)) fault(QStringLiteral("a price of zero: ") + described);
-      if (described.contains(QRegularExpression(QStringLiteral("(^|· )0 on hand")))) fault(QStringLiteral("no stock: ") + described);
+      if (described.contains(QRegularExpression(QStringLiteral("(^|· )0( [a-z]+)? on hand")))) fault(QStringLiteral("no stock: ") + described);
     } else if (name.startsWith(QLatin1String("pos-tile-title-")) || name.startsWith(QLatin1String("inventory-batch-name-")) ||
                name.startsWith(QLatin1String("inventory-manufacturer-name-")) || name == QLatin1String("product-detail-brand-name")) {
       if ((spoken.isEmpty() ? text : spoken).trimmed().isEmpty()) fault(QStringLiteral("no name"));

@@ -144,6 +144,8 @@ FloorPackConversion floorPackConversion(qint64 piecesPerPack, qint64 packQuantit
   return conversion;
 }
 
+bool hasUomWords(const QString &uom) { return pack_rules_detail::unitWordTable().contains(uom.toLower()); }
+
 QString uomWordLocalized(const QString &uom, bool bengali) {
   const auto &table = pack_rules_detail::unitWordTable();
   auto found = table.constFind(uom.toLower());

@@ -55,5 +55,7 @@ FloorPackConversion floorPackConversion(qint64 piecesPerPack, qint64 packQuantit
 // The display word of a unit: the lower-cased (untrimmed) unit looked up in the counter's word table,
 // English singular or Bengali; a unit not in the table comes back unchanged.
 QString uomWordLocalized(const QString &uom, bool bengali);
+// Whether the unit has words of its own in both languages (any case).
+bool hasUomWords(const QString &uom);
 
 }  // namespace tavro

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pack_piece_uom.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/utils/uom.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ QString unitWordForCount(qint64 count, const QString &unit, bool bengali) {
   if (count == 1 || bengali || word.endsWith(QLatin1Char('s'))) return word;
   if (word.endsWith(QLatin1Char('x'))) return word + QStringLiteral("es");
   return packUnitCountWord(unit, false);
+}
+
+QString stockCountText(qint64 count, const std::optional<QString> &unit, bool bengali) {
+  const QString figure = localizedCount(count, bengali);
+  if (!unit || !hasUomWords(*unit)) return bengali ? figure + QStringLiteral("টি") : figure;
+  return figure + QLatin1Char(' ') + unitWordForCount(count, *unit, bengali);
 }
 
 QString packTextFromStored(qint64 packSize, const std::optional<QString> &uomHierarchyJson) {

@@ -21,6 +21,11 @@ QString packUnitCountWord(const QString &unit, bool bengali);
 // The unit word after `count` of it: "1 tablet", "5 tablets", "2 boxes", "3 pcs"; Bengali words as they are.
 QString unitWordForCount(qint64 count, const QString &unit, bool bengali);
 
+// A stock figure as staff read it: the count with its thousands grouped and the unit's word after it, plural
+// as the count asks ("5,228 tablets", "1 strip", "৫,২২৮ ট্যাবলেট"); a unit without words of its own (none,
+// "each") leaves the count alone, in Bengali with its counting word ("5,228", "৫,২২৮টি").
+QString stockCountText(qint64 count, const std::optional<QString> &unit, bool bengali);
+
 // A stored pack as pack text: "3x10" when the hierarchy's piece-holding level (10 per strip) divides the
 // pieces of one pack (30), otherwise the pieces as digits ("25").
 QString packTextFromStored(qint64 packSize, const std::optional<QString> &uomHierarchyJson);

@@ -1,7 +1,9 @@
 #include "tavrolinde_mobile/src/pos/units.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/pos/pos_money.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/utils/bn_digits.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/utils/uom.h"
@@ -227,8 +229,10 @@ QString weightWithUnitText(qint64 qtyMilli, const QString &unit, bool bengali) {
 
 QString stockQtyText(const Product &product, qint64 qty, bool bengali) {
   const std::optional<QString> unit = weighedUnitFor(product.soldBy, product.weightUom);
-  if (!unit) return bengali ? toBnDigits(QString::number(qty)) : QString::number(qty);
-  return weightWithUnitText(qty, *unit, bengali);
+  if (unit) return weightWithUnitText(qty, *unit, bengali);
+  // Counted stock names its unit when the unit has words ("5,228 tablets"); else the count alone.
+  if (hasUomWords(product.uom)) return stockCountText(qty, product.uom, bengali);
+  return localizedCount(qty, bengali);
 }
 
 std::optional<qint64> weightMilliFromText(const QString &text, const QString &unit) {

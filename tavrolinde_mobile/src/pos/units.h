@@ -76,8 +76,9 @@ qint64 stockLevelInStockUnits(qint64 level, const std::optional<QString> &weighe
 // `formatWeightMilli` followed by the unit: "47.87 kg".
 QString weightWithUnitText(qint64 qtyMilli, const QString &unit, bool bengali);
 
-// A product's stock for display: a weighed product's thousandths as its weight and unit ("47.87 kg"), any
-// other product's whole units as a number; with the Bengali flag in Bengali digits.
+// A product's stock for display: a weighed product's thousandths as its weight and unit ("47.87 kg"), a counted
+// one's whole units grouped with the unit's word ("5,228 tablets"), or as the grouped count alone when its unit
+// has no words ("1,200"); with the Bengali flag in Bengali digits.
 QString stockQtyText(const Product &product, qint64 qty, bool bengali);
 
 // A typed weighed quantity read exactly into thousandths, in the unit `formatWeightMilli` writes: "47.87" in

@@ -113,6 +113,27 @@ QCoro::Task<void> ActivityLogController::nameActors(QList<AuditLogEntry> &entrie
   fill(names);
 }
 
+QList<ActivityPerson> ActivityLogController::meetPeople(const QList<AuditLogEntry> &entries) {
+  const std::shared_ptr<AuditLogClient> client = ref_.read(auditLogClientProvider);
+  if (peopleOf_.lock() != client) {
+    people_.clear();
+    peopleOf_ = client;
+  }
+  for (const AuditLogEntry &entry : entries) {
+    if (!entry.actorUserId || entry.actorUserId->isEmpty() || entry.actorRole.value_or(QString()) == QLatin1String("system")) continue;
+    const QString name = entry.actorName ? entry.actorName->trimmed() : QString();
+    if (!name.isEmpty()) people_.insert(*entry.actorUserId, name);
+  }
+  QList<ActivityPerson> people;
+  people.reserve(people_.size());
+  for (auto it = people_.cbegin(); it != people_.cend(); ++it) people.append(ActivityPerson{it.key(), it.value()});
+  std::sort(people.begin(), people.end(), [](const ActivityPerson &a, const ActivityPerson &b) {
+    const int byName = QString::localeAwareCompare(a.name, b.name);
+    return byName != 0 ? byName < 0 : a.id < b.id;
+  });
+  return people;
+}
+
 QCoro::Task<void> ActivityLogController::refresh() {
   const auto alive = keepAlive();
   const ActivityLogFilter filter = ref_.read(activityLogFilterProvider);
@@ -143,6 +164,7 @@ QCoro::Task<void> ActivityLogController::refresh() {
   loaded.nextCursor = page.nextCursor;
   loaded.hasMore = page.hasMore;
   loaded.isMock = page.isMock;
+  loaded.people = meetPeople(page.entries);
   setState(std::move(loaded));
 }
 
@@ -182,6 +204,7 @@ QCoro::Task<void> ActivityLogController::loadMore() {
   grown.nextCursor = page.nextCursor;
   grown.hasMore = page.hasMore;
   grown.isMock = page.isMock;
+  grown.people = meetPeople(page.entries);
   setState(std::move(grown));
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace tavro {
@@ -51,6 +52,13 @@ struct ActivityLogFilter {
   }
 };
 
+// A person the log names: whom the filter's picker offers by name.
+struct ActivityPerson {
+  QString id;
+  QString name;
+  bool operator==(const ActivityPerson &) const = default;
+};
+
 struct ActivityLogState {
   QList<AuditLogEntry> entries;  // in page order
   bool hasLoaded = false;        // a first page has arrived since the controller was made
@@ -61,6 +69,9 @@ struct ActivityLogState {
   bool isMock = false;         // the sample entries
   std::optional<QString> error;  // the last failed load's message
   std::optional<AuthApiError> failure;  // what that load met, when the API client said: worded in the reader's language
+  // Everyone the pages loaded since the controller was made named by name, by name: a filter narrowing the
+  // list keeps the others to pick.
+  QList<ActivityPerson> people;
 
   struct Changes {
     std::optional<QList<AuditLogEntry>> entries{};
@@ -95,9 +106,13 @@ class ActivityLogController : public StateNotifier<ActivityLogState> {
   // Entries that name their actor only by id take the name from the staff the device knows: the person signed
   // in, then the shop's staff list (asked once, when an entry needs it and the person may read it).
   QCoro::Task<void> nameActors(QList<AuditLogEntry> &entries);
+  // Adds the named actors of `entries` to those already met; everyone met, by name.
+  QList<ActivityPerson> meetPeople(const QList<AuditLogEntry> &entries);
 
   Ref ref_;
   std::optional<QHash<QString, QString>> staffNames_;  // user id → name, once read
+  QHash<QString, QString> people_;                     // user id → name of every named actor met
+  std::weak_ptr<AuditLogClient> peopleOf_;             // whose log they were met in: another shop's start over
   quint64 generation_ = 0;
   std::optional<ActivityLogFilter> loadingFilter_;  // the filter of the first page in flight
 };

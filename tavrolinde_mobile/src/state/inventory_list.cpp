@@ -123,6 +123,7 @@ Product Product::fromJson(const Json &object) {
   p.variantGroupId = ild::trimmedText(object, "variant_group_id");
   p.inventoryMode = ild::trimmedText(object, "inventory_mode");
   p.weighedUnit = weighedUnitFor(readString(object, "sold_by"), readString(object, "weight_uom"));
+  p.baseUom = ild::trimmedText(object, "base_uom");
   p.stockTracked = readBool(object, "stock_tracked").value_or(true);
   p.promoPriceMinor = readWholeNumber(object, "promo_price_minor");
   p.promoName = ild::trimmedText(object, "promo_name");
@@ -382,7 +383,7 @@ InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QS
       " p.supershop_category, p.variant_group_id, p.inventory_mode,"
       " CASE WHEN p.inventory_mode = 'serialized' THEN %2"
       " ELSE (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id) END AS stock_on_hand,"
-      " p.sold_by, p.weight_uom"
+      " p.sold_by, p.weight_uom, p.uom"
       " FROM page CROSS JOIN products p ON p.rowid = page.rid ORDER BY page.name")
       .arg(QStringLiteral("%1"), serializedOnHandSql(QStringLiteral("p.id")));
   static const QString kAll = kPage.arg(QString());
@@ -413,6 +414,7 @@ InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QS
     p.inventoryMode = ild::trimmedColumn(row.at(16));
     p.stockOnHand = row.at(17).asInt();
     p.weighedUnit = weighedUnitFor(row.at(18).asOptionalText(), row.at(19).asOptionalText());
+    p.baseUom = ild::trimmedColumn(row.at(20));
     if (!p.manufacturer.isEmpty() && !names.contains(p.manufacturer)) names.append(p.manufacturer);
     snapshot.products.append(std::move(p));
   }

@@ -61,6 +61,8 @@ struct Product {
   // "kg", "g", "L" or "ml" for a product sold by weight or volume, whose stock is thousandths of the kilogram
   // or litre it is priced per; none for one counted in whole units.
   std::optional<QString> weighedUnit{};
+  // The unit its counted stock is in ("tablet", "strip", "each"); none when the server did not say.
+  std::optional<QString> baseUom{};
   bool stockTracked = true;
   std::optional<qint64> promoPriceMinor;
   std::optional<QString> promoName{};

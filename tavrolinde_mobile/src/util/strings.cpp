@@ -21,6 +21,13 @@ QString toBengaliDigits(const QString &text, bool bengali) { return bengali ? to
 
 QString localizedInt(qint64 value, bool bengali) { return toBengaliDigits(QString::number(value), bengali); }
 
+QString localizedCount(qint64 value, bool bengali) {
+  QString text = QString::number(value);
+  const qsizetype firstDigit = value < 0 ? 1 : 0;
+  for (qsizetype at = text.size() - 3; at > firstDigit; at -= 3) text.insert(at, u',');
+  return toBengaliDigits(text, bengali);
+}
+
 QString badgeText(std::optional<int> count) {
   if (!count || *count <= 0) return QString();
   return *count > 99 ? QStringLiteral("99+") : QString::number(*count);

@@ -25,6 +25,9 @@ QString toBengaliDigits(const QString &text, bool bengali);
 
 // The number's decimal text ("-1250"), in Bengali digits with `bengali` ("-১২৫০").
 QString localizedInt(qint64 value, bool bengali);
+// A count with its thousands grouped by commas ("5,228", "-1,250,000"), in Bengali digits with `bengali`
+// ("৫,২২৮"): the same three-digit groups in both languages, as the money figures beside it are written.
+QString localizedCount(qint64 value, bool bengali);
 
 // A count as a badge shows it: nothing for none or 0, "99+" above 99.
 QString badgeText(std::optional<int> count);

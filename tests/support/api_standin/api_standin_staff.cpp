@@ -161,7 +161,7 @@ Json *staffById(Json &workspace, const std::string &id) {
 }
 
 // An activity entry as the log lists it.
-Json activity(const std::string &id, const std::string &action, const Json &actor, const Json &actorName, const char *table,
+Json activity(const std::string &id, const std::string &action, const Json &actor, const Json &actorName, const Json &table,
               const std::string &target, qint64 at) {
   return Json{{"id", id},         {"actor_user_id", actor}, {"actor_name", actorName}, {"action", action},
               {"target_table", table}, {"target_id", target}, {"created_at", at}};
@@ -173,17 +173,27 @@ Json activityOfApplied(const Json &workspace, const Json &applied, std::size_t i
   const std::string kind = textOf(applied, "kind");
   const Json payload = applied.value("payload", Json::object());
   std::string action = kind;
-  const char *table = "outbox";
+  // The record the server keeps for the kind, as its log names it; the outbox is the device's, never the server's.
+  static const std::pair<const char *, const char *> kTables[] = {
+      {"sale", "sales"},  {"user", "users"}, {"customer", "customers"}, {"product_unit", "product_units"},
+      {"product", "products"}, {"batch_receipt", "goods_receipts"}, {"grn", "goods_receipts"},
+      {"rapid_receive", "goods_receipts"}, {"po", "purchase_orders"}, {"supplier", "suppliers"},
+      {"invoice", "supplier_invoices"}, {"payment", "supplier_payments"}, {"branch", "branches"},
+      {"stock_take", "stock_takes"}, {"stock_transfer", "transfers"}, {"expense", "expenses"},
+      {"cash_drop", "cash_drops"}, {"prescription", "prescriptions"}, {"vehicle_unit", "vehicle_units"},
+      {"vehicle_document", "vehicle_unit_documents"}, {"vehicle_booking", "vehicle_bookings"},
+      {"vehicle_lead", "vehicle_leads"}, {"test_drive", "test_drive_bookings"}};
+  std::string record = kind.substr(0, kind.find('.'));
+  if (record.rfind("prescription", 0) == 0) record = "prescription";  // "prescription_update", "prescription_delete"
+  Json table;
+  for (const auto &[prefix, name] : kTables) {
+    if (record == prefix) table = name;
+  }
   if (kind == "sales" || kind == "sale.create") {
     action = "sale.completed";
     table = "sales";
   } else if (kind == "sale.refund") {
     action = "sale.refunded";
-    table = "sales";
-  } else if (kind.rfind("user.", 0) == 0) {
-    table = "users";
-  } else if (kind.rfind("customer.", 0) == 0) {
-    table = "customers";
   }
   Json actor;
   if (!textOf(applied, "booked_to_user_id").empty()) actor = textOf(applied, "booked_to_user_id");
@@ -200,6 +210,8 @@ Json activityOfApplied(const Json &workspace, const Json &applied, std::size_t i
   std::string target = textOf(payload, "user_id");
   if (target.empty()) target = textOf(payload, "customer_id");
   if (target.empty()) target = textOf(payload, "sale_id");
+  if (target.empty()) target = textOf(payload, "id");
+  if (target.empty()) target = textOf(payload, "local_id");
   if (target.empty()) target = textOf(applied, "local_id");
   Json entry = activity("act_applied_" + std::to_string(index + 1), action, actor, actorName, table, target,
                         numberOf(applied, "applied_at"));

@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/utils/icu_format.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -68,8 +69,8 @@ TEST(AuditNarrative, EveryTableHasBothLanguagesAndTheVerbsPlaceTheirObjectAlike)
       {"verbs", &auditVerbs()},           {"objects", &auditObjects()},         {"tokens", &auditTokenWords()},
       {"labels", &auditFieldLabels()},    {"hints", &auditFieldHints()},        {"targets", &auditTargetTables()},
       {"statuses", &auditStatusValues()}};
-  const std::pair<const char *, qsizetype> sizes[] = {{"verbs", 120}, {"objects", 102}, {"tokens", 71}, {"labels", 57},
-                                                      {"hints", 5},   {"targets", 54},  {"statuses", 21}};
+  const std::pair<const char *, qsizetype> sizes[] = {{"verbs", 131}, {"objects", 108}, {"tokens", 71}, {"labels", 57},
+                                                      {"hints", 5},   {"targets", 55},  {"statuses", 21}};
   for (std::size_t i = 0; i < std::size(tables); ++i) {
     EXPECT_EQ(tables[i].second->size(), sizes[i].second) << tables[i].first;
     for (auto it = tables[i].second->begin(); it != tables[i].second->end(); ++it) {
@@ -77,11 +78,43 @@ TEST(AuditNarrative, EveryTableHasBothLanguagesAndTheVerbsPlaceTheirObjectAlike)
       EXPECT_FALSE(it->bn.isEmpty()) << tables[i].first << " " << it.key().toStdString();
     }
   }
-  EXPECT_EQ(auditActionOverrides().size(), 58);
+  EXPECT_EQ(auditActionOverrides().size(), 67);
   for (auto it = auditVerbs().begin(); it != auditVerbs().end(); ++it) {
     // An English verb that places its object needs a Bengali one that does too, or the object is lost.
     if (it->en.contains(QLatin1String("{object}"))) { EXPECT_TRUE(it->bn.contains(QLatin1String("{object}"))) << it.key().toStdString(); }
   }
+}
+
+// Every kind of record a counter queues comes back in the shop's activity under its kind: each reads as words
+// in both languages, never as the kind's own tokens, and the Bengali title holds no English word.
+TEST(AuditNarrative, EveryKindACounterQueuesHasItsWordsInBothLanguages) {
+  const char *kinds[] = {
+      "sales", "sale.create", "sale_lines", "payments", "stock_movements", "sale.refund", "sale.void", "audit_log",
+      "cash_drawer.open", "prescription", "prescription_update", "prescription_delete", "product.create", "product.update",
+      "product_unit.receive", "product_unit.new_receive", "rapid_receive.finalize", "batch_receipt.create",
+      "batch_receipt.cancel", "batch_receipt.finalize", "grn.create", "grn.finalize", "po.create", "po.submit", "po.send",
+      "po.approve", "po.reject", "po.cancel", "po.reopen", "supplier.create", "supplier.update", "supplier.archive",
+      "invoice.create", "payment.create", "customer.create", "customer.update", "customer.archive", "customer.suspend",
+      "branch.create", "branch.update", "branch.archive", "branch.set_default", "user.invite", "user.update",
+      "user.archive", "user.suspend", "user.delete", "theme.apply", "stock_take.create", "stock_take.update_count",
+      "stock_take.finalize", "stock_take.cancel", "stock_transfer.create", "stock_transfer.send", "stock_transfer.receive",
+      "stock_transfer.cancel", "expense.create", "expense.update", "expense.delete", "cash_drop.create", "cash_drop.reverse",
+      "vehicle_unit.create", "vehicle_unit.update", "vehicle_unit.set_listed", "vehicle_document.upsert",
+      "vehicle_booking.create", "vehicle_booking.release", "vehicle_lead.create", "vehicle_lead.update", "test_drive.create",
+      "test_drive.update", "security.login_failed"};
+  const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+  for (const char *kind : kinds) {
+    const QString action = QString::fromLatin1(kind);
+    const QString english = auditActionTitle(action, false, std::nullopt);
+    const QString bengali = auditActionTitle(action, true, std::nullopt);
+    EXPECT_FALSE(english.contains(u'_') || english.contains(u'(')) << kind << ": " << english.toStdString();
+    EXPECT_NE(english.toLower(), QString(action).replace(u'.', u' ').replace(u'_', u' ')) << kind << " reads as its own tokens";
+    EXPECT_FALSE(bengali.contains(latin)) << kind << ": " << bengali.toStdString();
+  }
+  EXPECT_EQ(auditActionTitle(QStringLiteral("stock_take.finalize"), true, std::nullopt), QStringLiteral("একটি স্টক গণনা চূড়ান্ত করেছেন"));
+  EXPECT_EQ(auditActionTitle(QStringLiteral("stock_take.update_count"), false, std::nullopt),
+            QStringLiteral("Updated the counts in a stock count"));
+  EXPECT_EQ(auditActionTitle(QStringLiteral("cash_drop.reverse"), false, std::nullopt), QStringLiteral("Reversed a cash drop"));
 }
 
 TEST(AuditNarrative, TheSentenceNamesTheActorAndOverridesCarryTheirNote) {

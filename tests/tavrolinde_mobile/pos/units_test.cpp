@@ -201,6 +201,12 @@ TEST(UnitsWeighed, StockOfAWeighedProductReadsAsItsWeight) {
   Product soap;
   EXPECT_EQ(stockQtyText(soap, 12, false), QStringLiteral("12"));
   EXPECT_EQ(stockQtyText(soap, 12, true), QStringLiteral("১২"));
+  EXPECT_EQ(stockQtyText(soap, 1200, true), QStringLiteral("১,২০০"));
+  Product napa;
+  napa.uom = QStringLiteral("tablet");
+  EXPECT_EQ(stockQtyText(napa, 5228, false), QStringLiteral("5,228 tablets"));
+  EXPECT_EQ(stockQtyText(napa, 1, false), QStringLiteral("1 tablet"));
+  EXPECT_EQ(stockQtyText(napa, 5228, true), QStringLiteral("৫,২২৮ ট্যাবলেট"));
 }
 
 TEST(UnitsWeighed, ReceiptUnitPriceText) {

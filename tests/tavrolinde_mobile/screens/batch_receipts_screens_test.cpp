@@ -544,15 +544,18 @@ TEST_F(ReceiptDetailTest, TheSupplierIsNamedAndOneProductsUnitsAddUp) {
   ASSERT_TRUE(created.isOk());
   open(created.value().localId);
   EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-summary")), QStringLiteral("2 batches · 250 total units"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-total-units")), QStringLiteral("250"));
   EXPECT_EQ(rig.visible(QStringLiteral("batch-receipt-supplier")), nullptr) << "no supplier, no line";
 }
 
 TEST_F(ReceiptDetailTest, FinalizeAsksForFourDigitsThenBooksTheLotsAndLeaves) {
   const QString id = draft();
   open(id);
-  EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-title")), QStringLiteral("Local #") + id.left(8));
-  // Ten tablets of one product and four of another are no "14 units".
+  // Named as staff name it, never by the device's id.
+  EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-title")), QStringLiteral("Draft receipt"));
+  // Ten tablets of one product and four of another are no "14 units", neither above nor in the footer.
   EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-summary")), QStringLiteral("2 batches · 2 products"));
+  EXPECT_EQ(rig.visible(QStringLiteral("batch-receipt-total-units")), nullptr);
   EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-line-charges-p1-NX-1")), QStringLiteral("VAT-free"));
   EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-line-charges-p2-SC-2")), QStringLiteral("No discount"));
   rig.click(QStringLiteral("batch-receipt-finalize-button"));

@@ -380,6 +380,35 @@ TEST(InventoryCardTest, BengaliCountsAndServicesAndPromotion) {
   EXPECT_TRUE(card->promoPriceText().isEmpty());
 }
 
+// A counted product's stock names its unit, plural as the count asks, with its thousands grouped in either
+// language's digits; a unit without words of its own leaves the count alone.
+TEST(InventoryCardTest, ACountedStockNamesItsUnit) {
+  const struct {
+    const char *uom;  // none: the server did not say
+    qint64 stock;
+    const char *english;
+    const char *bengali;
+  } cases[] = {
+      {"tablet", 5228, "5,228 tablets on hand", "৫,২২৮ ট্যাবলেট স্টকে"},
+      {"strip", 1, "1 strip on hand", "১ পাতা স্টকে"},
+      {"box", 0, "0 boxes on hand", "০ বাক্স স্টকে"},
+      {"each", 1200, "1,200 on hand", "১,২০০টি স্টকে"},
+      {nullptr, 25, "25 on hand", "২৫টি স্টকে"},
+  };
+  for (const bool bn : {false, true}) {
+    InventoryRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({}));
+    rig.open({900, 700}, bn);
+    for (const auto &c : cases) {
+      Json row = productJson("p1", "Napa 500", c.stock);
+      if (c.uom) row["base_uom"] = c.uom;
+      auto *card = new InventoryProductCard(*rig.container, nullptr, {.product = inventory::Product::fromJson(row)}, rig.screen);
+      EXPECT_EQ(card->stockBadgeText(), QString::fromUtf8(bn ? c.bengali : c.english)) << (c.uom ? c.uom : "no unit");
+      delete card;
+    }
+  }
+}
+
 // Loose tomatoes' stock, in grams on the server's row, reads as kilograms on their card.
 TEST(InventoryCardTest, AWeighedProductsStockReadsAsItsWeight) {
   for (const bool bn : {false, true}) {

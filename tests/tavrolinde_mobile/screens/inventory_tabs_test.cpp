@@ -82,17 +82,17 @@ TEST(InventoryBatchRulesTest, ThePillCountsDhakaDaysWithItsTones) {
   };
   const QList<Case> cases = {
       {0, "Expires today", QStringLiteral("আজ মেয়াদ শেষ"), ColorToken::danger},
-      {1, "1 day left", QStringLiteral("আর 1 দিন"), ColorToken::danger},
-      {7, "7 days left", QStringLiteral("আর 7 দিন"), ColorToken::danger},
-      {8, "8 days left", QStringLiteral("আর 8 দিন"), ColorToken::warning},
-      {30, "30 days left", QStringLiteral("আর 30 দিন"), ColorToken::warning},
-      {31, "31 days left", QStringLiteral("আর 31 দিন"), ColorToken::success},
+      {1, "1 day left", QStringLiteral("আর ১ দিন"), ColorToken::danger},
+      {7, "7 days left", QStringLiteral("আর ৭ দিন"), ColorToken::danger},
+      {8, "8 days left", QStringLiteral("আর ৮ দিন"), ColorToken::warning},
+      {30, "30 days left", QStringLiteral("আর ৩০ দিন"), ColorToken::warning},
+      {31, "31 days left", QStringLiteral("আর ৩১ দিন"), ColorToken::success},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.days);
     const inventory::Batch batch = batchAt("b", dhakaMidnight(QDate(2025, 3, 1).addDays(c.days)).addSecs(5 * 3600));
     EXPECT_EQ(batchExpiryPill(batch, now, false).label, QLatin1String(c.en));
-    EXPECT_EQ(batchExpiryPill(batch, now, true).label, c.bn) << "Western digits in Bengali too";
+    EXPECT_EQ(batchExpiryPill(batch, now, true).label, c.bn) << "Bengali digits, as every other figure of the page";
     EXPECT_EQ(batchExpiryPill(batch, now, false).foreground, c.tone);
   }
   const inventory::Batch none = batchAt("n", QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC));
@@ -221,7 +221,7 @@ TEST(InventoryBatchesSheetTest, TheBatchesAreInThePagesLanguageAndFollowASwitch)
     return pill ? pill->text() : QStringLiteral("<no pill>");
   };
   ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-batch-row-b1")) != nullptr; }));
-  EXPECT_EQ(sheetPill(), QStringLiteral("আর 5 দিন"));
+  EXPECT_EQ(sheetPill(), QStringLiteral("আর ৫ দিন"));
   setAppLocale(localeOf(AppLanguage::en));
   rig.settle();
   EXPECT_EQ(sheetPill(), QStringLiteral("5 days left"));

@@ -380,7 +380,7 @@ TEST_F(QuickAddStockTest, TwelveMakesOneOpenLotWithoutExpiryOrCost) {
   EXPECT_FALSE(entry()->isExpanded());
   // Mirrored into the device's lots, so the page shows the new stock at once.
   EXPECT_EQ(rig.count(QStringLiteral("SELECT COUNT(*) FROM batches WHERE product_id = 'p1' AND stock_qty = 12")), 1);
-  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("product-detail-on-hand")) == QLatin1String("12"); }))
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("product-detail-on-hand")) == QLatin1String("12 tablets"); }))
       << rig.textOf(QStringLiteral("product-detail-on-hand")).toStdString();
 
   // A second entry the same day: the same date part, its own request id.

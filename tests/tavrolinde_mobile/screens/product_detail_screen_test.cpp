@@ -63,7 +63,7 @@ TEST(ProductDetailScreenTest, EachProductGetsTheCardsAndBannersItsRowsCallFor) {
       {"serialized", {{"inventory_mode", "serialized"}}, -1, BusinessVertical::gadget, {},
        {"product-units-section-p1"}, {"product-batches-section", "product-detail-service-no-stock"}, {}},
       {"grade B in a grade-C branch", {{"min_license_grade", "B"}}, 5, BusinessVertical::virarozi, LicenseGrade::c,
-       {"product-detail-license-grade-banner", "product-batches-section"}, {}, QStringLiteral("5")},
+       {"product-detail-license-grade-banner", "product-batches-section"}, {}, QStringLiteral("5 tablets")},
       {"surgical grade B", {{"min_license_grade", "B"}, {"catalog_source", "surgical"}}, 5, BusinessVertical::virarozi,
        LicenseGrade::c, {}, {"product-detail-license-grade-banner"}, {}},
       {"grade A in an A branch", {{"min_license_grade", "A"}}, 5, BusinessVertical::virarozi, LicenseGrade::a, {},

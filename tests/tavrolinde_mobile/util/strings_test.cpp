@@ -40,6 +40,26 @@ TEST(TextRulesBarcode, AcceptsFourToThirtyTwoAsciiLettersDigitsAndHyphens) {
   }
 }
 
+TEST(TextRulesDigits, CountsGroupTheirThousandsInEitherDigits) {
+  const struct {
+    qint64 value;
+    const char *english;
+    const char *bengali;
+  } cases[] = {
+      {0, "0", "০"},
+      {999, "999", "৯৯৯"},
+      {5228, "5,228", "৫,২২৮"},
+      {-1250, "-1,250", "-১,২৫০"},
+      {-999, "-999", "-৯৯৯"},
+      {1234567, "1,234,567", "১,২৩৪,৫৬৭"},
+      {std::numeric_limits<qint64>::min(), "-9,223,372,036,854,775,808", "-৯,২২৩,৩৭২,০৩৬,৮৫৪,৭৭৫,৮০৮"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(localizedCount(c.value, false), QString::fromUtf8(c.english));
+    EXPECT_EQ(localizedCount(c.value, true), QString::fromUtf8(c.bengali));
+  }
+}
+
 TEST(TextRulesDigits, BengaliDigitsOnlyWhenAsked) {
   EXPECT_EQ(localizedInt(1250, true), QStringLiteral("১২৫০"));
   EXPECT_EQ(localizedInt(1250, false), QStringLiteral("1250"));

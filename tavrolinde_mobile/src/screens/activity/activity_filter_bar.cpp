@@ -11,9 +11,9 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -34,6 +34,11 @@ constexpr ChipWords kChipWords[] = {
 
 // The dropdown's rows: none first, then the severities in their order.
 const std::optional<AuditSeverity> kSeverities[] = {std::nullopt, AuditSeverity::info, AuditSeverity::warning, AuditSeverity::critical};
+
+QString everyoneLabel(bool bn) { return trEnBn(bn, QStringLiteral("Everyone"), QStringLiteral("সবাই")); }
+QString personHint(bool bn) { return trEnBn(bn, QStringLiteral("Filter by staff member"), QStringLiteral("কর্মী দিয়ে ফিল্টার")); }
+// A person chosen before the log named them (the filter kept from another visit): still chosen, never shown by id.
+QString unnamedPersonLabel(bool bn) { return trEnBn(bn, QStringLiteral("Chosen staff member"), QStringLiteral("বাছাই করা কর্মী")); }
 
 QString severityLabel(const std::optional<AuditSeverity> &severity, bool bn) {
   if (!severity) return trEnBn(bn, QStringLiteral("All severities"), QStringLiteral("সব গুরুত্ব"));
@@ -102,16 +107,18 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
     write(picked ? current.copyWith({.severity = picked}) : current.copyWith({.clearSeverity = true}));
   });
   top->addWidget(severity_, 1);
-  user_ = new QLineEdit(this);
+  // Staff pick a person by name; the filter holds that person's id, which the log compares with each entry's actor.
+  user_ = new QComboBox(this);
   user_->setObjectName(QStringLiteral("activity-filter-user"));
   user_->setMinimumHeight(40);
-  user_->setPlaceholderText(trEnBn(bn, QStringLiteral("Filter by user id"), QStringLiteral("ব্যবহারকারী আইডি দিয়ে ফিল্টার")));
-  user_->setClearButtonEnabled(true);
-  // The id as typed, blanks and all: the log compares it with the entries' actor ids exactly.
-  connect(user_, &QLineEdit::returnPressed, this, [this] {
-    const QString typed = user_->text();
+  user_->setToolTip(afd::personHint(bn));
+  user_->setAccessibleName(afd::personHint(bn));
+  user_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  user_->addItem(afd::everyoneLabel(bn), QString());
+  connect(user_, &QComboBox::activated, this, [this](int index) {
+    const QString id = user_->itemData(index).toString();
     const ActivityLogFilter current = container_.read(activityLogFilterProvider);
-    write(typed.isEmpty() ? current.copyWith({.clearUserId = true}) : current.copyWith({.userId = typed}));
+    write(id.isEmpty() ? current.copyWith({.clearUserId = true}) : current.copyWith({.userId = id}));
   });
   top->addWidget(user_, 1);
   column->addLayout(top);
@@ -180,6 +187,8 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
   column->addWidget(clear_, 0, Qt::AlignRight);
 
   watch(this, container_, activityLogFilterProvider, [this](const ActivityLogFilter &filter) { show(filter); });
+  watch(this, container_, activityLogControllerProvider, [this](const ActivityLogState &state) { offerPeople(state.people); });
+  offerPeople(container_.read(activityLogControllerProvider).people);
   // A language switched while the bar shows: its words turn to it with the user id as typed and the filter
   // as chosen.
   watchLocale(this, [this] {
@@ -188,7 +197,10 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
     const bool now = bengali_;
     severity_->setToolTip(afd::severityLabel(std::nullopt, now));
     for (int i = 0; i < 4; ++i) severity_->setItemText(i, afd::severityLabel(afd::kSeverities[i], now));
-    user_->setPlaceholderText(trEnBn(now, QStringLiteral("Filter by user id"), QStringLiteral("ব্যবহারকারী আইডি দিয়ে ফিল্টার")));
+    user_->setToolTip(afd::personHint(now));
+    user_->setAccessibleName(afd::personHint(now));
+    user_->setItemText(0, afd::everyoneLabel(now));
+    selectPerson(container_.read(activityLogFilterProvider).userId);
     chips_.first()->setText(trEnBn(now, QStringLiteral("All"), QStringLiteral("সব")));
     for (qsizetype i = 1; i < chips_.size(); ++i) chips_[i]->setText(chipLabelForActionType(activityActionTypes().at(i - 1), now));
     for (FilterChip *chip : chips_) chip->updateGeometry();
@@ -210,14 +222,36 @@ void ActivityFilterBar::show(const ActivityLogFilter &filter) {
     if (afd::kSeverities[i] == filter.severity) index = i;
   }
   severity_->setCurrentIndex(index);
-  const QString user = filter.userId.value_or(QString());
-  if (user_->text() != user) user_->setText(user);
+  selectPerson(filter.userId);
   const bool anyKind = !filter.actionType || filter.actionType->isEmpty();
   chips_.first()->setSelectedChip(anyKind);
   for (qsizetype i = 1; i < chips_.size(); ++i) chips_[i]->setSelectedChip(!anyKind && filter.actionType == activityActionTypes().at(i - 1));
   from_->setValue(filter.since);
   to_->setValue(filter.until);
   clear_->setVisible(isActivityFiltered(filter));
+}
+
+void ActivityFilterBar::offerPeople(const QList<ActivityPerson> &people) {
+  if (people == people_) return;
+  people_ = people;
+  const QSignalBlocker quiet(user_);
+  while (user_->count() > 1) user_->removeItem(user_->count() - 1);
+  for (const ActivityPerson &person : people_) user_->addItem(person.name, person.id);
+  selectPerson(container_.read(activityLogFilterProvider).userId);
+}
+
+void ActivityFilterBar::selectPerson(const std::optional<QString> &userId) {
+  const QSignalBlocker quiet(user_);
+  const QString id = userId.value_or(QString());
+  // The row for a person the log has not named (yet) goes once they are named or no longer chosen.
+  const int unnamed = 1 + int(people_.size());
+  if (user_->count() > unnamed) user_->removeItem(unnamed);
+  int index = id.isEmpty() ? 0 : user_->findData(id);
+  if (index < 0) {
+    user_->addItem(afd::unnamedPersonLabel(bengali_), id);
+    index = unnamed;
+  }
+  user_->setCurrentIndex(index);
 }
 
 }  // namespace tavro

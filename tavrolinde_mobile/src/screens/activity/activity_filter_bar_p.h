@@ -8,8 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace tavro {
@@ -27,11 +28,15 @@ class ActivityFilterBar final : public QWidget {
  private:
   void write(const ActivityLogFilter &next);
   void show(const ActivityLogFilter &filter);
+  // Offers "Everyone" and the people the log named, by name; the chosen one stays chosen.
+  void offerPeople(const QList<ActivityPerson> &people);
+  void selectPerson(const std::optional<QString> &userId);
 
   ProviderContainer &container_;
   bool bengali_ = false;
   QComboBox *severity_ = nullptr;
-  QLineEdit *user_ = nullptr;
+  QComboBox *user_ = nullptr;  // "Everyone" first, then a person per row
+  QList<ActivityPerson> people_;
   QList<FilterChip *> chips_;  // "All" first
   DateFilterField *from_ = nullptr;
   DateFilterField *to_ = nullptr;

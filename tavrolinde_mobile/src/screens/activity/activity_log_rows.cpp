@@ -102,10 +102,8 @@ ActivityRow::ActivityRow(const AuditLogEntry &entry, const std::optional<QString
   title_.font = kitFont(kitTextTheme().titleSmall, QFont::DemiBold);
   title_.maxLines = 2;
   subtitle_.text = actor;
-  if (narrative.target && !narrative.target->self) {
-    subtitle_.text += QStringLiteral(" · ") + narrative.target->label;
-    if (narrative.target->shortId) subtitle_.text += QStringLiteral(" · ") + *narrative.target->shortId;
-  }
+  // What the entry was about, by its kind: the record's id is for the detail sheet, not for staff reading the list.
+  if (narrative.target && !narrative.target->self) subtitle_.text += QStringLiteral(" · ") + narrative.target->label;
   subtitle_.font = kitFont(kitTextTheme().bodySmall);
   if (severity_ != AuditSeverity::info && narrative.note && !narrative.note->isEmpty()) {
     note_ = Block{};

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tavrolinde_mobile/src/state/reload_future.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -82,7 +83,7 @@ DueBucketChip dueBucketChip(DueBucket bucket, bool bn) {
 }
 
 QString dueBucketChipText(const DueAgingRow &row, bool bn) {
-  const QString days = bn ? QString::number(row.daysOutstanding) + QStringLiteral(" দিন") : QString::number(row.daysOutstanding) + QLatin1Char('d');
+  const QString days = bn ? localizedInt(row.daysOutstanding, true) + QStringLiteral(" দিন") : QString::number(row.daysOutstanding) + QLatin1Char('d');
   return dueBucketChip(row.bucket, bn).label + QStringLiteral(" · ") + days;
 }
 

@@ -365,12 +365,15 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
   footer->setObjectName(QStringLiteral("batch-receipt-footer"));
   auto *footerColumn = new QVBoxLayout(footer);
   footerColumn->setContentsMargins(0, 8, 0, 0);
-  auto *totals = new QHBoxLayout;
-  totals->addWidget(receiptDetailLine(trEnBn(bn, QStringLiteral("Total units"), QStringLiteral("মোট একক")), kitTextTheme().bodyLarge, ColorToken::fgMuted, footer), 1);
-  QLabel *total = receiptDetailLine(localizedInt(bundle.totalQty(), bn), kitTextTheme().titleMedium, ColorToken::fg, footer, QFont::DemiBold);
-  total->setObjectName(QStringLiteral("batch-receipt-total-units"));
-  totals->addWidget(total);
-  footerColumn->addLayout(totals);
+  // The same rule as the summary: a total of units only while every line is of one product.
+  if (products.size() <= 1) {
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(receiptDetailLine(trEnBn(bn, QStringLiteral("Total units"), QStringLiteral("মোট একক")), kitTextTheme().bodyLarge, ColorToken::fgMuted, footer), 1);
+    QLabel *total = receiptDetailLine(localizedInt(bundle.totalQty(), bn), kitTextTheme().titleMedium, ColorToken::fg, footer, QFont::DemiBold);
+    total->setObjectName(QStringLiteral("batch-receipt-total-units"));
+    totals->addWidget(total);
+    footerColumn->addLayout(totals);
+  }
   if (isDraft_) {
     auto *buttons = new QHBoxLayout;
     const auto [cancel, finalize] = stockOpDraftButtons(QStringLiteral("batch-receipt"), trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")),

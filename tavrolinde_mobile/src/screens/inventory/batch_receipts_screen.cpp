@@ -179,7 +179,16 @@ std::optional<QString> batchReceiptSupplierLine(ProviderContainer &container, co
 
 QString batchReceiptTitle(const BatchReceipt &receipt, bool bn) {
   if (receipt.receiptNo && !receipt.receiptNo->isEmpty()) return *receipt.receiptNo;
-  return trEnBn(bn, QStringLiteral("Local #"), QStringLiteral("লোকাল #")) + receipt.localId.left(8);
+  // The device's own id means nothing to staff: a receipt without the server's number is named by what it is.
+  switch (receipt.status) {
+    case BatchReceiptStatus::draft:
+      return trEnBn(bn, QStringLiteral("Draft receipt"), QStringLiteral("খসড়া রসিদ"));
+    case BatchReceiptStatus::cancelled:
+      return trEnBn(bn, QStringLiteral("Cancelled receipt"), QStringLiteral("বাতিল রসিদ"));
+    case BatchReceiptStatus::finalized:
+      break;
+  }
+  return trEnBn(bn, QStringLiteral("Batch receipt (not sent yet)"), QStringLiteral("ব্যাচ রসিদ (এখনও পাঠানো হয়নি)"));
 }
 
 QLabel *batchReceiptStatusPill(BatchReceiptStatus status, QWidget *parent) {

@@ -15,7 +15,8 @@ namespace tavro {
 
 class ProviderContainer;
 
-// The receipt number, or "Local #" and the first eight characters of the local id.
+// The receipt number, else what the receipt is ("Draft receipt", "Cancelled receipt", "Batch receipt (not sent
+// yet)"): the device's own id is not for staff.
 QString batchReceiptTitle(const BatchReceipt &receipt, bool bengali);
 // "Draft" (warning), "Finalized" (success), "Cancelled" (muted on sunken).
 QLabel *batchReceiptStatusPill(BatchReceiptStatus status, QWidget *parent);

@@ -13,7 +13,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
-#include "tavrolinde_shared/src/utils/bn_digits.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
@@ -350,11 +350,11 @@ BatchExpiryPill batchExpiryPill(const inventory::Batch &batch, const QDateTime &
     pill.foreground = ColorToken::warning;
     pill.background = ColorToken::warningSubtle;
   }
-  const QString n = QString::number(days);
+  const QString n = localizedInt(days, bengali);
   if (days == 0) {
     pill.label = trEnBn(bengali, QStringLiteral("Expires today"), QStringLiteral("আজ মেয়াদ শেষ"));
   } else if (days == 1) {
-    pill.label = trEnBn(bengali, QStringLiteral("1 day left"), QStringLiteral("আর 1 দিন"));
+    pill.label = trEnBn(bengali, QStringLiteral("1 day left"), QStringLiteral("আর ১ দিন"));
   } else {
     pill.label = trEnBn(bengali, n + QStringLiteral(" days left"), QStringLiteral("আর ") + n + QStringLiteral(" দিন"));
   }
@@ -390,8 +390,8 @@ QString batchOnHandText(qint64 quantity, const std::optional<QString> &weighedUn
     const QString weight = weightWithUnitText(quantity, *weighedUnit, bengali);
     return bengali ? weight + QStringLiteral(" স্টকে") : weight + QStringLiteral(" on hand");
   }
-  const QString n = QString::number(quantity);
-  return bengali ? toBnDigits(n) + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand");
+  const QString n = localizedCount(quantity, bengali);
+  return bengali ? n + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand");
 }
 
 BatchesTab::BatchesTab(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {

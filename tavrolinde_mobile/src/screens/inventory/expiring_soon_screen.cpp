@@ -60,7 +60,7 @@ ExpiryDaysPill expiryDaysPill(const QDateTime &expiry, const QDateTime &now, boo
   const qint64 days = daysUntilExpiryDay(expiry, now);
   if (days <= 0) return {trEnBn(bengali, QStringLiteral("Expires today"), QStringLiteral("আজ মেয়াদ শেষ")), ColorToken::danger};
   if (days == 1) return {trEnBn(bengali, QStringLiteral("1 day left"), QStringLiteral("১ দিন বাকি")), ColorToken::danger};
-  const QString text = QString::number(days) + trEnBn(bengali, QStringLiteral(" days left"), QStringLiteral(" দিন বাকি"));
+  const QString text = localizedInt(days, bengali) + trEnBn(bengali, QStringLiteral(" days left"), QStringLiteral(" দিন বাকি"));
   if (days <= 3) return {text, ColorToken::danger};
   if (days <= 7) return {text, ColorToken::warning};
   return {text, ColorToken::info};

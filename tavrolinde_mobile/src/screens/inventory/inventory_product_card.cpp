@@ -2,6 +2,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/util/product_subtitle.h"
@@ -453,8 +454,8 @@ void InventoryProductCard::rebuild() {
       const QString weight = weightWithUnitText(p.stockOnHand, *p.weighedUnit, bn);
       next.pillText = bn ? weight + QStringLiteral(" স্টকে") : weight + QStringLiteral(" on hand");
     } else {
-      const QString n = QString::number(p.stockOnHand);
-      next.pillText = bn ? toBnDigits(n) + QStringLiteral("টি স্টকে") : n + QStringLiteral(" on hand");
+      const QString count = stockCountText(p.stockOnHand, p.baseUom, bn);
+      next.pillText = bn ? count + QStringLiteral(" স্টকে") : count + QStringLiteral(" on hand");
     }
   }
   const StockToneColors pillColors = stockToneColors(next.pillTone);

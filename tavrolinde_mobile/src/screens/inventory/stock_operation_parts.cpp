@@ -164,9 +164,9 @@ QLabel *stockOpText(const QString &text, const TextStyle &style, ColorToken tone
   return label;
 }
 
-QString stockOpTitle(const std::optional<QString> &number, const QString &localId, bool bn) {
+QString stockTransferTitle(const std::optional<QString> &number, bool bn) {
   if (number && !number->isEmpty()) return *number;
-  return trEnBn(bn, QStringLiteral("Local #"), QStringLiteral("লোকাল #")) + localId.left(8);
+  return trEnBn(bn, QStringLiteral("Stock transfer (not sent yet)"), QStringLiteral("স্টক স্থানান্তর (এখনও পাঠানো হয়নি)"));
 }
 
 QString stockTakeTitle(const std::optional<QString> &number, bool bn) {

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -224,7 +225,7 @@ QWidget *StockTransferDetailScreen::buildBody(const StockTransferBundle &bundle)
   column->setContentsMargins(16, 12, 16, 12);
   column->setSpacing(6);
   auto *titleRow = new QHBoxLayout;
-  QLabel *title = stockOpText(stockOpTitle(transfer.transferNo, transfer.localId, bn), kitTextTheme().titleLarge, ColorToken::fg, body, QFont::DemiBold);
+  QLabel *title = stockOpText(stockTransferTitle(transfer.transferNo, bn), kitTextTheme().titleLarge, ColorToken::fg, body, QFont::DemiBold);
   title->setObjectName(QStringLiteral("stock-transfer-title"));
   titleRow->addWidget(title, 1);
   QLabel *pill = stockTransferStatusPill(transfer.status, body);
@@ -241,10 +242,10 @@ QWidget *StockTransferDetailScreen::buildBody(const StockTransferBundle &bundle)
   column->addLayout(branchRow);
   const qsizetype lineCount = bundle.items.size() + bundle.units.size();
   // Weighed lines add up by their weight, beside the units of the rest: "2 line(s) · 3 units · 2.5 kg".
-  QStringList totals{bn ? QString::number(lineCount) + QStringLiteral(" আইটেম") : QString::number(lineCount) + QStringLiteral(" line(s)")};
+  QStringList totals{bn ? localizedInt(lineCount, true) + QStringLiteral(" আইটেম") : QString::number(lineCount) + QStringLiteral(" line(s)")};
   const QList<std::pair<QString, qint64>> weighed = bundle.weighedTotals();
   if (bundle.totalQty() > 0 || weighed.isEmpty()) {
-    totals.append(QString::number(bundle.totalQty()) + trEnBn(bn, QStringLiteral(" units"), QStringLiteral(" ইউনিট")));
+    totals.append(localizedInt(bundle.totalQty(), bn) + trEnBn(bn, QStringLiteral(" units"), QStringLiteral(" ইউনিট")));
   }
   for (const auto &[unit, qty] : weighed) totals.append(stockOpQtyText(qty, unit));
   const QString counts = totals.join(QStringLiteral(" · "));

@@ -92,8 +92,8 @@ QWidget *sellerRow(int rank, const ReportsTopSeller &seller, bool bn, bool pharm
   revenue->setObjectName(QStringLiteral("reports-top-seller-revenue"));
   revenue->setAlignment(Qt::AlignRight);
   figures->addWidget(revenue);
-  // The units keep ASCII digits in both languages.
-  const QString units = QString::number(seller.unitsSold) + (bn ? QStringLiteral("টি বিক্রি") : QStringLiteral(" sold"));
+  // The units in the digits of the revenue beside them.
+  const QString units = localizedInt(seller.unitsSold, bn) + (bn ? QStringLiteral("টি বিক্রি") : QStringLiteral(" sold"));
   QLabel *sold = reportsLabel(units, kitTextTheme().bodySmall, ColorToken::fgMuted, row);
   sold->setObjectName(QStringLiteral("reports-top-seller-units"));
   sold->setAlignment(Qt::AlignRight);

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/reload_future.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -120,7 +121,7 @@ QString roleSummaryLine(const RoleSummary &role, bool bn) {
   QString line;
   if (bn) {
     if (showBase) line = QStringLiteral("ভিত্তি: ") + humanizeRoleName(role.baseRole) + QStringLiteral(" · ");
-    return line + QString::number(members) + QStringLiteral(" জন · ") + QString::number(permissions) + QStringLiteral(" অনুমতি");
+    return line + localizedInt(members, true) + QStringLiteral(" জন · ") + localizedInt(permissions, true) + QStringLiteral(" অনুমতি");
   }
   if (showBase) line = QStringLiteral("Base: ") + humanizeRoleName(role.baseRole) + QStringLiteral(" · ");
   line += members == 1 ? QStringLiteral("1 member") : QString::number(members) + QStringLiteral(" members");

@@ -1,5 +1,5 @@
 // The filter bar as a person uses it: the kind chips toggling, a severity picked again not reloading, a
-// user id filtered as typed, a From and To of one day keeping that whole day, a long press clearing a date,
+// staff member picked by name, a From and To of one day keeping that whole day, a long press clearing a date,
 // and "Clear filters" emptying everything. Only the kind and the start reach the server.
 #include "tests/tavrolinde_mobile/screens/activity/activity_test_support.h"
 
@@ -85,20 +85,36 @@ TEST_F(ActivityFilterBarTest, SeverityFiltersOnTheDeviceAndPickingItAgainDoesNot
   ASSERT_TRUE(settledOn({QStringLiteral("i"), QStringLiteral("w"), QStringLiteral("c")}));
 }
 
-TEST_F(ActivityFilterBarTest, AUserIdFiltersAsTypedAndAnEmptyOneClears) {
-  open({entryJson("mine", "sale.completed", utc(2026, 6, 9, 3), Json{{"actor_user_id", "usr_7"}}),
-        entryJson("padded", "sale.completed", utc(2026, 6, 9, 2), Json{{"actor_user_id", " usr_7"}}),
-        entryJson("other", "sale.completed", utc(2026, 6, 9, 1))});
-  rig.type(QStringLiteral("activity-filter-user"), QStringLiteral(" usr_7"));
-  EXPECT_FALSE(rig.settleUntil([&] { return rig.filter().userId.has_value(); }, 60)) << "typing alone changes nothing";
-  EXPECT_EQ(rig.filter().userId, std::nullopt) << "typing alone changes nothing";
-  QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("activity-filter-user")), Qt::Key_Return);
-  EXPECT_EQ(rig.filter().userId, QStringLiteral(" usr_7"));
-  ASSERT_TRUE(settledOn({QStringLiteral("padded")}));
-  rig.visible<QLineEdit>(QStringLiteral("activity-filter-user"))->clear();
-  QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("activity-filter-user")), Qt::Key_Return);
+// Staff pick a person by name, never type an id: the picker offers everyone the log named, keeps them while
+// one is chosen, and "Everyone" clears the choice.
+TEST_F(ActivityFilterBarTest, APersonPickedByNameFiltersAndEveryoneClears) {
+  open({entryJson("mine", "sale.completed", utc(2026, 6, 9, 3), Json{{"actor_user_id", "usr_7"}, {"actor_name", "Rahima Khatun"}}),
+        entryJson("other", "sale.completed", utc(2026, 6, 9, 2), Json{{"actor_user_id", "usr_9"}, {"actor_name", "Abdul Karim"}}),
+        entryJson("again", "sale.refunded", utc(2026, 6, 9, 1), Json{{"actor_user_id", "usr_7"}, {"actor_name", "Rahima Khatun"}}),
+        entryJson("auto", "compliance.violation_detected", utc(2026, 6, 9),
+                  Json{{"actor_user_id", nullptr}, {"actor_name", nullptr}, {"actor_role", "system"}})});
+  auto *user = rig.visible<QComboBox>(QStringLiteral("activity-filter-user"));
+  ASSERT_NE(user, nullptr);
+  const auto offered = [&] {
+    QStringList names;
+    for (int i = 0; i < user->count(); ++i) names.append(user->itemText(i));
+    return names;
+  };
+  ASSERT_TRUE(rig.settleUntil([&] { return user->count() == 3; }));
+  EXPECT_EQ(offered(), (QStringList{QStringLiteral("Everyone"), QStringLiteral("Abdul Karim"), QStringLiteral("Rahima Khatun")}))
+      << "by name, once each, the program's own work not among them";
+  EXPECT_EQ(user->currentText(), QStringLiteral("Everyone"));
+  user->setCurrentIndex(2);
+  emit user->activated(2);
+  EXPECT_EQ(rig.filter().userId, QStringLiteral("usr_7"));
+  ASSERT_TRUE(settledOn({QStringLiteral("mine"), QStringLiteral("again")}));
+  EXPECT_EQ(offered(), (QStringList{QStringLiteral("Everyone"), QStringLiteral("Abdul Karim"), QStringLiteral("Rahima Khatun")}))
+      << "the others stay to pick";
+  EXPECT_EQ(user->currentText(), QStringLiteral("Rahima Khatun"));
+  user->setCurrentIndex(0);
+  emit user->activated(0);
   EXPECT_EQ(rig.filter().userId, std::nullopt);
-  ASSERT_TRUE(settledOn({QStringLiteral("mine"), QStringLiteral("padded"), QStringLiteral("other")}));
+  ASSERT_TRUE(settledOn({QStringLiteral("mine"), QStringLiteral("other"), QStringLiteral("again"), QStringLiteral("auto")}));
 }
 
 TEST_F(ActivityFilterBarTest, FromAndToOfOneDayKeepThatWholeDay) {
@@ -143,8 +159,9 @@ TEST_F(ActivityFilterBarTest, ClearFiltersEmptiesEveryControlAndHidesItself) {
   rig.press(QStringLiteral("activity-filter-chip-auth"));
   auto *severity = rig.visible<QComboBox>(QStringLiteral("activity-filter-severity"));
   emit severity->activated(3);
-  rig.type(QStringLiteral("activity-filter-user"), QStringLiteral("usr_9"));
-  QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("activity-filter-user")), Qt::Key_Return);
+  auto *user = rig.visible<QComboBox>(QStringLiteral("activity-filter-user"));
+  ASSERT_TRUE(rig.settleUntil([&] { return user->count() == 2; }));
+  emit user->activated(1);
   pickDay("activity-filter-from", QDate(2026, 6, 1));
   pickDay("activity-filter-to", QDate(2026, 6, 2));
   ASSERT_TRUE(rig.shows(QStringLiteral("activity-filter-clear")));
@@ -152,7 +169,7 @@ TEST_F(ActivityFilterBarTest, ClearFiltersEmptiesEveryControlAndHidesItself) {
   EXPECT_EQ(rig.filter(), ActivityLogFilter{});
   EXPECT_FALSE(rig.shows(QStringLiteral("activity-filter-clear")));
   EXPECT_EQ(severity->currentIndex(), 0);
-  EXPECT_EQ(rig.textOf(QStringLiteral("activity-filter-user")), QString());
+  EXPECT_EQ(user->currentText(), QStringLiteral("Everyone"));
   EXPECT_TRUE(chip("all")->isSelectedChip());
   EXPECT_FALSE(chip("auth")->isSelectedChip());
   EXPECT_TRUE(dateField("activity-filter-from")->showsPlaceholder());

@@ -105,7 +105,7 @@ TEST(ActivityLogScreen, SignedOutTheSamplesShowUnderTheirStripAndFilterOnTheDevi
   EXPECT_EQ(rig.rowIds(), (QStringList{QStringLiteral("aud_mock_1"), QStringLiteral("aud_mock_2"), QStringLiteral("aud_mock_3")}));
   rig.press(QStringLiteral("activity-filter-chip-compliance"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.rowIds() == QStringList{QStringLiteral("aud_mock_3")}; }));
-  EXPECT_EQ(rowText(rig, QStringLiteral("aud_mock_3"), "activity-row-subtitle"), QStringLiteral("Tavrolinde (automatic) · Stock batch · bat_xyz"));
+  EXPECT_EQ(rowText(rig, QStringLiteral("aud_mock_3"), "activity-row-subtitle"), QStringLiteral("Tavrolinde (automatic) · Stock batch"));
   EXPECT_EQ(rig.server.requestCount(), 0);
 }
 
@@ -194,7 +194,7 @@ TEST(ActivityLogScreen, RowsTellTheNarrativeWithNotesOnlyWhereTheyWarn) {
   rig.openScreen();
   ASSERT_TRUE(rig.waitLoaded());
   EXPECT_EQ(rowText(rig, QStringLiteral("void"), "activity-row-title"), QStringLiteral("Voided a sale"));
-  EXPECT_EQ(rowText(rig, QStringLiteral("void"), "activity-row-subtitle"), QStringLiteral("Rahim Uddin · Sale · sal_void"));
+  EXPECT_EQ(rowText(rig, QStringLiteral("void"), "activity-row-subtitle"), QStringLiteral("Rahim Uddin · Sale")) << "no id for staff to read";
   EXPECT_TRUE(rowText(rig, QStringLiteral("void"), "activity-row-note").contains(QLatin1String("Mushak"))) << "a warning with a note";
   EXPECT_EQ(rowText(rig, QStringLiteral("pk"), "activity-row-note"), QStringLiteral("<none>")) << "an info row never shows it";
   EXPECT_EQ(rowText(rig, QStringLiteral("pk"), "activity-row-subtitle"), QStringLiteral("Rahim Uddin")) << "the actor's own account";
@@ -365,9 +365,9 @@ TEST(ActivityLogLanguage, ALanguageSwitchTurnsTheOpenLogBengali) {
     const QSet<QString> bengaliTexts = opened(bengali, true);
     ActivityRig rig(RigOptions{c.role});
     opened(rig, false);
-    auto *user = rig.visible<QLineEdit>(QStringLiteral("activity-filter-user"));
+    auto *user = rig.visible<QComboBox>(QStringLiteral("activity-filter-user"));
     ASSERT_NE(user, nullptr);
-    QTest::keyClicks(user, QStringLiteral("usr_ca"));
+    EXPECT_EQ(user->currentText(), QStringLiteral("Everyone"));
     QScrollBar *bar = rig.visible<QScrollArea>(QStringLiteral("activity-list"))->verticalScrollBar();
     if (c.scrolls) {
       bar->setValue(bar->maximum() / 2);
@@ -381,7 +381,7 @@ TEST(ActivityLogLanguage, ALanguageSwitchTurnsTheOpenLogBengali) {
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(test::englishLeftAfterSwitch(englishTexts, bengaliTexts, englishTexts).isEmpty());
     EXPECT_TRUE(rig.shows(QString::fromLatin1(c.shown)));
-    EXPECT_EQ(user->text(), QStringLiteral("usr_ca")) << "the id being typed stays";
+    EXPECT_EQ(user->currentText(), QStringLiteral("সবাই")) << "the picker's words switch with the rest";
     EXPECT_EQ(bar->value(), scrolled);
     if (c.sheet) {
       EXPECT_EQ(rig.textOf(QStringLiteral("activity-detail-toggle-diff")), QStringLiteral("লুকান")) << "the raw record stays open";

@@ -59,7 +59,7 @@ TEST(DueBookTest, TheTextsOfCountsNamesAndChips) {
   old.daysOutstanding = 120;
   old.bucket = DueBucket::days90plus;
   EXPECT_EQ(dueBucketChipText(old, false), QStringLiteral("90+d · 120d"));
-  EXPECT_EQ(dueBucketChipText(old, true), QStringLiteral("৯০+দি · 120 দিন"));
+  EXPECT_EQ(dueBucketChipText(old, true), QStringLiteral("৯০+দি · ১২০ দিন"));
   EXPECT_EQ(dueBucketChip(DueBucket::days90plus, false).text, ColorToken::danger);
   // The reader turns an unknown bucket into the first one; the chip shows its own day count.
   const DueAgingRow unknown = DueAgingRow::fromJson(Json{{"id", "c9"}, {"bucket", "d400"}, {"days_outstanding", 77}});

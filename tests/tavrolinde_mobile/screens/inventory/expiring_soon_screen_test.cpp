@@ -48,7 +48,7 @@ TEST(BusinessTimeExpiringSoonPill, DhakaDaysDecideTheTone) {
   }
   EXPECT_EQ(expiryDaysPill(expiry, utc(2025, 1, 15, 17), true).text, QStringLiteral("১ দিন বাকি"));
   EXPECT_EQ(expiryDaysPill(expiry, utc(2025, 1, 16, 6), true).text, QStringLiteral("আজ মেয়াদ শেষ"));
-  EXPECT_EQ(expiryDaysPill(utc(2025, 1, 20, 0), utc(2025, 1, 15, 6), true).text, QStringLiteral("5 দিন বাকি"));
+  EXPECT_EQ(expiryDaysPill(utc(2025, 1, 20, 0), utc(2025, 1, 15, 6), true).text, QStringLiteral("৫ দিন বাকি"));
 }
 
 Json expiryAlertJson(const char *id, const char *name, qint64 stock, const QDateTime &expiry, const char *nameBn = "") {

@@ -269,14 +269,14 @@ TEST_F(ReportsHome, TheTracksPaintTheirShare) {
   EXPECT_EQ(findNamed<QLabel>(cashBar, QStringLiteral("reports-payment-percent"))->text(), QStringLiteral("0%"));
 }
 
-TEST_F(ReportsHome, BengaliDigitsInRanksCountsAndPercentsButNotInUnitsSold) {
+TEST_F(ReportsHome, BengaliDigitsInRanksCountsPercentsAndUnitsSold) {
   ReportsAreaRig rig;
   serveUsual(rig);
   rig.open<ReportsScreen>(true);
   ASSERT_TRUE(rig.waitFor(QStringLiteral("reports-kpi-grid")));
   EXPECT_EQ(kpi(rig, "reports-kpi-sales"), QStringLiteral("৪৩৭"));
   EXPECT_EQ(rig.textOf(QStringLiteral("reports-top-seller-rank")), QStringLiteral("১"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("reports-top-seller-units")), QStringLiteral("3টি বিক্রি"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("reports-top-seller-units")), QStringLiteral("৩টি বিক্রি"));
   QWidget *bkash = rig.visible(QStringLiteral("reports-payment-bkash"));
   ASSERT_NE(bkash, nullptr);
   // bKash counts its "_stub" takings too: 150 + 50 of 1000.
@@ -307,7 +307,7 @@ TEST_F(ReportsHome, ALiveLanguageSwitchTurnsThePageBengaliOnTheSamePeriod) {
   EXPECT_EQ(week->text(), QStringLiteral("এই সপ্তাহ"));
   EXPECT_TRUE(week->isSelectedChip());
   EXPECT_EQ(kpi(rig, "reports-kpi-sales"), QStringLiteral("৪৩৭"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("reports-top-seller-units")), QStringLiteral("3টি বিক্রি"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("reports-top-seller-units")), QStringLiteral("৩টি বিক্রি"));
   EXPECT_EQ(rig.requests("GET", "/api/sales").size(), asked);
 }
 

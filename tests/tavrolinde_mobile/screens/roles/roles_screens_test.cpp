@@ -62,8 +62,8 @@ TEST(RoleTexts, NamesSummariesAndPermissionLabels) {
       {role("Store lead", "supervisor", false, 1, 1), false, "Base: Supervisor · 1 member · 1 permission"},
       {role("Night", "cashier", true, 0, 0), false, "Base: Cashier · 0 members · 0 permissions"},
       {role("x", "regional_manager", false, 0, 0), false, "Base: Regional manager · 0 members · 0 permissions"},
-      {role("Store lead", "supervisor", false, 2, 5), true, "ভিত্তি: Supervisor · 2 জন · 5 অনুমতি"},
-      {role("owner", "owner", true, 1, 1), true, "1 জন · 1 অনুমতি"},
+      {role("Store lead", "supervisor", false, 2, 5), true, "ভিত্তি: Supervisor · ২ জন · ৫ অনুমতি"},
+      {role("owner", "owner", true, 1, 1), true, "১ জন · ১ অনুমতি"},
   };
   for (const auto &s : summaries) EXPECT_EQ(roleSummaryLine(s.role, s.bn), QString::fromUtf8(s.line)) << s.line;
 

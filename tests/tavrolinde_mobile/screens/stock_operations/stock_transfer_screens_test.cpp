@@ -69,7 +69,7 @@ TEST_F(TransferDetailTest, ADraftSendsUnderAPinAndTheDevicesTravelHeldBack) {
                                                  {{QStringLiteral("u1"), QStringLiteral("ph")}, {QStringLiteral("u2"), QStringLiteral("ph")}});
   open(transfer.localId);
   EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-counts")), QStringLiteral("3 line(s) · 7 units"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-title")), QStringLiteral("Local #") + transfer.localId.left(8));
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-title")), QStringLiteral("Stock transfer (not sent yet)"));
   EXPECT_EQ(placeOf(QStringLiteral("u1")), QStringLiteral("At source · Dhanmondi"));
   EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-transit-warning")), nullptr);
   rig.click(QStringLiteral("stock-transfer-send-button"));

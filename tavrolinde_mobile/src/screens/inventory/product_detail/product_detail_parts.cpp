@@ -577,7 +577,7 @@ ProductDetailSidePanel::ProductDetailSidePanel(const Product &product, qint64 to
   badgeRow(trEnBn(bn, QStringLiteral("Storefront"), QStringLiteral("অনলাইন দোকান")),
            product.listed ? trEnBn(bn, QStringLiteral("Listed"), QStringLiteral("তালিকাভুক্ত")) : trEnBn(bn, QStringLiteral("Hidden"), QStringLiteral("লুকানো")),
            product.listed ? BadgeTone::success : BadgeTone::neutral, QStringLiteral("product-detail-storefront"));
-  column->addWidget(productMetaRow(trEnBn(bn, QStringLiteral("On hand"), QStringLiteral("হাতে আছে")), localizedInt(totalStock, bn),
+  column->addWidget(productMetaRow(trEnBn(bn, QStringLiteral("On hand"), QStringLiteral("হাতে আছে")), stockQtyText(product, totalStock, bn),
                                    std::nullopt, QStringLiteral("product-detail-side-on-hand"), body));
   if (!notPharmacy && product.catalogSource != std::optional<QString>(QStringLiteral("surgical")) && product.minLicenseGrade) {
     column->addWidget(productMetaRow(trEnBn(bn, QStringLiteral("Min license grade"), QStringLiteral("ন্যূনতম লাইসেন্স গ্রেড")),

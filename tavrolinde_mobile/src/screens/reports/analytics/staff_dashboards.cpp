@@ -172,8 +172,8 @@ QWidget *CashierPerformanceScreen::dataView(const CashierPerformanceReport &repo
       const ShrinkageRow &branch = report.branchShrinkage.at(i);
       ReportListRowSetup setup;
       setup.title = branch.branchName && !branch.branchName->isEmpty() ? *branch.branchName : branch.branchId;
-      setup.subtitle = QString::number(branch.stockTakesFinalized) + (bn ? QStringLiteral(" গণনা · ") : QStringLiteral(" stock-takes · ")) +
-                       QString::number(branch.negativeVarianceUnits) + (bn ? QStringLiteral(" একক ঘাটতি") : QStringLiteral(" units short"));
+      setup.subtitle = localizedInt(branch.stockTakesFinalized, bn) + (bn ? QStringLiteral(" গণনা · ") : QStringLiteral(" stock-takes · ")) +
+                       localizedInt(branch.negativeVarianceUnits, bn) + (bn ? QStringLiteral(" একক ঘাটতি") : QStringLiteral(" units short"));
       setup.value = money(branch.shrinkageCostPaisa);
       setup.tone = ColorToken::danger;
       setup.divider = i + 1 < report.branchShrinkage.size();
