@@ -181,6 +181,7 @@ QString reportKeyLabel(const QString &key, bool bn) {
       {"country", "Country", "দেশ"},
       {"sold by country", "Sold-by country", "বিক্রির দেশ"},
       {"purchase date", "Purchase date", "কেনার তারিখ"},
+      {"estimated purchase", "Estimated purchase", "আনুমানিক কেনার তারিখ"},
       {"parts", "Parts", "যন্ত্রাংশ"},
       {"part", "Part", "যন্ত্রাংশ"},
       {"notes", "Notes", "নোট"},

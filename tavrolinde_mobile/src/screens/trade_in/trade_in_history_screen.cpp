@@ -120,6 +120,8 @@ QWidget *buybackRow(ProviderContainer &container, Router *router, const TradeInL
 
   // The reprint: its spinner stands in for the button while the voucher's content loads.
   auto *reprintSlot = new QWidget(row);
+  // A row that opens lets the pointer through its children to itself; the reprint is a button of its own.
+  reprintSlot->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   reprintSlot->setFixedSize(36, 36);
   auto *slotLayout = new QHBoxLayout(reprintSlot);
   slotLayout->setContentsMargins(0, 0, 0, 0);

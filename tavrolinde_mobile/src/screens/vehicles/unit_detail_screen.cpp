@@ -319,7 +319,7 @@ void VehicleUnitDetailScreen::makeContent() {
   column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Booking"), QStringLiteral("বুকিং")), content_));
   sections_->booking.place(column, content_);
   column->addWidget(vehicleDetailDivider(content_));
-  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Papers checklist"), QStringLiteral("কাগজপত্র (D4)")), content_));
+  column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Papers checklist"), QStringLiteral("কাগজপত্রের তালিকা")), content_));
   sections_->papers.place(column, content_);
   column->addWidget(vehicleDetailDivider(content_));
   column->addWidget(vehicleDetailSectionTitle(trEnBn(bn, QStringLiteral("Specification"), QStringLiteral("স্পেসিফিকেশন")), content_));

@@ -171,6 +171,22 @@ TEST(TradeInHistoryRows, TheReprintsBusyMarkStopsBeforeTheDialog) {
   EXPECT_TRUE(rig.textOf(QStringLiteral("buyback-voucher-preview")).contains(QStringLiteral("Detail model")));
 }
 
+// The pointer on a row that opens its intake: on the printer it reprints and stays, anywhere else it opens.
+TEST(TradeInHistoryRows, APointerOnTheReprintOfARowThatOpensReprints) {
+  BuybackRig rig;
+  rig.rows = {buybackJson("bb_1", Json{{"intake_id", "tin_1"}})};
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/tin_1"), historyData(Json{{"id", "tin_1"}, {"model_name", "Detail model"}}));
+  rig.showHistory();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("buyback-row-reprint-bb_1")) != nullptr; }));
+  QWidget *reprint = rig.visible(QStringLiteral("buyback-row-reprint-bb_1"));
+  QWidget *window = rig.window();
+  const QPoint at = reprint->mapTo(window, reprint->rect().center());
+  // Through the window, as the pointer's press is found its widget.
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("buyback-voucher-preview")) != nullptr; }));
+  EXPECT_NE(rig.router->location(), QStringLiteral("/home/trade-in/intakes/tin_1"));
+}
+
 TEST(TradeInHistoryList, EmptyErrorAndOneLoadNearTheEnd) {
   BuybackRig rig;
   rig.failList = true;

@@ -102,7 +102,7 @@ VehicleIntakeKycStep::VehicleIntakeKycStep(VehicleIntakeValues &values, VehicleI
   setObjectName(QStringLiteral("vehicle-intake-step-kyc"));
   QVBoxLayout *column = stepColumn(this);
   const std::function<void()> changed = hooks.changed;
-  column->addWidget(intakeHeading(trEnBn(bn, QStringLiteral("Seller KYC (D9)"), QStringLiteral("বিক্রেতার KYC (D9)")), this));
+  column->addWidget(intakeHeading(trEnBn(bn, QStringLiteral("Seller KYC"), QStringLiteral("বিক্রেতার KYC")), this));
   column->addWidget(intakeCaptioned(trEnBn(bn, QStringLiteral("Seller name"), QStringLiteral("বিক্রেতার নাম")),
                                     intakeField(QStringLiteral("vehicle-intake-kyc-seller-name"), values.sellerName, changed, this), this));
   QLineEdit *phone = intakeField(QStringLiteral("vehicle-intake-kyc-seller-phone"), values.sellerPhone, changed, this);

@@ -101,14 +101,14 @@ ReportListRowSetup VehicleStockAgingTab::rowSetup(int index) const {
   const VehicleStockAgingUnitDto &unit = units_.at(index);
   const bool bn = bn_;
   ReportListRowSetup setup;
-  // The vehicle as its page names it (model · chassis); without the model, the numbers the report carries.
+  // The vehicle as its page names it (model · chassis); without it, the numbers the report carries.
   const std::optional<QString> label = vehicleUnitLabel(container_, unit.id);
   if (label) {
     setup.title = *label;
-  } else if (unit.vinChassis) {
-    setup.title = *unit.vinChassis;
   } else if (unit.registrationNo) {
     setup.title = *unit.registrationNo;
+  } else if (unit.vinChassis) {
+    setup.title = *unit.vinChassis;
   } else {
     setup.title = trEnBn(bn, QStringLiteral("Unknown vehicle"), QStringLiteral("অজানা গাড়ি"));
   }
