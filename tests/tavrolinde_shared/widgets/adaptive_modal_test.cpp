@@ -198,11 +198,21 @@ TEST(AdaptiveModalTest, ScrollableContentScrollsInsideTheLimits) {
   window.overlay()->closePanel();
   awaitTask(std::move(result));
 
-  // Without the option the content is placed as it is.
-  auto plain = showAppModalSheet<QString>(window.window(), sized(3000));
+  // Without the option the content is placed as it is while it fits; taller than the panel may grow, it
+  // scrolls too instead of being squeezed.
+  auto fits = showAppModalSheet<QString>(window.window(), sized(300));
   EXPECT_EQ(window.overlay()->panel()->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll")), nullptr);
   window.overlay()->closePanel();
-  awaitTask(std::move(plain));
+  awaitTask(std::move(fits));
+  auto tall = showAppModalSheet<QString>(window.window(), sized(3000));
+  settle();
+  auto *squeezed = window.overlay()->panel()->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll"));
+  ASSERT_NE(squeezed, nullptr);
+  EXPECT_EQ(window.panelGeometry().height(), 900);
+  EXPECT_EQ(squeezed->widget()->height(), 3000) << "the content keeps its height";
+  EXPECT_GT(squeezed->verticalScrollBar()->maximum(), 0);
+  window.overlay()->closePanel();
+  awaitTask(std::move(tall));
 }
 
 // A line that appears in a scrolling dialog (an error under a form) grows the dialog instead of pushing the
