@@ -177,9 +177,9 @@ void ModalOverlay::setContent(QWidget *content) {
   if (isSheet()) slideIn();
 }
 
-// Moves the content into a vertical scroll view. A dialog that does not ask for one gets it once its content
-// is taller than the panel may grow: a panel held below its content's height squeezed its fields (a
-// drop-down drawn 14 pixels high) and moved them as the content changed.
+// Moves the content into a vertical scroll view. A dialog that does not ask for one gets it once even its
+// content's least height is taller than the panel may grow: held below it, the panel squeezed the fields
+// themselves (a drop-down drawn 14 pixels high) and moved them as the content changed.
 void ModalOverlay::scrollContent() {
   if (scroll_ || !content_) return;
   QWidget *content = content_;
@@ -263,7 +263,12 @@ void ModalOverlay::relayout() {
     const int width = setup_.presentation == ModalPresentation::dialog
                           ? std::max(0, std::min(setup_.desktopMaxWidth, this->width() - 2 * kDialogInset))
                           : std::min(this->width(), kSheetMaxWidth);
-    if (preferredPanelHeight(width) > maxPanelHeight()) scrollContent();
+    // Below its preferred height a panel only takes in the content's slack; below its minimum it would cut
+    // into the fields themselves.
+    panelLayout_->activate();
+    const int minimum = panelLayout_->hasHeightForWidth() ? panelLayout_->totalMinimumHeightForWidth(width)
+                                                          : panelLayout_->totalMinimumSize().height();
+    if (minimum > maxPanelHeight()) scrollContent();
   }
   const QRect target = panelTarget().translated(0, dragOffset_ + slideOffset_);
   const bool resized = target.size() != panel_->size();

@@ -111,9 +111,8 @@ TEST(PosPayDiscount, TheApproversFieldHasItsHeightFromTheStartAndChoosingMovesNo
     const int before = pinTop();
     picker->setCurrentIndex(0);
     emit picker->activated(0);
-    d.rig.settle(50);
-    EXPECT_EQ(pinTop(), before) << "choosing moved the PIN field";
-    EXPECT_EQ(picker->height(), seen.back().first);
+    EXPECT_FALSE(d.rig.settleUntil([&] { return pinTop() != before || picker->height() != seen.back().first; }, 50))
+        << "choosing moved the PIN field";
     payClick(d.rig, QStringLiteral("pos-discount-cancel"));
     d.rig.settleUntil([&] { return dialog.done(); });
   }
