@@ -90,15 +90,16 @@ void ReceiptPaperView::paintEvent(QPaintEvent *) {
   painter.setFont(font());
   const QStringList lines = printedLines();
   const QList<QList<QRectF>> placed = placedParts();
+  // Every part of a row stands on one baseline, whichever font draws its script.
+  const QFontMetricsF metrics(font());
+  const double baseline = (lineHeight() - metrics.height()) / 2 + metrics.ascent();
   for (qsizetype row = 0; row < lines.size(); ++row) {
     const QList<ReceiptLinePart> parts = receiptLineParts(lines[row]);
     const QList<QRectF> &rects = placed[row];
     if (rects.size() == parts.size()) {
-      for (qsizetype i = 0; i < parts.size(); ++i) {
-        painter.drawText(rects[i], Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, parts[i].text);
-      }
+      for (qsizetype i = 0; i < parts.size(); ++i) painter.drawText(QPointF(rects[i].left(), rects[i].top() + baseline), parts[i].text);
     } else if (!rects.isEmpty()) {
-      painter.drawText(rects[0], Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, lines[row]);
+      painter.drawText(QPointF(rects[0].left(), rects[0].top() + baseline), lines[row]);
     }
   }
 }
