@@ -260,15 +260,10 @@ QRect ModalOverlay::panelTarget() const {
 void ModalOverlay::relayout() {
   if (controller_) controller_->setAvailableHeight(height());
   if (!scroll_ && content_ && !controller_ && !setup_.bareContent) {
-    const int width = setup_.presentation == ModalPresentation::dialog
-                          ? std::max(0, std::min(setup_.desktopMaxWidth, this->width() - 2 * kDialogInset))
-                          : std::min(this->width(), kSheetMaxWidth);
-    // Below its preferred height a panel only takes in the content's slack; below its minimum it would cut
-    // into the fields themselves.
+    // Below its preferred height a panel only takes in the content's slack (a list of its own scrolls, a
+    // wrapped line waits); below the least height of its parts it would cut into the fields themselves.
     panelLayout_->activate();
-    const int minimum = panelLayout_->hasHeightForWidth() ? panelLayout_->totalMinimumHeightForWidth(width)
-                                                          : panelLayout_->totalMinimumSize().height();
-    if (minimum > maxPanelHeight()) scrollContent();
+    if (panelLayout_->totalMinimumSize().height() > maxPanelHeight()) scrollContent();
   }
   const QRect target = panelTarget().translated(0, dragOffset_ + slideOffset_);
   const bool resized = target.size() != panel_->size();
