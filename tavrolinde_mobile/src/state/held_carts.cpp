@@ -59,13 +59,11 @@ std::optional<qint64> HeldCartsController::holdCurrent() {
   const std::optional<CartDiscount> discount = container_.read(cartDiscountProvider).discount;
   const std::optional<DiscountOverrideCreds> creds = container_.read(posDiscountOverrideCredsProvider);
   std::optional<Json> discountJson;
+  qint64 amount = cart.state().discountAmount().minor();
   if (discount) {
     discountJson = discount->toJson();
     // The attestation is made again from the PIN at the restore; no form of the PIN is stored.
     discountJson->erase("manager_pin_hash");
-  }
-  qint64 amount = cart.state().discountAmount().minor();
-  if (discount) {
     QList<qint64> lineTotals;
     for (const CartLine &line : cart.state().lines) lineTotals.append(line.lineTotal().minor());
     amount = discount->appliedAmountPaisa(lineTotals);

@@ -116,6 +116,9 @@ void GadgetSuggestField::openList() {
   if (!list_) {
     list_ = new QListWidget(host);
     list_->setObjectName(props_.key + QStringLiteral("-suggestions"));
+    // Drawn as the program's other pop-ups are (a drop-down's list): the raised surface in its frame.
+    list_->setProperty("popup", true);
+    list_->setFrameShape(QFrame::StyledPanel);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

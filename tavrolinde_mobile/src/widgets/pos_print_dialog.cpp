@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/pair_qr_view.h"
+#include "tavrolinde_mobile/src/widgets/receipt_paper_view.h"
 #include "tavrolinde_mobile/src/widgets/slip_print_dialog.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -144,16 +145,8 @@ class PrintDialogContent final : public QWidget {
       column->addWidget(note);
     }
 
-    preview_ = new QLabel(this);
+    preview_ = new ReceiptPaperView(this);
     preview_->setObjectName(QStringLiteral("pos-print-preview"));
-    preview_->setTextFormat(Qt::PlainText);
-    preview_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont mono(QStringLiteral("Noto Sans Mono"));
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPointSizeF(9);
-    preview_->setFont(mono);
-    // The preview is the paper: dark print on white in either theme.
-    preview_->setStyleSheet(QStringLiteral("QLabel#pos-print-preview { background: #ffffff; color: #111111; padding: 8px; }"));
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("pos-print-preview-frame"));
     scroll->setWidgetResizable(true);
@@ -295,6 +288,7 @@ class PrintDialogContent final : public QWidget {
 
   void rebuild() {
     const ReceiptDoc doc = receipt();
+    preview_->setColumns(ReceiptWidthChars::cols(doc.width));
     preview_->setText(doc.asText());
     w58_->setChecked(doc.width == ReceiptWidth::mm58);
     w80_->setChecked(doc.width == ReceiptWidth::mm80);
@@ -477,7 +471,7 @@ class PrintDialogContent final : public QWidget {
   QString shownQr_ = QStringLiteral("\x01");
   QPushButton *w58_;
   QPushButton *w80_;
-  QLabel *preview_;
+  ReceiptPaperView *preview_;
   QWidget *qrHolder_;
   QLabel *status_;
   QPushButton *close_;

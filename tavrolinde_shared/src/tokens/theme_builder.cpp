@@ -89,8 +89,10 @@ QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"], 
 QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { color: @fgSubtle; }
 QLineEdit[dense="true"] { padding: 4px 8px; }
 QLineEdit[dense="true"]:focus { padding: 3px 7px; }
-QComboBox QAbstractItemView { background-color: @surfaceElevated; color: @fg; border: 1px solid @border;
-  selection-background-color: @accentSubtle; selection-color: @fg; }
+QComboBox QAbstractItemView, QAbstractItemView[popup="true"] { background-color: @surfaceElevated; color: @fg;
+  border: 1px solid @border; selection-background-color: @accentSubtle; selection-color: @fg; }
+QAbstractItemView[popup="true"] { border-radius: 8px; }
+QComboBox QAbstractItemView::item, QAbstractItemView[popup="true"]::item { min-height: 24px; padding: 6px 12px; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px;
   border: none; background: transparent; }
 QComboBox::down-arrow { image: url(@chevronDownImage); width: 14px; height: 14px; }

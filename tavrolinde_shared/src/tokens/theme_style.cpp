@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 namespace tavro {
@@ -49,6 +50,12 @@ class ThemeStyle final : public QProxyStyle {
     if (auto *combo = qobject_cast<QComboBox *>(widget)) {
       if (combo->focusPolicy() == Qt::WheelFocus) combo->setFocusPolicy(Qt::StrongFocus);
       combo->installEventFilter(this);
+      // The list that drops down draws its rows by the theme's item rules (a whole row each, as the field):
+      // the built-in delegate ignores them and drew a one-entry list a row and a half high, tight to its text.
+      if (QAbstractItemDelegate *rows = combo->itemDelegate();
+          rows && (rows->inherits("QComboMenuDelegate") || rows->inherits("QComboBoxDelegate"))) {
+        combo->setItemDelegate(new QStyledItemDelegate(combo));
+      }
     }
   }
   void unpolish(QWidget *widget) override {

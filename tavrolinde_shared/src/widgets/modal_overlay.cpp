@@ -166,27 +166,9 @@ static const QWidget *modalScrolledContentOf(const QWidget *panel) {
 }
 
 void ModalOverlay::setContent(QWidget *content) {
-  if (setup_.scrollableContent) {
-    auto *area = new QScrollArea(panel_);
-    area->setObjectName(QStringLiteral("app-modal-scroll"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    // In the scroll view the content keeps its preferred height (it never shrinks to the view) and scrolls.
-    // Content whose height follows its width is held at that height already; its size hint guesses a
-    // narrower width for wrapped text, and as a floor it would scroll a dialog that fits.
-    if (!content->hasHeightForWidth()) {
-      content->setSizePolicy(content->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
-    }
-    area->setWidget(content);
-    content->setAutoFillBackground(false);
-    panelLayout_->addWidget(area, 1);
-    area->show();
-  } else {
-    panelLayout_->addWidget(content, 1);
-  }
+  content_ = content;
+  panelLayout_->addWidget(content, 1);
+  if (setup_.scrollableContent) scrollContent();
   // A child added to a shown widget would appear only on the next turn of the event loop; the panel is
   // measured now.
   content->show();
@@ -195,19 +177,59 @@ void ModalOverlay::setContent(QWidget *content) {
   if (isSheet()) slideIn();
 }
 
+// Moves the content into a vertical scroll view. A dialog that does not ask for one gets it once even its
+// content's least height is taller than the panel may grow: held below it, the panel squeezed the fields
+// themselves (a drop-down drawn 14 pixels high) and moved them as the content changed.
+void ModalOverlay::scrollContent() {
+  if (scroll_ || !content_) return;
+  QWidget *content = content_;
+  QWidget *focused = QApplication::focusWidget();
+  const bool hadFocus = focused && content->isAncestorOf(focused);
+  panelLayout_->removeWidget(content);
+  auto *area = new QScrollArea(panel_);
+  scroll_ = area;
+  area->setObjectName(QStringLiteral("app-modal-scroll"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->viewport()->setAutoFillBackground(false);
+  area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  // In the scroll view the content keeps its preferred height (it never shrinks to the view) and scrolls.
+  // Content whose height follows its width is held at that height already; its size hint guesses a
+  // narrower width for wrapped text, and as a floor it would scroll a dialog that fits.
+  if (!content->hasHeightForWidth()) {
+    content->setSizePolicy(content->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+  }
+  area->setWidget(content);
+  content->setAutoFillBackground(false);
+  panelLayout_->addWidget(area, 1);
+  area->show();
+  content->show();
+  if (hadFocus && focused) focused->setFocus(Qt::OtherFocusReason);
+}
+
 int ModalOverlay::preferredPanelHeight(int width) const {
   panelLayout_->activate();
-  if (setup_.scrollableContent) {
+  if (scroll_) {
     // A scroll view prefers no height of its own: ask its content, plus the handle.
-    if (auto *area = panel_->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll"))) {
-      QWidget *content = area->widget();
-      const int contentHeight =
-          content ? (content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height()) : 0;
-      return contentHeight + (isSheet() ? kHandleAreaHeight : 0);
-    }
+    QWidget *content = scroll_->widget();
+    const int contentHeight =
+        content ? (content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height()) : 0;
+    return contentHeight + (isSheet() ? kHandleAreaHeight : 0);
   }
   return panelLayout_->hasHeightForWidth() ? panelLayout_->totalHeightForWidth(width)
                                            : panelLayout_->totalSizeHint().height();
+}
+
+// The tallest the panel may be in this window (a draggable sheet is as tall as it is dragged).
+int ModalOverlay::maxPanelHeight() const {
+  const int h = height();
+  if (setup_.presentation == ModalPresentation::dialog) {
+    const int available = std::max(0, h - 2 * kDialogInset);
+    const int maxHeight = std::max(0, std::min(static_cast<int>(std::floor(h * kMaxHeightFraction)), available));
+    return setup_.topOffset ? std::min(maxHeight, std::max(0, h - std::max(0, *setup_.topOffset) - kDialogInset)) : maxHeight;
+  }
+  return static_cast<int>(std::floor(h * kMaxHeightFraction));
 }
 
 QRect ModalOverlay::panelTarget() const {
@@ -237,6 +259,12 @@ QRect ModalOverlay::panelTarget() const {
 
 void ModalOverlay::relayout() {
   if (controller_) controller_->setAvailableHeight(height());
+  if (!scroll_ && content_ && !controller_ && !setup_.bareContent) {
+    // Below its preferred height a panel only takes in the content's slack (a list of its own scrolls, a
+    // wrapped line waits); below the least height of its parts it would cut into the fields themselves.
+    panelLayout_->activate();
+    if (panelLayout_->totalMinimumSize().height() > maxPanelHeight()) scrollContent();
+  }
   const QRect target = panelTarget().translated(0, dragOffset_ + slideOffset_);
   const bool resized = target.size() != panel_->size();
   panel_->setGeometry(target);

@@ -16,6 +16,7 @@
 
 class QAbstractScrollArea;
 class QVariantAnimation;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavro {
@@ -91,7 +92,8 @@ class ModalOverlay final : public QWidget {
   // The sheet's scroll link; null unless a draggable sheet.
   DraggableSheetController *sheetController() const { return controller_; }
 
-  // Places the content into the panel (in a vertical scroll view when the setup asks for one).
+  // Places the content into the panel: in a vertical scroll view when the setup asks for one, or later when
+  // the content turns out taller than the panel may grow (it scrolls then, instead of being squeezed).
   void setContent(QWidget *content);
   // Called once when the panel closes, however it closes (also when the window goes away).
   void setOnClosed(std::function<void()> callback) { onClosed_ = std::move(callback); }
@@ -114,6 +116,8 @@ class ModalOverlay final : public QWidget {
   ModalOverlay(QWidget *window, const Setup &setup);
   bool isSheet() const { return setup_.presentation != ModalPresentation::dialog; }
   int preferredPanelHeight(int width) const;
+  int maxPanelHeight() const;
+  void scrollContent();
   void relayout();
   void slideIn();
   void dragHandle(int dy);
@@ -124,6 +128,8 @@ class ModalOverlay final : public QWidget {
   QPointer<QWidget> window_;
   QWidget *panel_ = nullptr;
   QVBoxLayout *panelLayout_ = nullptr;
+  QPointer<QWidget> content_;
+  QScrollArea *scroll_ = nullptr;
   DraggableSheetController *controller_ = nullptr;
   QVariantAnimation *slide_ = nullptr;
   QPointer<QWidget> previousFocus_;

@@ -1226,9 +1226,6 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &sender, Js
     if ((chargedOnAccount > 0 || integer(payload, "loyalty_redeem_points") > 0) && !customerOf(workspace, text(payload, "customer_id"))) {
       return refuse("customer_not_found", "The sale names a customer the server does not know");
     }
-    const int saleNo = workspace.value("next_sale_no", 1);
-    workspace["next_sale_no"] = saleNo + 1;
-    answer["sale_no"] = QStringLiteral("S-%1").arg(saleNo, 6, 10, QLatin1Char('0')).toStdString();
     // What the sale put on the customer's account and the points it redeemed come off the customer's figures.
     if (Json *buyer = customerOf(workspace, text(payload, "customer_id"))) {
       qint64 onAccount = 0;
@@ -1243,6 +1240,10 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &sender, Js
         answer["on_account_balance_after_minor"] = (*buyer)["on_account_balance_minor"];
       }
     }
+    // Only a sale the server takes is numbered: a refused one leaves no gap before the next.
+    const int saleNo = workspace.value("next_sale_no", 1);
+    workspace["next_sale_no"] = saleNo + 1;
+    answer["sale_no"] = QStringLiteral("S-%1").arg(saleNo, 6, 10, QLatin1Char('0')).toStdString();
     // The sale belongs to the shift it names, else to the shift open at its branch when it arrives.
     if (!text(payload, "shift_id").empty()) applied["shift_id"] = payload["shift_id"];
     for (const Json &shift : workspace["shifts"]) {

@@ -131,6 +131,27 @@ TEST_F(ApiStandinTest, SignInAsksForTheSecondFactorWhereTheUserHasOneAndRefreshT
   EXPECT_TRUE(anonymous.error().isUnauthorized());
 }
 
+// Only a sale the server takes is numbered: one refused after its checks leaves no gap, so the number the
+// receipt prints is the number the sales list shows next to it.
+TEST_F(ApiStandinTest, ARefusedSaleTakesNoNumber) {
+  auto standin = start();
+  const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");
+  Json greedy = sale("loc_points", 500);
+  greedy["payload"]["customer_id"] = "cus_rahim";
+  greedy["payload"]["loyalty_redeem_points"] = 99999999;
+  const ApiResult refused = pushRecords(*standin, token, Json::array({greedy}));
+  ASSERT_TRUE(refused.isOk());
+  ASSERT_EQ(refused.value().value("rejected_records", Json::array()).size(), 1u);
+  EXPECT_EQ(refused.value()["rejected_records"][0]["reason"], "insufficient_points");
+  const ApiResult taken = pushRecords(*standin, token, Json::array({sale("loc_next", 700)}));
+  ASSERT_TRUE(taken.isOk());
+  EXPECT_EQ(taken.value()["records"][0]["sale_no"], "S-000001");
+  const ApiResult listed = call(*standin, "GET", QStringLiteral("/api/sales"), std::nullopt, token);
+  ASSERT_TRUE(listed.isOk());
+  ASSERT_EQ(listed.value().value("items", Json::array()).size(), 1u) << listed.value().dump();
+  EXPECT_EQ(listed.value()["items"][0]["sale_no"], "S-000001");
+}
+
 TEST_F(ApiStandinTest, ARepeatedLocalIdGetsTheFirstAnswerAndIsAppliedOnceAlsoAfterADropAndARestart) {
   auto standin = start();
   const QString token = signIn(*standin, "cashier@demo-pharmacy.test", "cashier-pass-1");

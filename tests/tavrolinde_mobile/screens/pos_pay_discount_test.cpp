@@ -77,6 +77,47 @@ TEST(PosPayDiscount, AFlatAmountAboveTheCapNeedsAManagersPinHashedWithTheManager
             (DiscountOverrideCreds{QStringLiteral("4321"), QStringLiteral("m-1")}));
 }
 
+// The approver's drop-down has its whole height from the moment the approval appears, whenever the manager
+// list arrives, also when the dialog is taller than the window (it scrolls), and choosing in it moves
+// nothing under the pointer.
+TEST(PosPayDiscount, TheApproversFieldHasItsHeightFromTheStartAndChoosingMovesNothing) {
+  for (const bool typedAtOnce : {false, true}) {
+    SCOPED_TRACE(typedAtOnce ? "typed before the list arrived" : "typed after the list arrived");
+    DiscountRig d;
+    // A laptop's short window: the dialog with its approval is taller than the window lets it grow.
+    d.rig.window()->resize(1280, 560);
+    d.rig.settle();
+    Opened<PosDiscountDialogResult> dialog = payOpen(showPosDiscountDialog(d.rig.window(), *d.rig.container, std::nullopt));
+    ASSERT_TRUE(d.rig.settleUntil([&] { return payVisible(d.rig, QStringLiteral("pos-discount-value")); }));
+    if (!typedAtOnce) d.rig.settle(100);
+    payType(d.rig, QStringLiteral("pos-discount-value"), QStringLiteral("15"));
+    auto *picker = payFind<QComboBox>(d.rig, QStringLiteral("discount-manager-picker"));
+    auto *pin = payFind<QLineEdit>(d.rig, QStringLiteral("discount-pin-field"));
+    ASSERT_NE(pin, nullptr);
+    const auto pinTop = [&] { return pin->mapTo(pin->window(), QPoint(0, 0)).y(); };
+    std::vector<std::pair<int, int>> seen;  // the picker's height and the PIN field's top, as drawn
+    for (int turn = 0; turn < 6; ++turn) {
+      d.rig.settle(20);
+      picker = payFind<QComboBox>(d.rig, QStringLiteral("discount-manager-picker"));
+      if (picker && picker->isVisible()) seen.emplace_back(picker->height(), pinTop());
+    }
+    ASSERT_NE(picker, nullptr);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GE(pin->height(), pin->sizeHint().height()) << "the PIN field is drawn whole";
+    for (const auto &[height, top] : seen) {
+      EXPECT_GE(height, picker->sizeHint().height()) << "the approver's field is drawn whole";
+      EXPECT_EQ(top, seen.back().second) << "the PIN field never moved";
+    }
+    const int before = pinTop();
+    picker->setCurrentIndex(0);
+    emit picker->activated(0);
+    EXPECT_FALSE(d.rig.settleUntil([&] { return pinTop() != before || picker->height() != seen.back().first; }, 50))
+        << "choosing moved the PIN field";
+    payClick(d.rig, QStringLiteral("pos-discount-cancel"));
+    d.rig.settleUntil([&] { return dialog.done(); });
+  }
+}
+
 TEST(PosPayDiscount, RefusalsAndTheCapLabel) {
   DiscountRig d;
   Opened<PosDiscountDialogResult> dialog = d.openDialog();

@@ -664,7 +664,7 @@ TEST(SaleActionPages, AServerThatCannotAnswerIsToldWithRetryNotNotFound) {
     rig.answer(pageJson({saleJson(QStringLiteral("sal_100"), 100000)}));
     QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("sale-lookup-retry")), Qt::LeftButton);
     ASSERT_TRUE(rig.settleUntil([&] { return !shownNumber(rig).isEmpty(); }));
-    EXPECT_EQ(shownNumber(rig).toStdString(), bn ? "বিক্রয় #S-১০০" : "Sale #S-100");
+    EXPECT_EQ(shownNumber(rig).toStdString(), bn ? "বিক্রয় #S-100" : "Sale #S-100");
     EXPECT_FALSE(shows(rig, "sale-lookup-error"));
     EXPECT_TRUE(shows(rig, "void-confirm-button"));
   }

@@ -53,7 +53,8 @@ TEST(SalesHistoryScreen, SummaryCountsCompletedSalesNetOfRefundsInBothLanguages)
     }
     QWidget *tile = rig.find(QStringLiteral("sale-tile-sal_1024"));
     EXPECT_EQ(tile->findChild<QLabel *>(QStringLiteral("sale-tile-number"))->toolTip(),
-              bn ? QStringLiteral("বিক্রয় #S-১০২৪") : QStringLiteral("Sale #S-1024"));
+              bn ? QStringLiteral("বিক্রয় #S-1024") : QStringLiteral("Sale #S-1024"))
+        << "the number is the one text the receipt prints, in its digits";
     EXPECT_NE(tile->findChild<QWidget *>(QStringLiteral("sale-refund-badge")), nullptr);
     EXPECT_NE(tile->findChild<QLabel *>(QStringLiteral("sale-tile-gross")), nullptr);
     QWidget *voided = rig.find(QStringLiteral("sale-tile-sal_7"));

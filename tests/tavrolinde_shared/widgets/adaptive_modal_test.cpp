@@ -28,17 +28,25 @@ using test::awaitTask;
 // Content of a chosen preferred height with a button that closes the panel with "picked".
 class SizedContent final : public QWidget {
  public:
-  SizedContent(int preferredHeight, ModalRoute<QString> &route) : preferredHeight_(preferredHeight) {
+  SizedContent(int preferredHeight, ModalRoute<QString> &route, bool firm = false)
+      : preferredHeight_(preferredHeight), firm_(firm) {
     auto *button = new QPushButton(QStringLiteral("Pick"), this);
     button->setObjectName(QStringLiteral("modal-test-pick"));
     button->setGeometry(10, 10, 80, 30);
     connect(button, &QPushButton::clicked, this, [&route] { route.close(QStringLiteral("picked")); });
   }
   QSize sizeHint() const override { return {300, preferredHeight_}; }
+  // Firm content (a form of fields) cannot be drawn any shorter than it prefers.
+  QSize minimumSizeHint() const override { return firm_ ? sizeHint() : QWidget::minimumSizeHint(); }
 
  private:
   int preferredHeight_;
+  bool firm_;
 };
+
+ModalContentBuilder<QString> firm(int height) {
+  return [height](ModalRoute<QString> &route) -> QWidget * { return new SizedContent(height, route, true); };
+}
 
 ModalContentBuilder<QString> sized(int preferredHeight) {
   return [preferredHeight](ModalRoute<QString> &route) -> QWidget * { return new SizedContent(preferredHeight, route); };
@@ -198,11 +206,24 @@ TEST(AdaptiveModalTest, ScrollableContentScrollsInsideTheLimits) {
   window.overlay()->closePanel();
   awaitTask(std::move(result));
 
-  // Without the option the content is placed as it is.
-  auto plain = showAppModalSheet<QString>(window.window(), sized(3000));
-  EXPECT_EQ(window.overlay()->panel()->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll")), nullptr);
+  // Without the option the content is placed as it is while it can be drawn in the panel (content that may
+  // give up its slack does); content whose least height is taller than the panel may grow scrolls too
+  // instead of being squeezed.
+  for (ModalContentBuilder<QString> placed : {firm(300), sized(3000)}) {
+    auto fits = showAppModalSheet<QString>(window.window(), std::move(placed));
+    EXPECT_EQ(window.overlay()->panel()->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll")), nullptr);
+    window.overlay()->closePanel();
+    awaitTask(std::move(fits));
+  }
+  auto tall = showAppModalSheet<QString>(window.window(), firm(3000));
+  settle();
+  auto *squeezed = window.overlay()->panel()->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll"));
+  ASSERT_NE(squeezed, nullptr);
+  EXPECT_EQ(window.panelGeometry().height(), 900);
+  EXPECT_EQ(squeezed->widget()->height(), 3000) << "the content keeps its height";
+  EXPECT_GT(squeezed->verticalScrollBar()->maximum(), 0);
   window.overlay()->closePanel();
-  awaitTask(std::move(plain));
+  awaitTask(std::move(tall));
 }
 
 // A line that appears in a scrolling dialog (an error under a form) grows the dialog instead of pushing the

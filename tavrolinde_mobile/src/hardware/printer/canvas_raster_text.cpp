@@ -22,6 +22,46 @@ constexpr int kMaxRasterRows = 4096;
 
 }  // namespace canvas_raster_detail
 
+QList<ReceiptLinePart> receiptLineParts(const QString &line) {
+  QList<ReceiptLinePart> out;
+  ReceiptLinePart current;
+  int column = 0;
+  int spaces = 0;
+  const QList<uint> codePoints = line.toUcs4();
+  for (const uint c : codePoints) {
+    if (c == ' ') {
+      ++spaces;
+    } else {
+      if (!current.text.isEmpty() && spaces >= 2) {
+        out.append(current);
+        current = ReceiptLinePart();
+      }
+      if (current.text.isEmpty()) {
+        current.startColumn = column;
+      } else {
+        current.text += QString(spaces, QLatin1Char(' '));
+      }
+      spaces = 0;
+      current.text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+      current.endColumn = column + 1;
+    }
+    ++column;
+  }
+  if (!current.text.isEmpty()) out.append(current);
+  return out;
+}
+
+double receiptPartX(const QList<ReceiptLinePart> &parts, qsizetype index, double drawnWidth, int columns,
+                    double paperWidth, double cell) {
+  const ReceiptLinePart &part = parts[index];
+  const int partColumns = part.endColumn - part.startColumn;
+  if (parts.size() > 1 && index == parts.size() - 1 && part.endColumn == columns) return paperWidth - drawnWidth;
+  if (parts.size() == 1 && part.startColumn > 0 && part.startColumn == (columns - partColumns) / 2) {
+    return (paperWidth - drawnWidth) / 2;
+  }
+  return part.startColumn * cell;
+}
+
 CanvasRasterTextRenderer::CanvasRasterTextRenderer(double fontSize) : fontSize_(fontSize > 0 ? fontSize : 24.0) {
   registerBundledFonts();
 }
@@ -46,42 +86,6 @@ namespace canvas_raster_detail {
 // spaces for those cells.
 constexpr int kCellDots = 12;
 
-struct Segment {
-  QString text;
-  int startColumn = 0;
-  int endColumn = 0;
-};
-
-// The parts of a one-row line that runs of two or more spaces separate, with the columns they take.
-QList<Segment> columnSegments(const QString &text) {
-  QList<Segment> out;
-  Segment current;
-  int column = 0;
-  int spaces = 0;
-  const QList<uint> codePoints = text.toUcs4();
-  for (const uint c : codePoints) {
-    if (c == ' ') {
-      ++spaces;
-    } else {
-      if (!current.text.isEmpty() && spaces >= 2) {
-        out.append(current);
-        current = Segment();
-      }
-      if (current.text.isEmpty()) {
-        current.startColumn = column;
-      } else {
-        current.text += QString(spaces, QLatin1Char(' '));
-      }
-      spaces = 0;
-      current.text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
-      current.endColumn = column + 1;
-    }
-    ++column;
-  }
-  if (!current.text.isEmpty()) out.append(current);
-  return out;
-}
-
 }  // namespace canvas_raster_detail
 
 RasterBitmap CanvasRasterTextRenderer::draw(const QString &text, int widthDots) const {
@@ -96,15 +100,14 @@ RasterBitmap CanvasRasterTextRenderer::draw(const QString &text, int widthDots) 
     // or a centred title off its place, so each part is put where its columns are on the paper (a part
     // that ends at the last column ends at the right edge, a lone centred part is centred).
     const int columns = widthDots / canvas_raster_detail::kCellDots;
-    const QList<canvas_raster_detail::Segment> segments =
-        columns > 0 && !text.contains(QLatin1Char('\n')) && text.toUcs4().size() <= columns
-            ? canvas_raster_detail::columnSegments(text)
-            : QList<canvas_raster_detail::Segment>();
+    const QList<ReceiptLinePart> segments =
+        columns > 0 && !text.contains(QLatin1Char('\n')) && text.toUcs4().size() <= columns ? receiptLineParts(text)
+                                                                                            : QList<ReceiptLinePart>();
     if (!segments.isEmpty()) {
       double ascent = 0;
       double descent = 0;
       QList<double> widths;
-      for (const canvas_raster_detail::Segment &segment : segments) {
+      for (const ReceiptLinePart &segment : segments) {
         auto layout = std::make_unique<QTextLayout>(segment.text, font());
         layout->beginLayout();
         QTextLine line = layout->createLine();
@@ -120,15 +123,7 @@ RasterBitmap CanvasRasterTextRenderer::draw(const QString &text, int widthDots) 
       bool fits = true;
       double previousEnd = 0;
       for (qsizetype i = 0; i < segments.size() && fits; ++i) {
-        const canvas_raster_detail::Segment &segment = segments[i];
-        const int segmentColumns = segment.endColumn - segment.startColumn;
-        double x = segment.startColumn * canvas_raster_detail::kCellDots;
-        if (segments.size() > 1 && i == segments.size() - 1 && segment.endColumn == columns) {
-          x = widthDots - widths[i];
-        } else if (segments.size() == 1 && segment.startColumn > 0 &&
-                   segment.startColumn == (columns - segmentColumns) / 2) {
-          x = (widthDots - widths[i]) / 2;
-        }
+        const double x = receiptPartX(segments, i, widths[i], columns, widthDots, canvas_raster_detail::kCellDots);
         fits = x >= previousEnd && x + widths[i] <= widthDots;
         previousEnd = x + widths[i] + canvas_raster_detail::kCellDots / 2;
         QTextLine line = layouts[i]->lineAt(0);

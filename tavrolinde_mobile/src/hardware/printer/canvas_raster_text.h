@@ -7,7 +7,26 @@
 
 #include <QFont>
 
+#include <QList>
+#include <QString>
+
 namespace tavro {
+
+// A one-row receipt line laid out in columns: the parts that runs of two or more spaces separate, each with
+// the columns it takes on the paper.
+struct ReceiptLinePart {
+  QString text;
+  int startColumn = 0;
+  int endColumn = 0;
+};
+QList<ReceiptLinePart> receiptLineParts(const QString &line);
+
+// Where part `index` starts across paper `paperWidth` wide holding `columns` columns of `cell` each, for its
+// drawn width `drawnWidth`: proportional glyphs would pull a right-aligned amount or a centred title off its
+// place, so a last part that ends at the last column ends at the right edge, a lone centred part is centred,
+// and any other part starts at its column. The paper's raster and the on-screen preview place them alike.
+double receiptPartX(const QList<ReceiptLinePart> &parts, qsizetype index, double drawnWidth, int columns,
+                    double paperWidth, double cell);
 
 class CanvasRasterTextRenderer final : public RasterTextRenderer {
  public:

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_discount_dialog.h"
 
+#include "tavrolinde_mobile/src/permissions/permission_explanations.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -386,7 +387,10 @@ class DiscountDialogView final : public QWidget {
     if (listKey != managerListKey_) {
       managerListKey_ = listKey;
       manager_->clear();
-      for (const OverrideManager &m : managers) manager_->addItem(m.name + QStringLiteral(" · ") + m.role, m.id);
+      // The role as staff read it ("Owner" / "মালিক"), never its code.
+      for (const OverrideManager &m : managers) {
+        manager_->addItem(m.role.isEmpty() ? m.name : m.name + QStringLiteral(" · ") + roleLabel(m.role, bn_, false, true), m.id);
+      }
     }
     managerBox_->setVisible(!managers.isEmpty());
     if (e.manager) manager_->setCurrentIndex(manager_->findData(*e.manager));

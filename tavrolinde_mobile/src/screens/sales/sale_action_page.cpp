@@ -247,7 +247,7 @@ QWidget *saleSummaryCard(const Sale &sale, bool withTime, QWidget *parent) {
   column->addWidget(total);
   const auto tell = [card, number, time, total, sale] {
     const bool bn = isBengaliContext(card);
-    number->setText(trEnBn(bn, QStringLiteral("Sale #"), QStringLiteral("বিক্রয় #")) + toBengaliDigits(sale.saleNo, bn));
+    number->setText(trEnBn(bn, QStringLiteral("Sale #"), QStringLiteral("বিক্রয় #")) + sale.saleNo);
     const QString money = salesMoneyText(sale.totalMinor, salesNumberLocale(card));
     if (time) {
       time->setText(formatDhakaDateTime(sale.createdAt, bn ? QLocale(QLocale::Bengali, QLocale::Bangladesh) : QLocale(QLocale::English)));

@@ -126,7 +126,7 @@ SaleDetailSheet::SaleDetailSheet(ProviderContainer &container, Sale sale, Dragga
 
   auto *head = new QHBoxLayout;
   head->setSpacing(8);
-  auto *number = saleActionText(trEnBn(bn, QStringLiteral("Sale #"), QStringLiteral("বিক্রয় #")) + toBengaliDigits(sale_.saleNo, bn),
+  auto *number = saleActionText(trEnBn(bn, QStringLiteral("Sale #"), QStringLiteral("বিক্রয় #")) + sale_.saleNo,
                                 kitTextTheme().titleLarge, ColorToken::fg, this, QFont::Bold);
   number->setObjectName(QStringLiteral("sale-detail-number"));
   head->addWidget(number);

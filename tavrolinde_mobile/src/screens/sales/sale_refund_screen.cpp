@@ -178,7 +178,7 @@ void SaleRefundScreen::buildAlreadyRefunded() {
   glyph->setPixmap(themedPixmap(QStringLiteral("arrow-counterclockwise"), ColorToken::fgMuted, 56, box));
   glyph->setAlignment(Qt::AlignCenter);
   column->addWidget(glyph);
-  const QString number = toBengaliDigits(sale_->saleNo, bn);
+  const QString number = sale_->saleNo;
   auto *headline = saleActionText(
       trEnBn(bn, QStringLiteral("Sale #") + number + QStringLiteral(" has already been fully refunded."),
              QStringLiteral("বিক্রয় #") + number + QStringLiteral(" ইতিমধ্যে সম্পূর্ণ ফেরত দেওয়া হয়েছে।")),

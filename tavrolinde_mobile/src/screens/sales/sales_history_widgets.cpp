@@ -331,7 +331,7 @@ SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<
   middle->setSpacing(3);
   auto *first = new QHBoxLayout;
   first->setSpacing(6);
-  auto *number = salesElided((bn ? QStringLiteral("বিক্রয় #") : QStringLiteral("Sale #")) + toBengaliDigits(sale.saleNo, bn),
+  auto *number = salesElided((bn ? QStringLiteral("বিক্রয় #") : QStringLiteral("Sale #")) + sale.saleNo,
                              kitTextTheme().titleSmall, ColorToken::fg, this, QFont::Bold);
   number->setObjectName(QStringLiteral("sale-tile-number"));
   first->addWidget(number);
