@@ -229,7 +229,9 @@ TEST(RenderChecks, FindsAControlWhoseContentIsBiggerThanTheControl) {
 }
 
 TEST(RenderChecks, FindsABusyRingThatDoesNotStandInPlaceOfItsButtonsText) {
-  enum class Ring { inBlankButton, overText, outOfButton, besideBlankButton };
+  // The last two hold no ring: a small picture beside a clear button (a photo tile's open button over its
+  // photo), and a part of a button's own that reaches out of it (a drop-down's menu).
+  enum class Ring { inBlankButton, overText, outOfButton, besideBlankButton, pictureBesideBlankButton, partOutOfButton };
   struct Case {
     const char *what;
     Ring ring;
@@ -240,6 +242,8 @@ TEST(RenderChecks, FindsABusyRingThatDoesNotStandInPlaceOfItsButtonsText) {
       {"a ring drawn over the text", Ring::overText, "over its text"},
       {"a ring reaching out of its button", Ring::outOfButton, "out of it"},
       {"a blank button with its ring beside it", Ring::besideBlankButton, "beside"},
+      {"a blank button with a picture beside it", Ring::pictureBesideBlankButton, nullptr},
+      {"a button with a part of its own reaching out of it", Ring::partOutOfButton, nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,6 +254,12 @@ TEST(RenderChecks, FindsABusyRingThatDoesNotStandInPlaceOfItsButtonsText) {
           auto *button = new QPushButton(c.ring == Ring::overText ? QStringLiteral("Verify") : QString(), row);
           button->setObjectName(QStringLiteral("verify"));
           button->setGeometry(20, 20, 160, 40);
+          if (c.ring == Ring::pictureBesideBlankButton || c.ring == Ring::partOutOfButton) {
+            auto *other = c.ring == Ring::pictureBesideBlankButton ? static_cast<QWidget *>(new QLabel(row)) : new QWidget(button);
+            other->setGeometry(c.ring == Ring::pictureBesideBlankButton ? QRect(button->geometry().right() + 8, 31, 18, 18)
+                                                                        : QRect(150, 11, 18, 18));
+            return row;
+          }
           auto *ring = new ButtonSpinner(18, std::nullopt, c.ring == Ring::besideBlankButton ? row : button);
           if (c.ring == Ring::besideBlankButton) {
             ring->move(button->geometry().right() + 8, 31);

@@ -13,6 +13,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -146,7 +147,6 @@ void ExpiryPickerContent::rebuild() {
   years->setFrameShape(QFrame::NoFrame);
   years->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   years->setWidgetResizable(true);
-  years->viewport()->setAutoFillBackground(false);
   auto *yearRow = new QWidget(years);
   auto *yearLine = new QHBoxLayout(yearRow);
   yearLine->setContentsMargins(0, 0, 0, 0);
@@ -161,6 +161,8 @@ void ExpiryPickerContent::rebuild() {
     yearLine->addWidget(chip);
   }
   years->setWidget(yearRow);
+  // The sheet's ground shows under the chips (the view fills the row it takes with the toolkit's grey).
+  letPageGroundShow(yearRow);
   years->setFixedHeight(yearRow->sizeHint().height() + 14);
   column->addWidget(years);
   auto *months = new QGridLayout;

@@ -20,6 +20,7 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -284,6 +285,8 @@ void ProductUnitsSection::buildFrame() {
   }
   chipLine->addStretch(1);
   chips->setWidget(chipRow);
+  // The page's ground shows under the chips (the view fills the row it takes with the toolkit's grey).
+  letPageGroundShow(chipRow);
   chips->setFixedHeight(chipRow->sizeHint().height() + 4);
   column_->addWidget(chips);
 

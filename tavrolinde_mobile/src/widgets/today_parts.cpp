@@ -115,13 +115,21 @@ int TodayTileGrid::columnsFor(int width) {
 
 QMargins todayTileBleed(const QWidget *tile) {
   if (const auto *staggered = dynamic_cast<const TodayStaggeredTile *>(tile)) return todayTileBleed(staggered->child());
-  if (const auto *card = dynamic_cast<const KpiCard *>(tile)) return card->contentsMargins();
-  if (const auto *skeleton = dynamic_cast<const KpiCardSkeleton *>(tile)) {
-    const QRect surface = skeleton->surfaceRect();
-    return {surface.left(), surface.top(), skeleton->width() - 1 - surface.right(), skeleton->height() - 1 - surface.bottom()};
-  }
+  if (dynamic_cast<const KpiCard *>(tile)) return KpiCard::shadowRoom();
+  if (dynamic_cast<const KpiCardSkeleton *>(tile)) return KpiCardSkeleton::shadowRoom();
   return {};
 }
+
+namespace {
+
+// Has `tile` keep `room` around its card (a staggered tile's card fills it).
+void keepTodayTileRoom(QWidget *tile, const QMargins &room) {
+  if (auto *staggered = dynamic_cast<TodayStaggeredTile *>(tile)) tile = staggered->child();
+  if (auto *card = dynamic_cast<KpiCard *>(tile)) card->setShadowRoom(room);
+  if (auto *skeleton = dynamic_cast<KpiCardSkeleton *>(tile)) skeleton->setShadowRoom(room);
+}
+
+}  // namespace
 
 QMargins TodayTileGrid::bleed() const { return tiles_.isEmpty() ? QMargins() : todayTileBleed(tiles_.first()); }
 
@@ -156,9 +164,14 @@ void TodayTileGrid::place() {
     const int column = i % columns;
     const int left = kSideInset + int(std::lround(column * (tileWidth + kSpacing)));
     const int right = kSideInset + int(std::lround(column * (tileWidth + kSpacing) + tileWidth));
-    // The tile's card is the 168-pixel box; its shadow room lies around it.
+    // The tile's card is the 168-pixel box; its shadow room lies around it, as far as the grid's sides (the
+    // cards sit nearer them than their full room, and nothing of a tile shows past the grid).
     const QRect box(left, room.top() + row * (kTileHeight + kSpacing), right - left, kTileHeight);
-    tiles_[i]->setGeometry(box.marginsAdded(todayTileBleed(tiles_[i])));
+    QMargins kept = todayTileBleed(tiles_[i]);
+    kept.setLeft(std::min(kept.left(), box.left()));
+    kept.setRight(std::min(kept.right(), width() - 1 - box.right()));
+    keepTodayTileRoom(tiles_[i], kept);
+    tiles_[i]->setGeometry(box.marginsAdded(kept));
   }
 }
 

@@ -22,7 +22,7 @@ double todayDecelerate(double t);
 double todayStaggeredProgress(double t, int index, int count);
 
 // The room around a tile's card that its shadow (and hover lift) takes: the tile is given its box grown by
-// this, so the card itself fills the box.
+// this, so the card itself fills the box; at the grid's sides only as far as the grid reaches.
 QMargins todayTileBleed(const QWidget *tile);
 
 // The grid of tiles (TodayTileGrid in today_parts_p.h) for a page outside this one: tiles 168 pixels high in

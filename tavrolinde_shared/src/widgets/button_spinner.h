@@ -13,7 +13,11 @@ class QVariantAnimation;
 
 namespace tavro {
 
+// Looked up by its class (a button's ring, every ring of a render): without its own meta-object a typed look-up
+// would match any widget.
 class ButtonSpinner final : public QWidget {
+  Q_OBJECT
+
  public:
   // `side` is the square's side in logical pixels (callers use 16 to 20). Without a colour the ring takes the
   // theme's colour for content on the primary colour (accentFg), so it reads on a filled primary button.

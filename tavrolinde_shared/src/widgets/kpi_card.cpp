@@ -205,11 +205,18 @@ KpiCard::KpiCard(Setup setup, QWidget *parent)
   repaintOnThemeChange(this);
 }
 
-QMargins KpiCard::shadowRoom() const {
+QMargins KpiCard::shadowRoom() {
   // Room for the larger (lifted, dark) shadows and the lift itself, so both looks fit without a relayout.
   const QMarginsF reach = shadowExtent(Elevation::medium(Brightness::dark));
   return QMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())) + kLift, int(std::ceil(reach.right())),
                   int(std::ceil(reach.bottom())));
+}
+
+void KpiCard::setShadowRoom(const QMargins &room) {
+  if (room == contentsMargins()) return;
+  setContentsMargins(room);
+  placeSurface();
+  fitValue();
 }
 
 QRect KpiCard::surfaceRect() const {

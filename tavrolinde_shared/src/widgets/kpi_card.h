@@ -65,6 +65,12 @@ class KpiCard final : public QWidget {
   // The trend chip, when both a trend and its label are set.
   TokenPill *trendChip() const { return chip_; }
 
+  // The room the card keeps around its surface for its largest shadow and its lift, in full.
+  static QMargins shadowRoom();
+  // Keeps `room` around the surface instead: a holder that ends closer to the card than its full room (a grid
+  // whose cards sit nearer its edge) would cut the card's widget, and nothing of a shadow shows past it anyway.
+  void setShadowRoom(const QMargins &room);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -81,7 +87,6 @@ class KpiCard final : public QWidget {
   void setHovered(bool hovered);
   void placeSurface();
   void fitValue();
-  QMargins shadowRoom() const;
 
   Setup setup_;
   QWidget *surface_;

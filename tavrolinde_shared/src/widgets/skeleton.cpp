@@ -89,13 +89,18 @@ void Skeleton::paintEvent(QPaintEvent *) {
   painter.drawRoundedRect(rect(), radius_, radius_);
 }
 
-KpiCardSkeleton::KpiCardSkeleton(QWidget *parent) : QWidget(parent) {
+QMargins KpiCardSkeleton::shadowRoom() {
   const QMarginsF reach = shadowExtent(Elevation::low(Brightness::dark));
-  shadowRoom_ = QMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
-                         int(std::ceil(reach.bottom())));
+  return QMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
+                  int(std::ceil(reach.bottom())));
+}
+
+// Inner space of 16 inside the card's outline.
+constexpr QMargins kKpiSkeletonInner(16, 16, 16, 16);
+
+KpiCardSkeleton::KpiCardSkeleton(QWidget *parent) : QWidget(parent), shadowRoom_(shadowRoom()) {
   auto *column = new QVBoxLayout(this);
-  // Inner space of 16 inside the card's outline.
-  column->setContentsMargins(shadowRoom_ + QMargins(16, 16, 16, 16));
+  column->setContentsMargins(shadowRoom_ + kKpiSkeletonInner);
   column->setSpacing(0);
   column->addWidget(new Skeleton(80, 12, 8, this), 0, Qt::AlignLeft);
   column->addSpacing(12);
@@ -104,6 +109,13 @@ KpiCardSkeleton::KpiCardSkeleton(QWidget *parent) : QWidget(parent) {
   column->addWidget(new Skeleton(90, 12, 8, this), 0, Qt::AlignLeft);
   column->addStretch(1);
   repaintOnThemeChange(this);
+}
+
+void KpiCardSkeleton::setShadowRoom(const QMargins &room) {
+  if (room == shadowRoom_) return;
+  shadowRoom_ = room;
+  layout()->setContentsMargins(shadowRoom_ + kKpiSkeletonInner);
+  update();
 }
 
 void KpiCardSkeleton::paintEvent(QPaintEvent *) {

@@ -45,6 +45,10 @@ class Skeleton final : public QWidget {
 class KpiCardSkeleton final : public QWidget {
  public:
   explicit KpiCardSkeleton(QWidget *parent = nullptr);
+  // The room the placeholder keeps around its outline for the resting card's shadow, in full.
+  static QMargins shadowRoom();
+  // Keeps `room` around the outline instead, as a key-figure card does nearer its holder's edge.
+  void setShadowRoom(const QMargins &room);
   // The card's outline within the widget (the rest is room for its shadow).
   QRect surfaceRect() const { return rect().marginsRemoved(shadowRoom_); }
 

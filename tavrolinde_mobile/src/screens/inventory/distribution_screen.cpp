@@ -25,6 +25,7 @@
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
 #include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -235,6 +236,8 @@ void DistributionScreen::render() {
     for (const DistributionOrder &order : value.value().orders) column->addWidget(buildCard(order, holder));
     column->addStretch(1);
     scroll->setWidget(holder);
+    // The page's ground shows between the cards (the view fills the column it takes with the toolkit's grey).
+    letPageGroundShow(holder);
     next = scroll;
   }
   if (content_) {

@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/button_row_height.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -205,7 +206,6 @@ void WorkspaceSwitcherScreen::rebuild() {
   add->setObjectName(QStringLiteral("workspaces-add"));
   add->setProperty("variant", QStringLiteral("text"));
   add->setAutoDefault(false);
-  add->setMinimumHeight(60);
   auto *addLayout = new QHBoxLayout(add);
   addLayout->setContentsMargins(12, 8, 12, 8);
   auto *addIcon = new QLabel(add);
@@ -216,6 +216,7 @@ void WorkspaceSwitcherScreen::rebuild() {
   addTexts->addWidget(text(QStringLiteral("Sign in to another workspace."), kitTextTheme().bodySmall, 400, ColorToken::fgMuted, add));
   addLayout->addLayout(addTexts, 1);
   for (QLabel *label : add->findChildren<QLabel *>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  holdButtonRowHeight(add, 60);
   connect(add, &QPushButton::clicked, this, [this] { goTo(QStringLiteral("/login")); });
   rows_->addSpacing(8);
   rows_->addWidget(add);

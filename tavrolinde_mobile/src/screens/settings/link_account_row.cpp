@@ -9,6 +9,7 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/button_row_height.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,7 +33,6 @@ QPushButton *providerRow(OAuthProvider provider, bool linked, const std::optiona
   row->setObjectName(provider == OAuthProvider::google ? QStringLiteral("settings-link-google")
                                                        : QStringLiteral("settings-link-apple"));
   row->setFlat(true);
-  row->setMinimumHeight(56);
   // A linked row takes no taps, yet it is not a control that is off: it keeps its colours ("Linked" in the
   // success colour) and lets the pointer pass. Only a link that runs greys the rows out.
   row->setEnabled(enabled || linked);
@@ -78,6 +78,7 @@ QPushButton *providerRow(OAuthProvider provider, bool linked, const std::optiona
   arrow->setPixmap(themedPixmap(QStringLiteral("chevron-right"), ColorToken::fgSubtle, 14, parent));
   arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
   line->addWidget(arrow, 0, Qt::AlignVCenter);
+  holdButtonRowHeight(row, 56);
   return row;
 }
 

@@ -15,6 +15,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/button_row_height.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,7 +123,6 @@ QPushButton *printerChoiceRow(const QString &key, const QString &name, const QSt
   row->setObjectName(key);
   row->setProperty("variant", QStringLiteral("text"));
   row->setAccessibleName(name);
-  row->setMinimumHeight(subtitle.isEmpty() ? 44 : 56);
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(10, 6, 10, 6);
   line->setSpacing(12);
@@ -141,6 +141,7 @@ QPushButton *printerChoiceRow(const QString &key, const QString &name, const QSt
     line->addWidget(check);
   }
   for (QLabel *label : row->findChildren<QLabel *>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  holdButtonRowHeight(row, subtitle.isEmpty() ? 44 : 56);
   return row;
 }
 

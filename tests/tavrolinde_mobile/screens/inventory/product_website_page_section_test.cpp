@@ -3,9 +3,11 @@
 #include "tavrolinde_mobile/src/deeplink/storefront_address.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tests/support/find_named.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,6 +62,9 @@ class WebsitePageSectionTest : public ::testing::Test {
                        column->addWidget(new ProductWebsitePageSection(*rig.container, QStringLiteral("p1"), bn));
                        column->addStretch(1);
                        scroll->setWidget(page);
+                       // On the page's ground, as the product page that holds the section shows it.
+                       scroll->setFrameShape(QFrame::NoFrame);
+                       letPageGroundShow(page);
                        return scroll;
                      },
                      size, bn, brightness);

@@ -8,12 +8,15 @@
 #include "tavrolinde_mobile/src/screens/today/today_top_lists.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/widgets/one_line_label.h"
+#include "tavrolinde_shared/src/widgets/kpi_card.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
+#include "tavrolinde_shared/src/widgets/skeleton.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace tavro::today_test {
 namespace {
@@ -210,6 +213,57 @@ TEST(TodayTileGridTest, ColumnsAreAtMost340WideAndTheGridRelaysOnResize) {
   EXPECT_EQ(grid.heightForWidth(372), 5 * 168 + 4 * 12);
   grid.resize(400, grid.heightForWidth(400));
   EXPECT_EQ(grid.columns(), 2) << "one would be wider than 340";
+}
+
+// The cards sit 16 in from the grid's sides, nearer than the room their shadow takes: each tile stays inside
+// the grid with its card where the grid puts it, and a card away from the sides keeps its full room.
+TEST(TodayTileGridTest, TilesKeepTheirShadowRoomInsideTheGrid) {
+  struct Case {
+    const char *what;
+    std::function<QWidget *()> tile;
+    std::function<QRect(QWidget *)> card;  // the card's outline in the tile
+    QMargins full;
+  };
+  const auto kpiCard = [](QWidget *tile) -> KpiCard * {
+    if (auto *staggered = dynamic_cast<TodayStaggeredTile *>(tile)) return dynamic_cast<KpiCard *>(staggered->child());
+    return dynamic_cast<KpiCard *>(tile);
+  };
+  const Case cases[] = {
+      {"key-figure cards", [] { return new KpiCard({.label = QStringLiteral("Sales today"), .value = QStringLiteral("Tk 1,200")}); },
+       [&](QWidget *t) { return kpiCard(t)->surfaceRect(); }, KpiCard::shadowRoom()},
+      {"entering cards",
+       [] { return new TodayStaggeredTile(new KpiCard({.label = QStringLiteral("Profit"), .value = QStringLiteral("Tk 300")}), 0, 4, nullptr); },
+       [&](QWidget *t) { return kpiCard(t)->surfaceRect(); }, KpiCard::shadowRoom()},
+      {"placeholders", [] { return new KpiCardSkeleton; }, [](QWidget *t) { return static_cast<KpiCardSkeleton *>(t)->surfaceRect(); },
+       KpiCardSkeleton::shadowRoom()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(c.full.right(), TodayTileGrid::kSideInset) << "the room reaches past the sides, or the case shows nothing";
+    QList<QWidget *> tiles;
+    for (int i = 0; i < 6; ++i) tiles.append(c.tile());
+    TodayTileGrid grid(tiles);
+    grid.show();
+    // Wide (four columns), narrow (one), and wide again: the room comes back where the card moves off the side.
+    for (const int width : {1100, 372, 1100}) {
+      SCOPED_TRACE(width);
+      grid.resize(width, grid.heightForWidth(width));
+      for (int i = 0; i < tiles.size(); ++i) {
+        QWidget *tile = tiles.at(i);
+        EXPECT_GE(tile->x(), 0) << i;
+        EXPECT_LE(tile->geometry().right(), grid.width() - 1) << i;
+        const QRect card = c.card(tile).translated(tile->pos());
+        EXPECT_EQ(card.height(), TodayTileGrid::kTileHeight) << i;
+        const int column = i % grid.columns();
+        if (column == 0) EXPECT_EQ(card.left(), TodayTileGrid::kSideInset) << i;
+        if (column == grid.columns() - 1) EXPECT_EQ(card.right(), grid.width() - 1 - TodayTileGrid::kSideInset) << i;
+      }
+      if (grid.columns() > 2) {
+        const QRect inner = c.card(tiles.at(1)).translated(tiles.at(1)->pos());
+        EXPECT_EQ(tiles.at(1)->geometry(), inner.marginsAdded(c.full)) << "a card between others keeps its full room";
+      }
+    }
+  }
 }
 
 TEST(TodayTileGridTest, CardsEnterOneAfterAnother) {
