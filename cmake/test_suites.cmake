@@ -6,13 +6,15 @@
 #
 # The list is read from the executable when ctest starts, so a test added to a suite needs no configure.
 # Suites matching EXCLUDE are left to the runs registered for them by name (with an environment of their own).
+# The suite LAST runs after every other suite and after the tests named AFTER.
 function(tavro_discover_test_suites target)
-  cmake_parse_arguments(arg "" "EXCLUDE;LAST" "" ${ARGN})
+  cmake_parse_arguments(arg "" "EXCLUDE;LAST" "AFTER" ${ARGN})
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(TAVRO_SUITES_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
 set(TAVRO_SUITES_EXCLUDE [==[${arg_EXCLUDE}]==])
 set(TAVRO_SUITES_LAST [==[${arg_LAST}]==])
+set(TAVRO_SUITES_AFTER [==[${arg_AFTER}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/test_suites_register.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

@@ -36,6 +36,6 @@ endforeach()
 # The suite that reads what the others left (the gallery's census of the views it showed) runs after them all.
 if(last_listed)
   add_test("${TAVRO_SUITES_LAST}" "${TAVRO_SUITES_EXECUTABLE}" "--gtest_filter=${TAVRO_SUITES_LAST}.*")
-  set_tests_properties("${TAVRO_SUITES_LAST}" PROPERTIES DEPENDS "${suites}"
+  set_tests_properties("${TAVRO_SUITES_LAST}" PROPERTIES DEPENDS "${suites};${TAVRO_SUITES_AFTER}"
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRO_VIEW_CENSUS=1")
 endif()

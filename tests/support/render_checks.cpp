@@ -719,12 +719,34 @@ QStringList shownClassesBelow(QWidget *widget) {
   return sorted;
 }
 
+const QRegularExpression &pageStateName() {
+  static const QRegularExpression name(QStringLiteral("^[a-z0-9]+(?:-[a-z0-9]+)*-(?:loading|empty|failed|offline|skeleton)$"));
+  return name;
+}
+
+QStringList shownPanelsAndStatesBelow(QWidget *window) {
+  QSet<QString> shown;
+  for (ModalOverlay *overlay : window->findChildren<ModalOverlay *>()) {
+    const QString opened = overlay->property("openedAt").toString();
+    if (overlay->isVisibleTo(window) && !opened.isEmpty()) shown.insert(QStringLiteral("panel ") + opened);
+  }
+  for (QWidget *w : window->findChildren<QWidget *>()) {
+    if (pageStateName().match(w->objectName()).hasMatch() && w->isVisibleTo(window)) {
+      shown.insert(QStringLiteral("state ") + w->objectName());
+    }
+  }
+  QStringList sorted(shown.cbegin(), shown.cend());
+  sorted.sort();
+  return sorted;
+}
+
 void recordShownClasses(QWidget *window, const QString &name, bool bengali, Brightness brightness) {
   QString path = galleryPath(name, bengali, brightness);
   path.replace(path.size() - 4, 4, QStringLiteral(".classes"));
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-    file.write((shownClassesBelow(window).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    const QStringList lines = shownClassesBelow(window) + shownPanelsAndStatesBelow(window);
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class QRegularExpression;
 class QWidget;
 
 namespace tavro::test {
@@ -59,12 +60,17 @@ QStringList textFieldFindings(QWidget *window, QWidget *root);
 // whose line stands more than 3 px above or below the pictures' middle.
 QStringList titleLineFindings(QWidget *window, QWidget *root);
 
-// The classes of the views a render shows (the window, each page, sheet, dialog or gate in it, and the classes
-// they derive from), one a line, written beside the render's picture as <picture>.classes: the census of which
-// views the gallery shows reads them.
+// The views a render shows, one a line, written beside the render's picture as <picture>.classes, which the
+// census of the views the gallery shows reads (view_census_test.cpp): the classes of the window, each page,
+// sheet, dialog or gate in it, and the classes they derive from; "panel <file>:<line>" for each sheet or dialog
+// of the kit open in it, by the call that opened it; "state <name>" for each page state shown (pageStateName).
 void recordShownClasses(QWidget *window, const QString &name, bool bengali, Brightness brightness);
 // The classes `widget` and every widget shown below it are, with the program's classes they derive from.
 QStringList shownClassesBelow(QWidget *widget);
+// The kit's panels open in `window` and the page states shown in it, as recordShownClasses writes them.
+QStringList shownPanelsAndStatesBelow(QWidget *window);
+// The object name of a page's state: "<page>-loading", "-empty", "-failed", "-offline" or "-skeleton".
+const QRegularExpression &pageStateName();
 
 // Reports findings of the render `name` as the checks do: each not listed fails the test (or goes to the report
 // file).

@@ -1,8 +1,14 @@
-// The census of views: every view class the program's sources define (a page, screen, sheet, dialog, gate or
-// banner: a widget class named so) is shown by some gallery render, or kept in tests/support/views_kept.txt with
-// the reason it cannot be shown here. The gallery's renders write the classes they show beside their pictures
-// (render_checks.h); this reads them once every other suite has run (ctest runs it last, with
-// TAVRO_VIEW_CENSUS=1), so alone it skips.
+// The census of views: every view the program's sources define is shown by some gallery render, or kept in
+// tests/support/views_kept.txt (states: states_kept.txt) with the reason it cannot be shown here. Three kinds
+// are counted:
+// - view classes: a widget class named as a page, screen, sheet, dialog, gate or banner;
+// - panels: each call that opens a sheet or dialog of the kit (showAppModalSheet and its kin), which also
+//   counts the sheets a function builds in place from plain widgets; a panel is named "<file>:<function>"
+//   (with "#2"… for a function's later calls);
+// - page states: the object names the sources give a page's loading, empty, failed, offline or skeleton view.
+// The gallery's renders write what they show beside their pictures (render_checks.h); this reads them once
+// every other suite has run (ctest runs it last, with TAVRO_VIEW_CENSUS=1), so alone it skips.
+#include "tests/support/render_checks.h"
 #include "tests/support/screen_rig.h"
 
 #include <QCoreApplication>
@@ -78,8 +84,77 @@ QHash<QString, QString> viewClassesOfTheSources() {
   return views;
 }
 
-// The classes every render of the gallery showed.
-QSet<QString> classesTheGalleryShowed() {
+// Each file of the program's sources, by its path from the sources' root, with its text.
+QHash<QString, QString> sourceFiles() {
+  QHash<QString, QString> texts;
+  const QString root = QStringLiteral(QT_TESTCASE_SOURCEDIR);
+  for (const QString &folder : {QStringLiteral("/tavrolinde_mobile/src"), QStringLiteral("/tavrolinde_shared/src")}) {
+    QDirIterator files(root + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString path = files.next();
+      QFile file(path);
+      if (file.open(QIODevice::ReadOnly)) texts.insert(path.mid(root.size() + 1), QString::fromUtf8(file.readAll()));
+    }
+  }
+  return texts;
+}
+
+// The path of a source file from the sources' root, whatever folder the build named it from.
+QString sourcePath(const QString &path) {
+  for (const QLatin1String folder : {QLatin1String("tavrolinde_mobile/src/"), QLatin1String("tavrolinde_shared/src/")}) {
+    const qsizetype at = path.lastIndexOf(folder);
+    if (at >= 0) return path.mid(at);
+  }
+  return path;
+}
+
+// The calls of `text` that open a panel of the kit, by their line ("<file>:<line>", as the kit records the call
+// that opened a panel): each named "<file>:<function>", the function being the one whose definition starts on
+// the last line at the left margin before it, "#2"… for its later calls. The kit's own header is no call.
+void panelsOfTheFile(const QString &file, const QString &text, QHash<QString, QString> &panels) {
+  static const QRegularExpression opener(QStringLiteral(R"(\b(?:showAppModalSheet|showAdaptiveDraggableSheet|showAppTopPanel)\s*<)"));
+  static const QRegularExpression definition(
+      QStringLiteral(R"(^(?!namespace\b|class\b|struct\b|enum\b|union\b|template\b|using\b|typedef\b|static_assert\b)[A-Za-z_].*?([A-Za-z_~][\w:~]*)\s*\()"));
+  if (file.endsWith(QLatin1String("/adaptive_modal.h"))) return;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  QString function;
+  QHash<QString, int> callsOf;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString &line = lines[i];
+    if (const auto defined = definition.match(line); defined.hasMatch()) function = defined.captured(1);
+    const qsizetype comment = line.indexOf(QLatin1String("//"));
+    const auto call = opener.match(line);
+    if (!call.hasMatch() || (comment >= 0 && comment < call.capturedStart())) continue;
+    const int nth = ++callsOf[function];
+    const QString name = file + QLatin1Char(':') + function + (nth > 1 ? QStringLiteral("#%1").arg(nth) : QString());
+    panels.insert(QStringLiteral("%1:%2").arg(file).arg(i + 1), name);
+  }
+}
+
+// Every call of the sources that opens a panel: "<file>:<line>" → its name.
+QHash<QString, QString> panelsOfTheSources() {
+  QHash<QString, QString> panels;
+  const QHash<QString, QString> files = sourceFiles();
+  for (auto it = files.cbegin(); it != files.cend(); ++it) panelsOfTheFile(it.key(), it.value(), panels);
+  return panels;
+}
+
+// Every page state the sources name: its object name → the file that names it.
+QHash<QString, QString> statesOfTheSources() {
+  static const QRegularExpression literal(QStringLiteral(R"re("([a-z0-9-]+)")re"));
+  QHash<QString, QString> states;
+  const QHash<QString, QString> files = sourceFiles();
+  for (auto it = files.cbegin(); it != files.cend(); ++it) {
+    for (auto match = literal.globalMatch(it.value()); match.hasNext();) {
+      const QString name = match.next().captured(1);
+      if (pageStateName().match(name).hasMatch() && !states.contains(name)) states.insert(name, it.key());
+    }
+  }
+  return states;
+}
+
+// The lines every render of the gallery wrote: the classes it showed, "panel <file>:<line>", "state <name>".
+QSet<QString> whatTheGalleryShowed() {
   QSet<QString> shown;
   QDirIterator files(QFileInfo(galleryPath(QStringLiteral("census"), false, Brightness::light)).absolutePath(),
                      {QStringLiteral("*.classes")}, QDir::Files);
@@ -87,22 +162,63 @@ QSet<QString> classesTheGalleryShowed() {
     QFile file(files.next());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-      shown.insert(line.trimmed());
+      const QString entry = line.trimmed();
+      shown.insert(entry.startsWith(QLatin1String("panel ")) ? QStringLiteral("panel ") + sourcePath(entry.mid(6)) : entry);
     }
   }
   return shown;
 }
 
-// tests/support/views_kept.txt: class → reason.
-QHash<QString, QString> keptViews() {
+// A kept list of tests/support: name → reason.
+QHash<QString, QString> keptList(const QString &fileName) {
   QHash<QString, QString> kept;
-  QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/tests/support/views_kept.txt"));
+  QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/tests/support/") + fileName);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return kept;
   for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('\t'))) continue;
     kept.insert(line.section(QLatin1Char('\t'), 0, 0).trimmed(), line.section(QLatin1Char('\t'), 1).trimmed());
   }
   return kept;
+}
+
+// One kind of view counted: the views of the sources (name → where), which of them the gallery showed, and
+// the kept list of that kind.
+struct Census {
+  QString kind;
+  QHash<QString, QString> inSources;
+  QSet<QString> shown;
+  QHash<QString, QString> kept;
+};
+
+void expectEveryViewShownOrKept(const Census &census) {
+  QStringList missing;
+  QStringList keptButShown;
+  QStringList keptGone;
+  int rendered = 0;
+  for (auto it = census.inSources.cbegin(); it != census.inSources.cend(); ++it) {
+    if (census.shown.contains(it.key())) {
+      ++rendered;
+      if (census.kept.contains(it.key())) keptButShown.append(it.key());
+    } else if (!census.kept.contains(it.key())) {
+      missing.append(QStringLiteral("%1 (%2)").arg(it.key(), it.value()));
+    }
+  }
+  for (auto it = census.kept.cbegin(); it != census.kept.cend(); ++it) {
+    if (!census.inSources.contains(it.key())) keptGone.append(it.key());
+  }
+  missing.sort();
+  keptButShown.sort();
+  keptGone.sort();
+  const std::string kind = census.kind.toStdString();
+  std::printf("view census, %s: %lld in the sources, %d rendered, %lld kept with a reason, %lld missing\n", kind.c_str(),
+              static_cast<long long>(census.inSources.size()), rendered,
+              static_cast<long long>(census.inSources.size() - rendered - missing.size()),
+              static_cast<long long>(missing.size()));
+  EXPECT_TRUE(missing.isEmpty()) << kind << " no render shows:\n" << missing.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(keptButShown.isEmpty()) << kind << " kept as not shown, but a render shows them:\n"
+                                      << keptButShown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(keptGone.isEmpty()) << kind << " kept, but the sources have no such view:\n"
+                                  << keptGone.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(ViewCensus, FindsTheViewClassesOfTheSources) {
@@ -121,44 +237,65 @@ TEST(ViewCensus, FindsTheViewClassesOfTheSources) {
   for (const Case &c : cases) EXPECT_EQ(views.contains(QString::fromLatin1(c.name)), c.view) << c.name;
 }
 
-TEST(ViewCensus, EveryViewClassHasARenderOrAKeptReason) {
+TEST(ViewCensus, NamesEachCallThatOpensAPanelByItsFunction) {
+  const QString text = QStringLiteral(
+      "// showAppModalSheet<int>(this, ...) in a comment opens nothing\n"
+      "QCoro::Task<void> DevicesScreen::openActions(QWidget *context) {\n"
+      "  co_await showAppModalSheet<int>(\n"
+      "      context, [](ModalRoute<int> &) { return nullptr; });\n"
+      "  if (more) co_await showAdaptiveDraggableSheet<int>(context, build);  // a second sheet\n"
+      "}\n"
+      "\n"
+      "QCoro::Task<std::optional<BranchPick>> showBranchPickSheet(QWidget *context,\n"
+      "                                                           ProviderContainer &container) {\n"
+      "  return showAppTopPanel<BranchPick>(context, build, 320, 48);\n"
+      "}\n");
+  QHash<QString, QString> panels;
+  panelsOfTheFile(QStringLiteral("tavrolinde_mobile/src/screens/x.cpp"), text, panels);
+  const QHash<QString, QString> expected = {
+      {QStringLiteral("tavrolinde_mobile/src/screens/x.cpp:3"), QStringLiteral("tavrolinde_mobile/src/screens/x.cpp:DevicesScreen::openActions")},
+      {QStringLiteral("tavrolinde_mobile/src/screens/x.cpp:5"), QStringLiteral("tavrolinde_mobile/src/screens/x.cpp:DevicesScreen::openActions#2")},
+      {QStringLiteral("tavrolinde_mobile/src/screens/x.cpp:10"), QStringLiteral("tavrolinde_mobile/src/screens/x.cpp:showBranchPickSheet")},
+  };
+  EXPECT_EQ(panels, expected);
+  EXPECT_EQ(sourcePath(QStringLiteral("/work/any/tavrolinde_mobile/src/screens/x.cpp:3")), QStringLiteral("tavrolinde_mobile/src/screens/x.cpp:3"));
+}
+
+TEST(ViewCensus, EveryViewHasARenderOrAKeptReason) {
   if (qEnvironmentVariableIntValue("TAVRO_VIEW_CENSUS") != 1) GTEST_SKIP() << "run by ctest after the gallery";
-  const QHash<QString, QString> views = viewClassesOfTheSources();
+  const QSet<QString> shownLines = whatTheGalleryShowed();
+  ASSERT_FALSE(shownLines.isEmpty()) << "the gallery wrote no census of its renders";
+  const QHash<QString, QString> kept = keptList(QStringLiteral("views_kept.txt"));
+
   // A view shows as the class it is and as each class of the program it derives from (a base without a
   // meta-object of its own is not in a render's list).
-  QSet<QString> shown = classesTheGalleryShowed();
+  Census classes{QStringLiteral("view classes"), viewClassesOfTheSources(), {}, {}};
   const SourceClasses sources = classesOfTheSources();
-  for (const QString &name : QSet<QString>(shown)) {
-    QString base = sources.baseOf.value(name);
-    for (int depth = 0; depth < 16 && !base.isEmpty(); ++depth, base = sources.baseOf.value(base)) shown.insert(base);
-  }
-  const QHash<QString, QString> kept = keptViews();
-  ASSERT_FALSE(shown.isEmpty()) << "the gallery wrote no census of its renders";
-  QStringList missing;
-  QStringList keptButShown;
-  int rendered = 0;
-  for (auto it = views.cbegin(); it != views.cend(); ++it) {
-    if (shown.contains(it.key())) {
-      ++rendered;
-      if (kept.contains(it.key())) keptButShown.append(it.key());
-    } else if (!kept.contains(it.key())) {
-      missing.append(QStringLiteral("%1 (%2)").arg(it.key(), it.value()));
+  for (const QString &name : shownLines) {
+    for (QString cls = name; !cls.isEmpty() && !classes.shown.contains(cls); cls = sources.baseOf.value(cls)) {
+      classes.shown.insert(cls);
     }
   }
-  QStringList keptGone;
-  for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-    if (!views.contains(it.key())) keptGone.append(it.key());
+
+  Census panels{QStringLiteral("panels"), {}, {}, {}};
+  const QHash<QString, QString> calls = panelsOfTheSources();
+  for (auto it = calls.cbegin(); it != calls.cend(); ++it) {
+    panels.inSources.insert(it.value(), it.key());
+    if (shownLines.contains(QStringLiteral("panel ") + it.key())) panels.shown.insert(it.value());
   }
-  missing.sort();
-  keptButShown.sort();
-  keptGone.sort();
-  std::printf("view census: %lld view classes in the sources, %d rendered, %lld kept with a reason, %lld missing\n",
-              static_cast<long long>(views.size()), rendered, static_cast<long long>(kept.size()),
-              static_cast<long long>(missing.size()));
-  EXPECT_TRUE(missing.isEmpty()) << "view classes no render shows:\n" << missing.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(keptButShown.isEmpty()) << "kept as not shown, but a render shows them:\n"
-                                      << keptButShown.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(keptGone.isEmpty()) << "kept, but the sources define no such view:\n" << keptGone.join(QLatin1Char('\n')).toStdString();
+
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+    (it.key().contains(QLatin1Char('/')) ? panels.kept : classes.kept).insert(it.key(), it.value());
+  }
+
+  Census states{QStringLiteral("page states"), statesOfTheSources(), {}, keptList(QStringLiteral("states_kept.txt"))};
+  for (const QString &line : shownLines) {
+    if (line.startsWith(QLatin1String("state "))) states.shown.insert(line.mid(6));
+  }
+
+  expectEveryViewShownOrKept(classes);
+  expectEveryViewShownOrKept(panels);
+  expectEveryViewShownOrKept(states);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -126,15 +125,6 @@ class BranchPickBody final : public QWidget {
     });
   }
 
- protected:
-  void paintEvent(QPaintEvent *) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 12), 12, 12);  // square bottom corners
-    painter.fillPath(shape, ViraroziColors::of(this).get(ColorToken::bg));
-  }
-
  private:
   void retitle() { title_->setText(trEnBn(bengali_, QStringLiteral("Pick a branch"), QStringLiteral("শাখা বাছাই করুন"))); }
 
@@ -227,6 +217,9 @@ class BranchPickBody final : public QWidget {
 QCoro::Task<std::optional<BranchPick>> showBranchPickSheet(QWidget *context, ProviderContainer &container) {
   const bool bengali = isBengaliContext(context);
   AdaptiveDraggableSheetOptions options;
+  // The panel itself wears the page's ground (its handle too), in its own rounded shape: a ground painted by the
+  // body instead differed from the handle's and squared the dialog's bottom corners.
+  options.backgroundColor = ColorToken::bg;
   options.initialChildSize = 0.6;
   options.minChildSize = 0.3;
   options.maxChildSize = 0.9;

@@ -56,7 +56,6 @@ DesktopScanPage::DesktopScanPage(const Clock &clock, std::function<void(std::opt
   bindStyleSheet(this, [](const ViraroziColors &colors) {
     return QStringLiteral("#desktop-scan-page { background: %1; }").arg(cssColor(colors, ColorToken::bg));
   });
-  const bool bengali = isBengaliContext(window);
 
   auto *body = new QWidget;
   auto *bodyLayout = new QVBoxLayout(body);
@@ -77,9 +76,8 @@ DesktopScanPage::DesktopScanPage(const Clock &clock, std::function<void(std::opt
   close->setIconSize(QSize(20, 20));
   close->setAutoRaise(true);
   close->setFocusPolicy(Qt::NoFocus);
-  close->setToolTip(trEnBn(bengali, QStringLiteral("Close"), QStringLiteral("বন্ধ")));
   QObject::connect(close, &QToolButton::clicked, this, [this] { finish(std::nullopt); });
-  auto *title = new QLabel(trEnBn(bengali, QStringLiteral("Scan barcode"), QStringLiteral("বারকোড স্ক্যান করুন")));
+  auto *title = new QLabel;
   title->setObjectName(QStringLiteral("desktop-scan-title"));
   title->setTextFormat(Qt::PlainText);
   title->setFont(kitFont(kitTextTheme().titleLarge));
@@ -88,9 +86,7 @@ DesktopScanPage::DesktopScanPage(const Clock &clock, std::function<void(std::opt
   barLayout->addWidget(title, 1);
   bodyLayout->addWidget(bar);
 
-  auto *hint = new QLabel(trEnBn(bengali,
-                                 QStringLiteral("Aim the USB scanner at the barcode.\nThe scan is captured automatically."),
-                                 QStringLiteral("USB স্ক্যানারটি বারকোডের দিকে তাক করুন।\nস্ক্যানটি স্বয়ংক্রিয়ভাবে ধরা পড়বে।")));
+  auto *hint = new QLabel;
   hint->setObjectName(QStringLiteral("desktop-scan-hint"));
   hint->setTextFormat(Qt::PlainText);
   hint->setAlignment(Qt::AlignCenter);
@@ -100,6 +96,16 @@ DesktopScanPage::DesktopScanPage(const Clock &clock, std::function<void(std::opt
   bodyLayout->addStretch(1);
   bodyLayout->addWidget(hint);
   bodyLayout->addStretch(1);
+
+  // The texts follow a switch of the language while the page is open.
+  const auto retranslate = [this, close, title, hint] {
+    close->setToolTip(trEnBn(this, QStringLiteral("Close"), QStringLiteral("বন্ধ")));
+    title->setText(trEnBn(this, QStringLiteral("Scan barcode"), QStringLiteral("বারকোড স্ক্যান করুন")));
+    hint->setText(trEnBn(this, QStringLiteral("Aim the USB scanner at the barcode.\nThe scan is captured automatically."),
+                         QStringLiteral("USB স্ক্যানারটি বারকোডের দিকে তাক করুন।\nস্ক্যানটি স্বয়ংক্রিয়ভাবে ধরা পড়বে।")));
+  };
+  retranslate();
+  watchLocale(this, retranslate);
 
   auto *capture = new KeyboardBarcodeCapture([this](const QString &code) { finish(code); }, body,
                                              PosHardwareDesktopBase::kScanMinLength,

@@ -188,8 +188,7 @@ RoutePage permissionGatedPage(QString permission, QString screenEn, QString scre
           page = std::move(page), floorCoversPage](const RouterState &state, ProviderContainer &container, Router &router,
                                                    QWidget *parent) -> QWidget * {
     if (permissionGateOpens(container, permission, floorCoversPage)) return page(state, container, router, parent);
-    return new PermissionDeniedView(container, &router, permission, isBengaliContext(parent) ? screenBn : screenEn, parent,
-                                    floorCoversPage);
+    return new PermissionDeniedView(container, &router, permission, screenEn, parent, floorCoversPage, screenBn);
   };
 }
 
@@ -199,12 +198,14 @@ QWidget *makePermissionDeniedView(ProviderContainer &container, Router *router, 
 }
 
 PermissionDeniedView::PermissionDeniedView(ProviderContainer &container, Router *router, QString permission,
-                                           QString screenName, QWidget *parent, bool floorCoversPage)
+                                           QString screenName, QWidget *parent, bool floorCoversPage,
+                                           QString screenNameBn)
     : QWidget(parent),
       container_(container),
       router_(router),
       permission_(std::move(permission)),
       screenName_(std::move(screenName)),
+      screenNameBn_(std::move(screenNameBn)),
       floorCoversPage_(floorCoversPage) {
   setObjectName(QStringLiteral("permission-denied"));
   auto *scroll = new QScrollArea(this);
@@ -234,7 +235,9 @@ PermissionDeniedView::PermissionDeniedView(ProviderContainer &container, Router 
 
 void PermissionDeniedView::rebuild() {
   using namespace permission_denied_detail;
-  texts_ = permissionDeniedTexts(container_, permission_, screenName_, isBengaliContext(this), floorCoversPage_);
+  const bool bn = isBengaliContext(this);
+  texts_ = permissionDeniedTexts(container_, permission_, bn && !screenNameBn_.isEmpty() ? screenNameBn_ : screenName_, bn,
+                                 floorCoversPage_);
   delete column_->layout();
   qDeleteAll(column_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
   auto *column = new QVBoxLayout(column_);

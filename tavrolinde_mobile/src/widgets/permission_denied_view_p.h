@@ -15,8 +15,10 @@ class Router;
 
 class PermissionDeniedView final : public QWidget {
  public:
+  // `screenNameBn`: the screen's name in Bengali, for a view that follows a switch of the language itself (a
+  // route's page, which is not made again); without it `screenName` is shown in either language.
   PermissionDeniedView(ProviderContainer &container, Router *router, QString permission, QString screenName,
-                       QWidget *parent = nullptr, bool floorCoversPage = false);
+                       QWidget *parent = nullptr, bool floorCoversPage = false, QString screenNameBn = {});
 
   const PermissionDeniedTexts &texts() const { return texts_; }
 
@@ -27,6 +29,7 @@ class PermissionDeniedView final : public QWidget {
   QPointer<Router> router_;
   QString permission_;
   QString screenName_;
+  QString screenNameBn_;
   bool floorCoversPage_ = false;
   PermissionDeniedTexts texts_;
   QWidget *column_ = nullptr;

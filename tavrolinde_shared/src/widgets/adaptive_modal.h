@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 namespace tavro {
 
@@ -156,13 +157,15 @@ QCoro::Task<std::optional<T>> runModal(QWidget *context, ModalOverlay::Setup set
 // that must scroll by itself unless `scrollableContent` is set.
 template <class T>
 QCoro::Task<std::optional<T>> showAppModalSheet(QWidget *context, ModalContentBuilder<T> builder,
-                                                AppModalSheetOptions options = {}) {
+                                                AppModalSheetOptions options = {},
+                                                std::source_location opened = std::source_location::current()) {
   ModalOverlay::Setup setup;
   setup.presentation = ResponsiveContext::isWide(context) ? ModalPresentation::dialog : ModalPresentation::bottomSheet;
   setup.background = options.backgroundColor;
   setup.desktopMaxWidth = options.desktopMaxWidth;
   setup.scrollableContent = options.scrollableContent;
   setup.barrierDismissible = options.barrierDismissible;
+  setup.openedAt = modal_detail::placeOf(opened);
   return modal_detail::runModal<T>(
       context, setup,
       [builder = std::move(builder)](ModalRoute<T> &route, DraggableSheetController *) { return builder(route); });
@@ -173,7 +176,8 @@ QCoro::Task<std::optional<T>> showAppModalSheet(QWidget *context, ModalContentBu
 // showAppModalSheet.
 template <class T>
 QCoro::Task<std::optional<T>> showAdaptiveDraggableSheet(QWidget *context, DraggableContentBuilder<T> builder,
-                                                         AdaptiveDraggableSheetOptions options = {}) {
+                                                         AdaptiveDraggableSheetOptions options = {},
+                                                         std::source_location opened = std::source_location::current()) {
   ModalOverlay::Setup setup;
   setup.presentation =
       ResponsiveContext::isWide(context) ? ModalPresentation::dialog : ModalPresentation::draggableSheet;
@@ -182,6 +186,7 @@ QCoro::Task<std::optional<T>> showAdaptiveDraggableSheet(QWidget *context, Dragg
   setup.initialChildSize = options.initialChildSize;
   setup.minChildSize = options.minChildSize;
   setup.maxChildSize = options.maxChildSize;
+  setup.openedAt = modal_detail::placeOf(opened);
   return modal_detail::runModal<T>(context, setup, std::move(builder));
 }
 
@@ -189,13 +194,15 @@ QCoro::Task<std::optional<T>> showAdaptiveDraggableSheet(QWidget *context, Dragg
 // own surface; the barrier is the overlay colour at `barrierOpacity`.
 template <class T>
 QCoro::Task<std::optional<T>> showAppTopPanel(QWidget *context, ModalContentBuilder<T> builder, int width, int top,
-                                              qreal barrierOpacity = 1.0) {
+                                              qreal barrierOpacity = 1.0,
+                                              std::source_location opened = std::source_location::current()) {
   ModalOverlay::Setup setup;
   setup.presentation = ModalPresentation::dialog;
   setup.desktopMaxWidth = width;
   setup.topOffset = top;
   setup.bareContent = true;
   setup.barrierOpacity = barrierOpacity;
+  setup.openedAt = modal_detail::placeOf(opened);
   return modal_detail::runModal<T>(
       context, setup,
       [builder = std::move(builder)](ModalRoute<T> &route, DraggableSheetController *) { return builder(route); });

@@ -110,6 +110,10 @@ void focusFirstChild(QWidget *panel) {
   panel->setFocus(Qt::OtherFocusReason);
 }
 
+QString placeOf(const std::source_location &where) {
+  return QStringLiteral("%1:%2").arg(QString::fromUtf8(where.file_name())).arg(where.line());
+}
+
 }  // namespace modal_detail
 
 ModalOverlay *ModalOverlay::open(QWidget *context, const Setup &setup) {
@@ -123,6 +127,7 @@ ModalOverlay *ModalOverlay::open(QWidget *context, const Setup &setup) {
 
 ModalOverlay::ModalOverlay(QWidget *window, const Setup &setup) : QWidget(window), setup_(setup), window_(window) {
   setObjectName(QStringLiteral("app-modal-barrier"));
+  if (!setup.openedAt.isEmpty()) setProperty("openedAt", setup.openedAt);
   setFocusPolicy(Qt::StrongFocus);
   setGeometry(window->rect());
   const ColorToken background =

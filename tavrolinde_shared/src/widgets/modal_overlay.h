@@ -9,10 +9,12 @@
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <source_location>
 
 class QAbstractScrollArea;
 class QVariantAnimation;
@@ -55,6 +57,11 @@ class DraggableSheetController final : public QObject {
   std::function<void()> onChanged_;
 };
 
+namespace modal_detail {
+// "file:line" of the call that opened a panel (ModalOverlay::Setup::openedAt).
+QString placeOf(const std::source_location &where);
+}  // namespace modal_detail
+
 class ModalOverlay final : public QWidget {
   Q_OBJECT
 
@@ -75,6 +82,9 @@ class ModalOverlay final : public QWidget {
     qreal barrierOpacity = 1.0;
     // False: a tap on the barrier leaves the panel open (Escape still dismisses).
     bool barrierDismissible = true;
+    // The call that opened the panel ("file:line"), kept as the overlay's "openedAt" property: the census of
+    // views in the tests tells by it which panels of the program a render shows.
+    QString openedAt;
   };
 
   static constexpr int kDialogInset = 24;

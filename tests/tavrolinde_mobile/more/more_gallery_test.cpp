@@ -1,7 +1,6 @@
 // Renders the More hub, the generic lists, the refusal view and the command palette in English and
 // Bengali, light and dark, to PNG files under <build>/gallery, so that a person can look at them.
 #include "tavrolinde_mobile/src/screens/more/more_screen_p.h"
-#include "tavrolinde_mobile/src/widgets/permission_denied_view_p.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
@@ -9,21 +8,15 @@
 
 #include "tests/tavrolinde_mobile/more/more_fixture.h"
 #include "tests/support/hold_still.h"
+#include "tests/support/render_checks.h"
+#include "tests/support/screen_rig.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace tavro::more_test {
 
 namespace {
-
-QString moreGalleryPath(const QString &name, bool bengali, Brightness brightness) {
-  return QCoreApplication::applicationDirPath() +
-         QStringLiteral("/gallery/%1-%2-%3.png")
-             .arg(name, bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                  brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
-}
 
 Json salesPage() {
   Json items = Json::array();
@@ -76,7 +69,6 @@ void openPaletteShot(MoreFixture &fixture) {
 
 TEST(MoreGallery, RendersTheHubListsRefusalAndPalette) {
   registerBundledFonts();
-  ASSERT_TRUE(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/gallery")));
   const auto route = [](const char *path, Json body) {
     return [path, body](MoreFixture &f) {
       f.server.route(QStringLiteral("GET"), QString::fromLatin1(path), test::LoopbackHttpResponse::json(200, body));
@@ -110,15 +102,8 @@ TEST(MoreGallery, RendersTheHubListsRefusalAndPalette) {
       {"more-list-suppliers", BusinessVertical::virarozi, "/home/more/suppliers", route("/api/suppliers", suppliersPage()), {}},
       {"more-list-receipts-filters", BusinessVertical::virarozi, "/home/more/goods-receipts",
        route("/api/goods-receipts", Json{{"ok", true}, {"items", Json::array()}}), {}},
-      {"permission-denied", BusinessVertical::virarozi, "", {},
-       [](MoreFixture &f) {
-         auto *view = new PermissionDeniedView(f.container, &f.router(), QStringLiteral("settings.manage"),
-                                               isBengaliContext(f.page()) ? QStringLiteral("কর্মী") : QStringLiteral("Staff"),
-                                               f.page());
-         view->setGeometry(f.page()->rect());
-         view->setAutoFillBackground(true);
-         view->show();
-       }},
+      // The refusal as the program shows it: the staff page's route, opened by a cashier.
+      {"permission-denied", BusinessVertical::virarozi, "/home/users", {}, {}},
       {"command-palette-empty", BusinessVertical::virarozi, "", {}, openPaletteShot},
       {"command-palette-filtered", BusinessVertical::virarozi, "", {},
        [](MoreFixture &f) {
@@ -144,15 +129,14 @@ TEST(MoreGallery, RendersTheHubListsRefusalAndPalette) {
         fixture.settle(150);
         if (shot.act) shot.act(fixture);
         fixture.settle(200);
-        const QString path = moreGalleryPath(QString::fromLatin1(shot.name), bengali, brightness);
         test::holdStill(&fixture.window);
-        ASSERT_TRUE(fixture.window.grab().toImage().save(path)) << path.toStdString();
+        ASSERT_TRUE(test::saveGalleryRender(&fixture.window, QString::fromLatin1(shot.name), bengali, brightness));
       }
     }
   }
   for (const Shot &shot : shots) {
-    const QImage light(moreGalleryPath(QString::fromLatin1(shot.name), false, Brightness::light));
-    const QImage dark(moreGalleryPath(QString::fromLatin1(shot.name), false, Brightness::dark));
+    const QImage light(test::galleryPath(QString::fromLatin1(shot.name), false, Brightness::light));
+    const QImage dark(test::galleryPath(QString::fromLatin1(shot.name), false, Brightness::dark));
     ASSERT_FALSE(light.isNull()) << shot.name;
     EXPECT_NE(light, dark) << shot.name;
   }

@@ -343,4 +343,24 @@ TEST(PermissionDenied, TheButtonGoesWhereTheUserCanWork) {
   EXPECT_EQ(fixture.router().stack().size(), 1u);
 }
 
+// A gated route's refusal is not made again when the language switches: it names the screen in the new language.
+TEST(PermissionDenied, AGatedRoutesRefusalFollowsASwitchOfTheLanguage) {
+  MoreFixture fixture(BusinessVertical::virarozi, MoreUser{"cashier", std::optional<QStringList>(QStringList{"pos.operate"})});
+  fixture.router().go(QStringLiteral("/home/users"));
+  fixture.settle();
+  const auto title = [&] {
+    auto *label = fixture.find<QLabel>(QStringLiteral("permission-denied-title"));
+    return label ? label->text() : QString();
+  };
+  EXPECT_EQ(title(), QStringLiteral("Staff is not part of your access"));
+  const auto *page = fixture.find<QWidget>(QStringLiteral("permission-denied"));
+  fixture.window.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  fixture.settle();
+  EXPECT_EQ(fixture.find<QWidget>(QStringLiteral("permission-denied")), page) << "the same page, not one made again";
+  EXPECT_EQ(title(), QStringLiteral("কর্মী আপনার অ্যাক্সেসে নেই"));
+  fixture.window.setLocale(QLocale(QLocale::English));
+  fixture.settle();
+  EXPECT_EQ(title(), QStringLiteral("Staff is not part of your access"));
+}
+
 }  // namespace tavro::more_test

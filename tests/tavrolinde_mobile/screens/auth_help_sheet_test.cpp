@@ -9,8 +9,8 @@
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 #include "tests/support/find_named.h"
 #include "tests/support/hold_still.h"
+#include "tests/support/render_checks.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -172,7 +172,7 @@ TEST_F(AuthHelpSheetTest, RendersTheHelpSheetToTheGallery) {
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       for (const int width : {1280, 800}) {
-        openWindow({width, 900}, bengali, brightness);
+        openWindow({width, 720}, bengali, brightness);
         window->show();
         drainEvents();
         fireAndForget(showAuthHelpSheet(*container, window.get(), QStringLiteral("virarozi"), QStringLiteral("shanti-pharmacy")),
@@ -185,13 +185,9 @@ TEST_F(AuthHelpSheetTest, RendersTheHelpSheetToTheGallery) {
         sendButton()->click();
         test::processEventsUntil([&] { return sheet->error().has_value(); });
         drainEvents();
-        const QString path = QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/gallery/%1-%2-%3.png")
-                                 .arg(width >= 900 ? QStringLiteral("help-dialog") : QStringLiteral("help-sheet"),
-                                      bengali ? QStringLiteral("bn") : QStringLiteral("en"),
-                                      brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light"));
         test::holdStill(&*window);
-        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+        ASSERT_TRUE(test::saveGalleryRender(window.get(), width >= 900 ? QStringLiteral("help-dialog") : QStringLiteral("help-sheet"),
+                                            bengali, brightness));
         window.reset();
       }
     }

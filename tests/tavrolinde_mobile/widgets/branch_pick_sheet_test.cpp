@@ -1,15 +1,21 @@
 #include "tavrolinde_mobile/src/widgets/branch_pick_sheet.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
 
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/state/branches_test_support.h"
 #include "tests/tavrolinde_shared/widgets/sheet_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/support/screen_rig.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavro {
 namespace {
@@ -152,6 +158,62 @@ TEST(BranchPickSheetTest, AWideWindowShowsADialog) {
   ASSERT_TRUE(f.waitFor(QStringLiteral("branch-pick-brn_b")));
   QTest::mouseClick(f.window.overlay(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(awaitTask(std::move(result)), std::nullopt);
+}
+
+// The sheet over a page in each of its states (the branches, still loading, none to pick, the read failed),
+// as a dialog on a desktop window and as a sheet on a phone's, in both languages and brightnesses.
+TEST(BranchPickSheetGallery, RendersTheListAndItsStatesInTheirHost) {
+  struct Shot {
+    const char *name;
+    const char *shows;  // the state's view, waited for before the picture
+    std::function<test::LoopbackHttpResponse()> answer;
+  };
+  const auto longNames = [] {
+    Json items = Json::array();
+    items.push_back(branchJson("brn_a", "ধানমন্ডি প্রধান শাখা, সাত মসজিদ রোড", true, true));
+    items.push_back(branchJson("brn_b", "Banani 11 — Kamal Ataturk Avenue", false, true));
+    items.push_back(branchJson("brn_c", "উত্তরা সেক্টর ৭ শাখা", false, true));
+    return branchesAnswer(items);
+  };
+  const Shot shots[] = {
+      {"branch-pick-sheet", "branch-pick-brn_a", longNames},
+      {"branch-pick-sheet-loading", "branch-pick-loading", [] { return test::LoopbackHttpResponse::stalled(); }},
+      {"branch-pick-sheet-empty", "branch-pick-empty", [] { return branchesAnswer(Json::array()); }},
+      {"branch-pick-sheet-failed", "branch-pick-error", [] { return test::LoopbackHttpResponse::json(500, "{}"); }},
+  };
+  const std::pair<const char *, QSize> sizes[] = {{"wide", {1280, 720}}, {"narrow", {400, 820}}};
+  for (const Shot &shot : shots) {
+    for (const auto &[width, size] : sizes) {
+      for (const bool bengali : {false, true}) {
+        for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+          BranchesServer branches;
+          branches.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), shot.answer());
+          branches.signIn();
+          test::ScreenRig rig(30);
+          QWidget *page = rig.show([](QWidget *parent) { return new QWidget(parent); }, size, bengali, brightness);
+          auto result = showBranchPickSheet(page, branches.container);
+          ASSERT_TRUE(rig.settleUntil([&] {
+            QWidget *view = rig.visible(QString::fromLatin1(shot.shows));
+            return view != nullptr;
+          })) << shot.name;
+          EXPECT_TRUE(rig.shoot(QStringLiteral("%1-%2").arg(QString::fromLatin1(shot.name), QString::fromLatin1(width)), bengali,
+                                brightness));
+          // One ground over the whole panel, the page's, handle and all, inside the panel's rounded corners.
+          const QWidget *panel = test::findNamed<ModalOverlay>(rig.window(), QStringLiteral("app-modal-barrier"))->panel();
+          const QRect place(panel->mapTo(rig.window(), QPoint(0, 0)), panel->size());
+          const QImage shown = rig.window()->grab().toImage();
+          const QColor ground = ViraroziColors::of(panel).get(ColorToken::bg);
+          EXPECT_EQ(shown.pixelColor(place.center().x() + 60, place.top() + 8), ground) << shot.name << " beside the handle";
+          EXPECT_EQ(shown.pixelColor(place.left() + 12, place.bottom() - 4), ground) << shot.name << " at the foot";
+          if (size.width() >= 900) {
+            EXPECT_NE(shown.pixelColor(place.bottomLeft() + QPoint(1, -1)), ground) << shot.name << " the dialog's rounded corner";
+          }
+          rig.closeWindow();
+          EXPECT_EQ(awaitTask(std::move(result)), std::nullopt);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -78,7 +78,6 @@ class CommandRow final : public QWidget {
     setObjectName(QStringLiteral("command-palette-row-") + QString::number(index));
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
-    setMinimumHeight(44);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(10);
@@ -103,6 +102,11 @@ class CommandRow final : public QWidget {
     QLabel *group = plainTextLabel(command.group, kitTextTheme().labelSmall, ColorToken::fgSubtle, this);
     group->setObjectName(QStringLiteral("command-palette-row-group"));
     row->addWidget(group);
+    // At least 44 high, and as high as the label over its description needs: the list's rows are squeezed to
+    // their least height when they outgrow it, which must not cut the text.
+    const QMargins margins = row->contentsMargins();
+    const int lines = label_->fontMetrics().height() + (description_ ? description_->fontMetrics().height() : 0);
+    setMinimumHeight(std::max(44, margins.top() + lines + margins.bottom()));
     setSelected(false);
   }
 

@@ -3,9 +3,11 @@
 // coming from a loopback server as it would in a shop.
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen_p.h"
+#include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/pairing_token_field_p.h"
 #include "tavrolinde_mobile/src/screens/device/pairing/workspace_identity_card_p.h"
+#include "tavrolinde_mobile/src/screens/device/rename_device_dialog.h"
 #include "tavrolinde_mobile/src/screens/device/rename_device_dialog_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
@@ -15,6 +17,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
@@ -30,10 +33,19 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace tavro::test::api_client_support {
 namespace device_gallery_test {
 
 using Response = LoopbackHttpResponse;
+
+// Opens a panel whose answer the render does not need.
+template <class T>
+QCoro::Task<void> leaveOpen(QCoro::Task<T> opened) {
+  co_await std::move(opened);
+}
 
 class DeviceGalleryCell final : public QWidget {
  public:
@@ -128,6 +140,43 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
       if (auto *generate = sheet->findChild<QPushButton *>(QStringLiteral("device-mint-generate"))) generate->click();
     });
     return sheet;
+  });
+  // The mint sheet, the rename dialog and the manager PIN dialog opened over the devices page as staff open them.
+  for (const auto &[name, size] : std::vector<std::pair<const char *, QSize>>{{"device-mint-sheet-open-wide", {1280, 720}},
+                                                                              {"device-mint-sheet-open-narrow", {400, 820}}}) {
+    render(name, size, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+      auto *screen = new DevicesScreen(container, cell);
+      QTimer::singleShot(0, screen, [screen, &container] {
+        fireAndForget(showMintTokenSheet(screen, container), QStringLiteral("gallery"));
+        QTimer::singleShot(120, screen, [screen] {
+          if (auto *generate = screen->window()->findChild<QPushButton *>(QStringLiteral("device-mint-generate"))) generate->click();
+        });
+      });
+      return screen;
+    });
+  }
+  render("device-rename-dialog-open", {1280, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+    auto *screen = new DevicesScreen(container, cell);
+    QTimer::singleShot(0, screen, [screen, cell] {
+      fireAndForget(leaveOpen(showRenameDeviceDialog(screen, QStringLiteral("DESKTOP-7H2K9QF"), isBengaliContext(cell))),
+                    QStringLiteral("gallery"));
+    });
+    return screen;
+  });
+  render("manager-pin-dialog-open", {1280, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+    auto *screen = new DevicesScreen(container, cell);
+    QTimer::singleShot(0, screen, [screen, &container, cell] {
+      ManagerPinOptions options;
+      options.titleWords = ManagerPinWords{QStringLiteral("Revoke device"), QStringLiteral("ডিভাইস বাতিল")};
+      options.actionWords = ManagerPinWords{QStringLiteral("Revoke"), QStringLiteral("বাতিল")};
+      options.destructive = true;
+      options.icon = QStringLiteral("x-circle");
+      options.reasonMaxLength = 200;
+      fireAndForget(leaveOpen(showManagerPinDialog(screen, &container, trEnBn(cell, options.titleWords->en, options.titleWords->bn),
+                                                   options)),
+                    QStringLiteral("gallery"));
+    });
+    return screen;
   });
   render("device-rename-dialog", {440, 330}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
     return new RenameDeviceDialogContent(QStringLiteral("DESKTOP-7H2K9QF"), isBengaliContext(cell),

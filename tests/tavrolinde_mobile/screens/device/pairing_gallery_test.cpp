@@ -197,6 +197,27 @@ TEST_F(PairingGalleryTest, RendersThePairingScreenInEachSituationAndLayout) {
   }
 }
 
+// The full-window scan page the QR form's scan button opens, over the window it scans for.
+TEST_F(PairingGalleryTest, RendersTheScanPageOverTheWindow) {
+  for (const auto &[layoutName, size] : std::vector<std::pair<const char *, QSize>>{{"wide", {1280, 720}}, {"narrow", {400, 860}}}) {
+    std::unique_ptr<ProviderContainer> container;
+    render(QStringLiteral("desktop-scan-page-%1").arg(QString::fromLatin1(layoutName)), size,
+           [&](QWidget *cell) -> QWidget * {
+             container = makeContainer(true);
+             return new DevicePairingScreen(*container, nullptr, cell);
+           },
+           [](QWidget *root) {
+             for (const char *key : {"pair-method-qr", "pair-scan-button"}) {
+               if (auto *button = root->findChild<QAbstractButton *>(QString::fromLatin1(key))) button->click();
+             }
+             QWidget *page = nullptr;
+             processEventsUntil([&] { return (page = root->findChild<QWidget *>(QStringLiteral("desktop-scan-page"))) != nullptr; });
+             ASSERT_NE(page, nullptr);
+             EXPECT_EQ(page->geometry(), root->rect());
+           });
+  }
+}
+
 TEST_F(PairingGalleryTest, RendersThePairingViews) {
   render(QStringLiteral("pairing-kind-selector"), {460, 760}, [](QWidget *cell) -> QWidget * {
     auto *page = new QWidget(cell);
