@@ -118,7 +118,7 @@ class KeysCounter : public CheckoutRig {
   }
 };
 
-TEST(PosKeysDiscount, F2PercentIsBookedInWholeTakaAndAHeldSaleComesBackWithoutIt) {
+TEST(PosKeysDiscount, F2PercentIsBookedInWholeTakaAndAHeldSaleComesBackWithIt) {
   struct Case {
     qint64 price;
     const char *percent;
@@ -148,8 +148,8 @@ TEST(PosKeysDiscount, F2PercentIsBookedInWholeTakaAndAHeldSaleComesBackWithoutIt
     EXPECT_EQ(rig.text(QStringLiteral("pos-totals-total-amount")), QString::fromUtf8(c.total)) << c.price;
     EXPECT_EQ(rig.cart().total().minor(), c.price - rig.cart().discountAmount().minor()) << "the cart and the row agree";
 
-    // F4 holds the sale; the held list shows the lines' value, and restoring brings the lines back without the
-    // discount: it is given again, with its approval if it needs one.
+    // F4 holds the sale; the held list shows the lines' value, and restoring brings the lines back with the
+    // discount they were held with.
     rig.search()->setFocus();
     rig.key(Qt::Key_F4);
     ASSERT_TRUE(rig.cart().lines.isEmpty()) << c.price;
@@ -163,11 +163,10 @@ TEST(PosKeysDiscount, F2PercentIsBookedInWholeTakaAndAHeldSaleComesBackWithoutIt
     rig.pressButton(restore);
     ASSERT_TRUE(rig.settleUntil([&] { return rig.cart().lineCount() == 1; })) << c.price;
     rig.settle();
-    EXPECT_EQ(rig.cart().discountAmount().minor(), 0);
-    EXPECT_FALSE(rig.container->read(cartDiscountProvider).discount.has_value());
-    EXPECT_EQ(rig.find<QAbstractButton>(QStringLiteral("pos-cart-discount-btn"))->text(), QStringLiteral("Add discount"));
-    EXPECT_EQ(rig.find<QLabel>(QStringLiteral("pos-totals-discount-amount")), nullptr);
-    EXPECT_EQ(rig.text(QStringLiteral("pos-totals-total-amount")), rig.text(QStringLiteral("pos-totals-subtotal-amount")));
+    EXPECT_TRUE(rig.container->read(cartDiscountProvider).discount.has_value()) << c.price;
+    EXPECT_EQ(rig.find<QAbstractButton>(QStringLiteral("pos-cart-discount-btn"))->text(), QStringLiteral("Discount: 5.00%"));
+    EXPECT_EQ(rig.text(QStringLiteral("pos-totals-discount-amount")), QString::fromUtf8(c.discountAmount)) << c.price;
+    EXPECT_EQ(rig.text(QStringLiteral("pos-totals-total-amount")), QString::fromUtf8(c.total)) << c.price;
   }
 }
 
