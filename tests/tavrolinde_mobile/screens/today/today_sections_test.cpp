@@ -228,11 +228,16 @@ TEST(TodayTileGridTest, TilesKeepTheirShadowRoomInsideTheGrid) {
     if (auto *staggered = dynamic_cast<TodayStaggeredTile *>(tile)) return dynamic_cast<KpiCard *>(staggered->child());
     return dynamic_cast<KpiCard *>(tile);
   };
+  const auto figure = [](const char *label, const char *value) {
+    KpiCard::Setup setup;
+    setup.label = QString::fromUtf8(label);
+    setup.value = QString::fromUtf8(value);
+    return new KpiCard(setup);
+  };
   const Case cases[] = {
-      {"key-figure cards", [] { return new KpiCard({.label = QStringLiteral("Sales today"), .value = QStringLiteral("Tk 1,200")}); },
-       [&](QWidget *t) { return kpiCard(t)->surfaceRect(); }, KpiCard::shadowRoom()},
-      {"entering cards",
-       [] { return new TodayStaggeredTile(new KpiCard({.label = QStringLiteral("Profit"), .value = QStringLiteral("Tk 300")}), 0, 4, nullptr); },
+      {"key-figure cards", [&] { return figure("Sales today", "Tk 1,200"); }, [&](QWidget *t) { return kpiCard(t)->surfaceRect(); },
+       KpiCard::shadowRoom()},
+      {"entering cards", [&] { return new TodayStaggeredTile(figure("Profit", "Tk 300"), 0, 4, nullptr); },
        [&](QWidget *t) { return kpiCard(t)->surfaceRect(); }, KpiCard::shadowRoom()},
       {"placeholders", [] { return new KpiCardSkeleton; }, [](QWidget *t) { return static_cast<KpiCardSkeleton *>(t)->surfaceRect(); },
        KpiCardSkeleton::shadowRoom()},
@@ -255,8 +260,12 @@ TEST(TodayTileGridTest, TilesKeepTheirShadowRoomInsideTheGrid) {
         const QRect card = c.card(tile).translated(tile->pos());
         EXPECT_EQ(card.height(), TodayTileGrid::kTileHeight) << i;
         const int column = i % grid.columns();
-        if (column == 0) EXPECT_EQ(card.left(), TodayTileGrid::kSideInset) << i;
-        if (column == grid.columns() - 1) EXPECT_EQ(card.right(), grid.width() - 1 - TodayTileGrid::kSideInset) << i;
+        if (column == 0) {
+          EXPECT_EQ(card.left(), TodayTileGrid::kSideInset) << i;
+        }
+        if (column == grid.columns() - 1) {
+          EXPECT_EQ(card.right(), grid.width() - 1 - TodayTileGrid::kSideInset) << i;
+        }
       }
       if (grid.columns() > 2) {
         const QRect inner = c.card(tiles.at(1)).translated(tiles.at(1)->pos());
