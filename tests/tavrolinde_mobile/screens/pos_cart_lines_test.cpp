@@ -189,6 +189,20 @@ TEST(PosSellLines, ALooseLinesBatchAndRateAreReadWhole) {
     ASSERT_NE(subtitle, nullptr);
     EXPECT_TRUE(subtitle->text().contains(bn ? QStringLiteral("৯.৫১ প্রতি") : QStringLiteral("9.51 per "))) << subtitle->text().toStdString();
     EXPECT_EQ(subtitle->shownLines().join(QLatin1Char(' ')), subtitle->text()) << subtitle->width() << ": " << subtitle->shownLines().join(QLatin1Char('|')).toStdString();
+
+    // The stepper counts the loose pieces in the plural English asks for.
+    const struct {
+      qint64 qty;
+      const char *en;
+      const char *bn;
+    } counts[] = {{1, "1 tablet", "১ ট্যাবলেট"}, {5, "5 tablets", "৫ ট্যাবলেট"}};
+    for (const auto &c : counts) {
+      rig.container->notifier(posCartProvider).setQty(0, c.qty);
+      ASSERT_TRUE(rig.settleUntil([&] {
+        auto *qty = rig.find<QAbstractButton>(QStringLiteral("pos-line-qty-0"));
+        return qty && qty->text() == QString::fromUtf8(bn ? c.bn : c.en);
+      })) << c.qty << ": " << rig.find<QAbstractButton>(QStringLiteral("pos-line-qty-0"))->text().toStdString();
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/pos/cart_line_controls_p.h"
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/pos/product_helpers.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
@@ -56,8 +57,8 @@ QString looseWordFor(const Product &product, bool bn) {
 }
 
 std::optional<QString> lineUnitWord(const CartLine &line, bool bn) {
-  if (line.isLoose) return looseWordFor(line.product, bn);
-  if (line.soldUom) return uomWordLocalized(*line.soldUom, bn);
+  if (line.isLoose) return unitWordForCount(line.qty, looseUnitLabelForForm(line.product.form).value_or(line.product.uom), bn);
+  if (line.soldUom) return unitWordForCount(line.qty, *line.soldUom, bn);
   return std::nullopt;
 }
 

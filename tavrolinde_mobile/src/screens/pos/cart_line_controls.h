@@ -28,7 +28,8 @@ QString weightLineLabel(const CartLine &line, bool bengali);
 // The word of a loose line's unit: the loose unit of its dosage form, else the product's own unit.
 QString looseWordFor(const Product &product, bool bengali);
 
-// The word of a line's sold unit: its loose word, else the unit it is sold in; none for a plain line.
+// The word of a line's sold unit after its count ("5 tablets"): its loose word, else the unit it is sold in;
+// none for a plain line.
 std::optional<QString> lineUnitWord(const CartLine &line, bool bengali);
 
 // Sets a typed quantity on the line at `index`. When the sellable batches cannot give it all, the line keeps

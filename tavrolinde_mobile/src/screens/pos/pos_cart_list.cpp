@@ -230,13 +230,7 @@ class CartLineRow final : public QWidget {
     } else if (bound) {
       second->addWidget(new CartUnitQtyBadge(this));
     } else {
-      std::optional<QString> word;
-      if (line.isLoose) {
-        word = looseWordFor(line.product, bn);
-      } else if (line.soldUom) {
-        word = uomWordLocalized(*line.soldUom, bn);
-      }
-      second->addWidget(new CartQtyStepper(container, index, line.qty, word, this));
+      second->addWidget(new CartQtyStepper(container, index, line.qty, lineUnitWord(line, bn), this));
     }
     column->addLayout(second);
 
