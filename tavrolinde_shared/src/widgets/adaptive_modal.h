@@ -11,7 +11,8 @@
 //   if (!self) co_return;   // the QPointer to `this`, checked after every co_await
 //
 // The result is the value the content closed with, or none when the user dismissed the panel (a tap on the
-// barrier, Escape, a drag down) or its window went away.
+// barrier, Escape, a drag down) or its window went away. Each function's last argument, left to its default,
+// is the call that opened the panel, kept on the overlay ("openedAt") for the tests' census of views.
 #pragma once
 
 #include "tavrolinde_shared/src/tokens/color_token.h"

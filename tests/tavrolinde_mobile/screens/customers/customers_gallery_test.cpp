@@ -1,5 +1,5 @@
 // Renders the customer screens in English and Bengali, light and dark, to PNG files under <build>/gallery:
-// the directory (cards with long Bengali names and big dues, searching, empty, failed, the quick profile),
+// the directory (cards with long Bengali names and big dues, searching, loading, empty, failed, the quick profile),
 // the new-customer form (valid, invalid) and the edit form with its lifecycle controls.
 #include "tests/tavrolinde_mobile/screens/customers/customers_screens_test_support.h"
 
@@ -43,6 +43,13 @@ TEST(CustomersGallery, RendersTheDirectoryInItsStates) {
         rig.type(QStringLiteral("customers-search"), QStringLiteral("zzz"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("customers-empty")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("customers-directory-search"), bn, brightness));
+      }
+      {
+        CustomersRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers"), LoopbackHttpResponse::stalled());
+        rig.openDirectory({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customers-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("customers-directory-loading"), bn, brightness));
       }
       {
         CustomersRig rig;

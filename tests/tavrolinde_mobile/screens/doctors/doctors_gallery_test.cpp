@@ -59,6 +59,13 @@ TEST(DoctorsGallery, RendersTheDirectoryInItsStates) {
       }
       {
         DoctorsRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors"), LoopbackHttpResponse::stalled());
+        rig.openDirectory({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctors-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("doctors-directory-loading"), bn, brightness));
+      }
+      {
+        DoctorsRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors"), listOf(Json::array()));
         rig.openDirectory({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("doctors-empty")) != nullptr; }));

@@ -80,6 +80,13 @@ TEST(OrdersGallery, RendersTheList) {
       }
       {
         OrdersRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/orders"), LoopbackHttpResponse::stalled());
+        rig.openList({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-loading")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("orders-list-loading"), bn, brightness));
+      }
+      {
+        OrdersRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/orders"), okData(Json{{"items", Json::array()}}));
         rig.openList({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-empty")); }));

@@ -61,6 +61,13 @@ TEST(RolesGallery, RendersTheListAndTheEditor) {
 
 TEST(RolesGallery, RendersTheFailedAndEmptyList) {
   for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      TeamRig loading;
+      loading.server.route(QStringLiteral("GET"), QStringLiteral("/api/roles"), LoopbackHttpResponse::stalled());
+      loading.openRoles(bn, brightness);
+      ASSERT_TRUE(loading.settleUntil([&] { return loading.visible(QStringLiteral("roles-loading")) != nullptr; }));
+      ASSERT_TRUE(loading.shoot(QStringLiteral("roles-loading"), bn, brightness));
+    }
     TeamRig rig;
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/roles"),
                      refusal(500, "server_error", "The roles service did not answer in time"));

@@ -150,6 +150,13 @@ TEST(RxGallery, RendersTheQueue) {
       }
       {
         RxRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions"), LoopbackHttpResponse::stalled());
+        rig.openQueue({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-queue-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("rx-queue-loading"), bn, brightness));
+      }
+      {
+        RxRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions"), refusal(500, "internal", "Database unavailable"));
         rig.openQueue({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("rx-queue-error")) != nullptr; }));

@@ -66,11 +66,13 @@ TEST_F(AccessTokensGallery, RendersEveryState) {
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       for (const char *shot : {"access-tokens-owner", "access-tokens-manager", "access-tokens-empty", "access-tokens-error",
-                               "access-tokens-narrow"}) {
+                               "access-tokens-narrow", "access-tokens-loading"}) {
         const QByteArray name(shot);
         const QSize size = name == "access-tokens-narrow" ? QSize(360, 640) : QSize(760, 900);
         if (name == "access-tokens-error") {
           server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/access-tokens"), auth_flow_test::errorCode(500, "down", "Server is down"));
+        } else if (name == "access-tokens-loading") {
+          server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/access-tokens"), test::LoopbackHttpResponse::stalled());
         } else {
           const Json tokens = name == "access-tokens-empty" ? Json::array() : name == "access-tokens-narrow" ? everyChipToken() : demoTokens();
           server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/access-tokens"),
@@ -86,7 +88,10 @@ TEST_F(AccessTokensGallery, RendersEveryState) {
         auto *page = new AccessTokensScreen(*container, router.get(), window.get());
         page->resize(size);
         window->show();
-        test::processEventsUntil([&] { return find<QWidget>("access-tokens-list") || find<QWidget>("access-tokens-error"); });
+        test::processEventsUntil([&] {
+          return find<QWidget>("access-tokens-list") || find<QWidget>("access-tokens-error") ||
+                 (name == "access-tokens-loading" && find<QWidget>("access-tokens-loading"));
+        });
         save(shot, bengali, brightness);
         window.reset();
         drainEvents();  // the list goes with its page, and the next page loads its own
