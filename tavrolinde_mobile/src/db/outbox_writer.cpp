@@ -240,10 +240,15 @@ OutboxWriter::OutboxWriter(std::shared_ptr<AppDatabase> database, AfterEnqueue a
   if (!database_) throw StateError("OutboxWriter needs an open database");
   // Rows the operation repositories store themselves, in their own transactions, wake the same drain and
   // recount as this writer's.
-  if (afterEnqueue_) database_->connection().setOutboxRowsStored(afterEnqueue_);
+  if (afterEnqueue_) database_->connection().setOutboxRowsStored(afterEnqueue_, this);
   const auto newest =
       database_->connection().queryOne(QStringLiteral("SELECT MAX(id) FROM outbox WHERE status = 'pending'"));
   if (newest && !newest->at(0).isNull()) backlogMark_ = newest->at(0).asInt();
+}
+
+OutboxWriter::~OutboxWriter() {
+  // The wake-up reaches what this writer was made with; a database that outlives it wakes nothing of it.
+  if (database_->isOpen()) database_->connection().dropOutboxRowsStored(this);
 }
 
 void OutboxWriter::assertWorkspace(const QString &workspaceId, const char *operation) const {

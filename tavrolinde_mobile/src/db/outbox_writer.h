@@ -68,6 +68,9 @@ class OutboxWriter {
   // database, for the rows the operation repositories store themselves.
   explicit OutboxWriter(std::shared_ptr<AppDatabase> database, AfterEnqueue afterEnqueue = {},
                         const Clock &clock = systemClock());
+  ~OutboxWriter();
+  OutboxWriter(const OutboxWriter &) = delete;
+  OutboxWriter &operator=(const OutboxWriter &) = delete;
 
   // Inserts a pending row of `kind` for the workspace with the cleaned `payload` and returns its local id
   // (a random UUID version 4). Throws StateError when the workspace id is empty or "__unknown__"; store

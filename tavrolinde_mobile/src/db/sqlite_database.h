@@ -127,8 +127,17 @@ class SqliteDatabase {
   // What the outbox does once rows stored in it are committed (wake the drain, count again what waits to be
   // sent), for rows a repository writes itself inside its own transaction. `noteOutboxRowStored` tells it at
   // once outside a transaction, else once after that transaction's COMMIT, and never for one rolled back.
+  // `owner` is who set it: only that owner takes it back (a writer going away leaves a newer writer's).
   using OutboxRowsStored = std::function<void()>;
-  void setOutboxRowsStored(OutboxRowsStored stored) { outboxRowsStored_ = std::move(stored); }
+  void setOutboxRowsStored(OutboxRowsStored stored, const void *owner) {
+    outboxRowsStored_ = std::move(stored);
+    outboxRowsStoredOwner_ = owner;
+  }
+  void dropOutboxRowsStored(const void *owner) {
+    if (owner != outboxRowsStoredOwner_) return;
+    outboxRowsStored_ = nullptr;
+    outboxRowsStoredOwner_ = nullptr;
+  }
   void noteOutboxRowStored();
 
  private:
@@ -139,6 +148,7 @@ class SqliteDatabase {
   std::shared_ptr<sqlite_detail::Connection> connection_;
   WriterOf writerOf_;
   OutboxRowsStored outboxRowsStored_;
+  const void *outboxRowsStoredOwner_ = nullptr;
   bool outboxRowsUncommitted_ = false;
 };
 

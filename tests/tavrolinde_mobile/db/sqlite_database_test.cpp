@@ -416,10 +416,11 @@ TEST_F(SqliteDatabaseTest, StoredOutboxRowsAreToldOnceTheirTransactionCommits) {
       "  parent_id INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED);"));
   int told = 0;
   qint64 itemsWhenTold = -1;
+  const int writer = 0;
   db().setOutboxRowsStored([&] {
     ++told;
     itemsWhenTold = itemCount();
-  });
+  }, &writer);
 
   db().transaction([&] {
     db().execute(QStringLiteral("INSERT INTO item(sku) VALUES ('a')"));
@@ -447,8 +448,17 @@ TEST_F(SqliteDatabaseTest, StoredOutboxRowsAreToldOnceTheirTransactionCommits) {
   db().noteOutboxRowStored();  // outside a transaction: at once
   EXPECT_EQ(told, 2);
 
+  // Only the owner takes it back: another's going away leaves it.
+  const int older = 0;
+  db().dropOutboxRowsStored(&older);
+  db().noteOutboxRowStored();
+  EXPECT_EQ(told, 3);
+  db().dropOutboxRowsStored(&writer);
+  db().noteOutboxRowStored();
+  EXPECT_EQ(told, 3);
+
   // A wake-up that throws never undoes the rows.
-  db().setOutboxRowsStored([] { throw StateError("no drain now"); });
+  db().setOutboxRowsStored([] { throw StateError("no drain now"); }, &writer);
   db().transaction([&] {
     db().execute(QStringLiteral("INSERT INTO item(sku) VALUES ('e')"));
     db().noteOutboxRowStored();

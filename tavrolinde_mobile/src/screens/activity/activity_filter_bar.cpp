@@ -189,8 +189,7 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
   watch(this, container_, activityLogFilterProvider, [this](const ActivityLogFilter &filter) { show(filter); });
   watch(this, container_, activityLogControllerProvider, [this](const ActivityLogState &state) { offerPeople(state.people); });
   offerPeople(container_.read(activityLogControllerProvider).people);
-  // A language switched while the bar shows: its words turn to it with the user id as typed and the filter
-  // as chosen.
+  // A language switched while the bar shows: its words turn to it with the person and the filter as chosen.
   watchLocale(this, [this] {
     if (isBengaliContext(this) == bengali_) return;
     bengali_ = isBengaliContext(this);

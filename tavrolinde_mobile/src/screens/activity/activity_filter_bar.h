@@ -1,7 +1,7 @@
-// The filters above the activity log: a severity, a user id, an action kind from fixed chips, and a from and
-// a to day. Every change writes a new filter; the log reloads by itself when the filter changes by value,
-// so the bar never loads anything. The kind and the start go to the server; severity, user and the end are
-// applied to the received entries on the device.
+// The filters above the activity log: a severity, a staff member picked by name, an action kind from fixed
+// chips, and a from and a to day. Every change writes a new filter; the log reloads by itself when the filter
+// changes by value, so the bar never loads anything. The kind and the start go to the server; severity, the
+// person and the end are applied to the received entries on the device.
 #pragma once
 
 #include "tavrolinde_mobile/src/state/activity_log.h"

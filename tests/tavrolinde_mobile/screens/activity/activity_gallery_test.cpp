@@ -107,7 +107,7 @@ TEST(ActivityGallery, RendersTheLogAndTheSheetNamingThePeopleTheServerLeftUnname
   const std::vector<Json> entries{
       by("n1", "sale.completed", "usr_farzana", 11, "sales", "sal_0b3c5d7e-91aa-4f3e"),
       by("n2", "sale.refunded", "usr_farzana", 10, "sales", "sal_77aa01c2-5d1e-4b0a"),
-      by("n3", "expense.create", "usr_1", 9, "outbox", "exp_9f1e2d3c"),
+      by("n3", "expense.create", "usr_1", 9, "expenses", "exp_9f1e2d3c"),
       entryJson("n4", "compliance.violation_detected", dhakaSeconds(today, QTime(8, 0)),
                 Json{{"actor_user_id", nullptr}, {"actor_name", nullptr}, {"actor_role", "system"}, {"target_table", "batches"},
                      {"target_id", "bat_expired_9913"}}),
