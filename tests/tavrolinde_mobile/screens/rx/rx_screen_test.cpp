@@ -155,7 +155,7 @@ TEST(RxScreenTest, DeletingAsksAndOnlyDeleteChangesAnything) {
   EXPECT_EQ(rig.container->read(outboxCounterProvider), before + 1) << "the counter is refreshed after a delete";
 }
 
-TEST(RxScreenTest, TheOutboxCounterFollowsADispenseButNotAnEdit) {
+TEST(RxScreenTest, TheOutboxCounterFollowsAnEditAndADispense) {
   RxRig rig;
   seed(rig, "rx-a", "attached", 10);
   rig.openLog();
@@ -181,7 +181,7 @@ TEST(RxScreenTest, TheOutboxCounterFollowsADispenseButNotAnEdit) {
   EXPECT_EQ(row.at(2).asText(), QStringLiteral("Twice daily"));
   EXPECT_EQ(rig.visible(QStringLiteral("rx-card-rx-a"))->property("patient").toString(), QString::fromUtf8("Patient: রহিম উদ্দিন"));
   EXPECT_EQ(pendingRows(rig), before + 1);
-  EXPECT_EQ(rig.container->read(outboxCounterProvider), before) << "an edit leaves the counter alone";
+  EXPECT_EQ(rig.container->read(outboxCounterProvider), pendingRows(rig)) << "an edit is counted as waiting";
 
   rig.pickMenu(QStringLiteral("rx-a"), QStringLiteral("rx-menu-dispense"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-section-dispensed")) != nullptr; }));
