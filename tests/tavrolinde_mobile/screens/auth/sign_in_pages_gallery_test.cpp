@@ -177,23 +177,28 @@ TEST_F(SignInPagesGallery, RendersTheSessionsAndPasskeysPages) {
     list["sessions"].push_back(item);
   }
   everyLook([&](bool bengali, Brightness brightness) {
-    for (const char *shot : {"active-sessions", "active-sessions-error", "passkeys"}) {
+    // The loading shot goes last: its held request stays open until the look ends.
+    for (const char *shot : {"active-sessions", "active-sessions-error", "active-sessions-empty", "passkeys", "active-sessions-loading"}) {
+      const QByteArray name(shot);
       container->invalidate(activeSessionsControllerProvider);  // each shot starts from nothing listed
       openWindow({900, 640}, bengali, brightness);
       QWidget *page = nullptr;
-      if (QByteArray(shot) == "passkeys") {
+      if (name == "passkeys") {
         page = new PasskeysScreen(*container, window.get());
       } else {
         server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/sessions"),
-                       QByteArray(shot) == "active-sessions" ? auth_flow_test::okData(list)
-                                                             : auth_flow_test::errorCode(500, "down", "Server is down"));
+                       name == "active-sessions"          ? auth_flow_test::okData(list)
+                       : name == "active-sessions-empty"   ? auth_flow_test::okData(Json{{"sessions", Json::array()}})
+                       : name == "active-sessions-loading" ? test::LoopbackHttpResponse::stalled()
+                                                           : auth_flow_test::errorCode(500, "down", "Server is down"));
         page = new ActiveSessionsScreen(*container, *router, window.get());
       }
       page->resize(900, 640);
       window->show();
       test::processEventsUntil([&] {
         const ActiveSessionsState &s = container->notifier(activeSessionsControllerProvider).state();
-        return QByteArray(shot) == "passkeys" || (s.loadedOnce && !s.loading);
+        if (name == "active-sessions-loading") return find<QWidget>("sessions-loading") != nullptr && s.loading;
+        return name == "passkeys" || (s.loadedOnce && !s.loading);
       });
       save(shot, bengali, brightness);
     }

@@ -109,6 +109,14 @@ TEST_P(SupportGallery, TicketsList) {
   {
     SupportFixture f(setup());
     prepare(f);
+    f.server.route(QStringLiteral("GET"), kTicketsPath, LoopbackHttpResponse::stalled());
+    f.openPage(QStringLiteral("/home/support"));
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("support-tickets-loading") != nullptr; }));
+    EXPECT_TRUE(shoot(f, QStringLiteral("support-tickets-loading")));
+  }
+  {
+    SupportFixture f(setup());
+    prepare(f);
     f.openPage(QStringLiteral("/home/support"));
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("support-ticket-tile") != nullptr; }));
     EXPECT_TRUE(shoot(f, QStringLiteral("support-tickets-list")));

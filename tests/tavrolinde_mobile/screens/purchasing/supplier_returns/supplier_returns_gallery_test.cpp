@@ -131,6 +131,9 @@ TEST(SupplierReturnsGallery, ReturnsList) {
              rig.click(QStringLiteral("returns-load-more"));
              rig.settle(100);
            });
+  shootAll(QStringLiteral("supplier-returns-loading"),
+           [](ReturnsRig &rig) { rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), LoopbackHttpResponse::stalled()); },
+           make);
   shootAll(QStringLiteral("supplier-returns-empty"),
            [](ReturnsRig &rig) { rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), dataAnswer(Json{{"items", Json::array()}})); },
            make);
