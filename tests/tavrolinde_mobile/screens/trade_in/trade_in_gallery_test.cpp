@@ -131,6 +131,24 @@ TEST(TradeInGallery, RendersTheSellersRegistry) {
       }
       {
         TradeInRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/sellers"), LoopbackHttpResponse::stalled());
+        rig.showSellers(bn, brightness, {900, 600});
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("sellers-loading")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("sellers-loading"), bn, brightness));
+      }
+      {
+        // A seller whose devices are all gone from the list: the sheet says so.
+        TradeInRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/sellers"), dataAnswer(galleryRegistry()));
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), dataAnswer(Json{{"items", Json::array()}}));
+        rig.showSellers(bn, brightness, {900, 700});
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("seller-row-sk_0")) != nullptr; }));
+        rig.click(QStringLiteral("seller-row-sk_0"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("seller-intakes-empty")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("sellers-sheet-empty"), bn, brightness));
+      }
+      {
+        TradeInRig rig;
         rig.showSellers(bn, brightness, {900, 600});
         rig.settleUntil([&] { return rig.visible(QStringLiteral("sellers-empty")) != nullptr; });
         EXPECT_TRUE(rig.shoot(QStringLiteral("sellers-empty"), bn, brightness));
