@@ -17,8 +17,12 @@
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -200,6 +204,21 @@ TEST_F(SignInPagesGallery, RendersTheSessionsAndPasskeysPages) {
         if (name == "active-sessions-loading") return find<QWidget>("sessions-loading") != nullptr && s.loading;
         return name == "passkeys" || (s.loadedOnce && !s.loading);
       });
+      if (name == "active-sessions-loading") {
+        // The placeholders stand out from the page's ground in either brightness.
+        QWidget *shown = find<QWidget>("sessions-loading");
+        const QImage picture = window->grab(QRect(shown->mapTo(window.get(), QPoint()), shown->size())).toImage();
+        const QColor ground = ViraroziColors::of(shown).get(ColorToken::bg);
+        int contrast = 0;
+        for (int y = 0; y < picture.height(); y += 2) {
+          for (int x = 0; x < picture.width(); x += 2) {
+            const QColor c = picture.pixelColor(x, y);
+            contrast = std::max({contrast, std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                                 std::abs(c.blue() - ground.blue())});
+          }
+        }
+        EXPECT_GE(contrast, 12) << (brightness == Brightness::dark ? "dark" : "light");
+      }
       save(shot, bengali, brightness);
     }
   });
