@@ -110,6 +110,29 @@ TEST(TradeInGallery, RendersTheBuybackForm) {
   }
 }
 
+// The form's seller search finding no one, and its branch picker while the branches are held unanswered.
+TEST(TradeInGallery, RendersTheFormsPickersWaitingAndEmpty) {
+  for (const bool bn : kLanguages) {
+    for (const Brightness brightness : kBrightnesses) {
+      {
+        TradeInRig rig;
+        rig.bindBranch(QStringLiteral("brn_1"));
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/sellers"), dataAnswer(Json{{"items", Json::array()}}));
+        rig.showForm(bn, brightness, {900, 2300});  // tall enough to show the seller's search at the form's foot
+        rig.type(QStringLiteral("tradein-seller-search-field"), QStringLiteral("01999"));
+        rig.advance(300);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-seller-empty")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("tradein-form-seller-none"), bn, brightness));
+      }
+      TradeInRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), LoopbackHttpResponse::stalled());
+      rig.showForm(bn, brightness, {900, 1200});
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-branch-loading")) != nullptr; }));
+      EXPECT_TRUE(rig.shoot(QStringLiteral("tradein-form-branches-loading"), bn, brightness));
+    }
+  }
+}
+
 TEST(TradeInGallery, RendersTheSellersRegistry) {
   for (const bool bn : kLanguages) {
     for (const Brightness brightness : kBrightnesses) {
