@@ -1,7 +1,7 @@
 // Renders the prescription screens in English and Bengali, light and dark, to PNG files under
 // <build>/gallery: the log (filled, empty) and its edit dialog, the reading sheet (picker, result, errors),
 // the review queue (live, samples, loading, empty, failed), the review page (loading, pending with the NCD banner, validated) and the
-// order sheet.
+// order sheet (before its first line and with lines).
 #include "tests/tavrolinde_mobile/screens/rx/rx_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet_p.h"
@@ -244,6 +244,8 @@ TEST(RxGallery, RendersTheReviewPageAndTheOrderSheet) {
       rig.show([](QWidget *parent) { return new QWidget(parent); }, {900, 900}, bn, brightness);
       fireAndForget(openOrderSheet(rig.window(), *rig.container), QStringLiteral("gallery-order"));
       ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-order-sheet")) != nullptr; }));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-order-lines-empty")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("rx-order-sheet-no-lines"), bn, brightness));
       for (const char *id : {"p1", "p1", "p2"}) {
         rig.visible<QLineEdit>(QStringLiteral("rx-order-search"))->setText(QStringLiteral("a"));
         rig.timers.advance(std::chrono::milliseconds(RxCreateOrderSheet::kSearchRestMs));
