@@ -1,7 +1,7 @@
 // Renders the sales screens that follow the list, in English and Bengali, light and dark, to PNG files
 // under <build>/gallery: the filter sheet, the sale detail as a dialog and as a sheet, the refund page
 // (full, partial with a line error, already refunded, not found) and the void page (open, window passed,
-// its sale not read because the server could not answer).
+// its sale still being looked up, and not read because the server could not answer).
 #include "tests/tavrolinde_mobile/screens/sales_history_screen_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen_p.h"
@@ -139,6 +139,13 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, nullptr, QStringLiteral("S-20931"), std::nullopt, parent); }, {900, 640}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-lookup-retry")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("sale-void-lookup-failed"), bn, brightness));
+      }
+      {
+        SalesHistoryRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales"), test::LoopbackHttpResponse::stalled());
+        rig.show([&](QWidget *parent) { return new SaleVoidScreen(*rig.container, nullptr, QStringLiteral("S-20931"), std::nullopt, parent); }, {900, 640}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-lookup-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-void-lookup-loading"), bn, brightness));
       }
       {
         SalesHistoryRig rig;

@@ -1,7 +1,7 @@
 // Renders the receiving entry views in English and Bengali, light and dark, to PNG files under
 // <build>/gallery: the pack fields read, unreadable and computed, the pack warning, the bill charges in
 // their four states, and the supplier, purchase-order and product pickers with rows, forms, hints and
-// failures, with long Bengali names and large sums.
+// failures and while their lists load, with long Bengali names and large sums.
 #include "tavrolinde_mobile/src/widgets/grn_bill_charge_fields.h"
 #include "tavrolinde_mobile/src/widgets/grn_pack_entry_fields.h"
 #include "tavrolinde_mobile/src/widgets/grn_qty_pack_warning.h"
@@ -197,6 +197,23 @@ TEST(ReceivingEntryGallery, RendersTheSupplierAndOrderPickers) {
         auto picked = showPoPickSheet(s.rig.window(), *s.rig.container);
         ASSERT_TRUE(s.waitFor(QStringLiteral("po-pick-error")));
         ASSERT_TRUE(s.shoot(QStringLiteral("po-pick-sheet-failure")));
+        s.finish(std::move(picked));
+      }
+      // Each picker while its list is held unanswered.
+      {
+        PickerShots s(bn, brightness);
+        s.rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers"), LoopbackHttpResponse::stalled());
+        auto picked = showSupplierPickSheet(*s.rig.container, s.rig.window());
+        ASSERT_TRUE(s.waitFor(QStringLiteral("supplier-pick-loading")));
+        ASSERT_TRUE(s.shoot(QStringLiteral("supplier-pick-sheet-loading")));
+        s.finish(std::move(picked));
+      }
+      {
+        PickerShots s(bn, brightness);
+        s.rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders"), LoopbackHttpResponse::stalled());
+        auto picked = showPoPickSheet(s.rig.window(), *s.rig.container);
+        ASSERT_TRUE(s.waitFor(QStringLiteral("po-pick-loading")));
+        ASSERT_TRUE(s.shoot(QStringLiteral("po-pick-sheet-loading")));
         s.finish(std::move(picked));
       }
     }

@@ -86,12 +86,27 @@ QCoro::Task<bool> askToSignOut(QWidget *context, QString title, QString body, co
   co_return answer.value_or(false);
 }
 
+// Each placeholder stands on a card: the sunken fill of a bare block is the dark page's own ground, so on
+// the page itself the blocks would not show.
 QWidget *placeholders(QWidget *parent) {
   auto *list = new QWidget(parent);
   auto *column = new QVBoxLayout(list);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  for (int i = 0; i < 4; ++i) column->addWidget(new Skeleton(std::nullopt, 64, 8, list));
+  for (int i = 0; i < 4; ++i) {
+    auto *card = new TonePanel(ColorToken::surface, ColorToken::border, 12, list);
+    auto *line = new QHBoxLayout(card);
+    line->setContentsMargins(16, 12, 16, 12);
+    line->setSpacing(12);
+    line->addWidget(new Skeleton(40, 40, 20, card));
+    auto *bars = new QVBoxLayout;
+    bars->setSpacing(8);
+    bars->addWidget(new Skeleton(220, 14, 7, card));
+    bars->addWidget(new Skeleton(140, 12, 6, card));
+    line->addLayout(bars);
+    line->addStretch(1);
+    column->addWidget(card);
+  }
   column->addStretch(1);
   return list;
 }

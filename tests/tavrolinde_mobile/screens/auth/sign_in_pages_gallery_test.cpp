@@ -17,8 +17,12 @@
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -177,24 +181,44 @@ TEST_F(SignInPagesGallery, RendersTheSessionsAndPasskeysPages) {
     list["sessions"].push_back(item);
   }
   everyLook([&](bool bengali, Brightness brightness) {
-    for (const char *shot : {"active-sessions", "active-sessions-error", "passkeys"}) {
+    // The loading shot goes last: its held request stays open until the look ends.
+    for (const char *shot : {"active-sessions", "active-sessions-error", "active-sessions-empty", "passkeys", "active-sessions-loading"}) {
+      const QByteArray name(shot);
       container->invalidate(activeSessionsControllerProvider);  // each shot starts from nothing listed
       openWindow({900, 640}, bengali, brightness);
       QWidget *page = nullptr;
-      if (QByteArray(shot) == "passkeys") {
+      if (name == "passkeys") {
         page = new PasskeysScreen(*container, window.get());
       } else {
         server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/sessions"),
-                       QByteArray(shot) == "active-sessions" ? auth_flow_test::okData(list)
-                                                             : auth_flow_test::errorCode(500, "down", "Server is down"));
+                       name == "active-sessions"          ? auth_flow_test::okData(list)
+                       : name == "active-sessions-empty"   ? auth_flow_test::okData(Json{{"sessions", Json::array()}})
+                       : name == "active-sessions-loading" ? test::LoopbackHttpResponse::stalled()
+                                                           : auth_flow_test::errorCode(500, "down", "Server is down"));
         page = new ActiveSessionsScreen(*container, *router, window.get());
       }
       page->resize(900, 640);
       window->show();
       test::processEventsUntil([&] {
         const ActiveSessionsState &s = container->notifier(activeSessionsControllerProvider).state();
-        return QByteArray(shot) == "passkeys" || (s.loadedOnce && !s.loading);
+        if (name == "active-sessions-loading") return find<QWidget>("sessions-loading") != nullptr && s.loading;
+        return name == "passkeys" || (s.loadedOnce && !s.loading);
       });
+      if (name == "active-sessions-loading") {
+        // The placeholders stand out from the page's ground in either brightness.
+        QWidget *shown = find<QWidget>("sessions-loading");
+        const QImage picture = window->grab(QRect(shown->mapTo(window.get(), QPoint()), shown->size())).toImage();
+        const QColor ground = ViraroziColors::of(shown).get(ColorToken::bg);
+        int contrast = 0;
+        for (int y = 0; y < picture.height(); y += 2) {
+          for (int x = 0; x < picture.width(); x += 2) {
+            const QColor c = picture.pixelColor(x, y);
+            contrast = std::max({contrast, std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                                 std::abs(c.blue() - ground.blue())});
+          }
+        }
+        EXPECT_GE(contrast, 12) << (brightness == Brightness::dark ? "dark" : "light");
+      }
       save(shot, bengali, brightness);
     }
   });

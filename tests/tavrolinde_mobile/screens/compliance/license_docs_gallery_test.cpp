@@ -1,5 +1,5 @@
 // The licence vault as a pharmacist sees it, written to build/gallery: the list with its band in both tones,
-// empty and failed; a document with its picture, its PDF tile, without a scan and failed; the form new,
+// loading, empty and failed; a document with its picture, its PDF tile, without a scan and failed; the form new,
 // filled for an edit, with a scan chosen and with its error box.
 #include "tests/tavrolinde_mobile/screens/compliance/license_docs_test_support.h"
 
@@ -120,6 +120,33 @@ TEST(LicenseDocsGallery, TheForm) {
     rig.press(QStringLiteral("license-attach-pick"));
     rig.settle(20);
     EXPECT_TRUE(rig.shoot(QStringLiteral("license-doc-form-file"), look.bengali, look.brightness));
+  }
+}
+
+// Each page's own read held unanswered: the list, the document, its scan after "load", the form for an edit and
+// its branch list.
+TEST(LicenseDocsGallery, TheLoadingStates) {
+  const QString stalledPath[] = {QStringLiteral("/api/license-docs"), QStringLiteral("/api/license-docs/d1"),
+                                 QStringLiteral("/api/license-docs/d1/file"), QStringLiteral("/api/license-docs/d1"),
+                                 QStringLiteral("/api/branches")};
+  const char *shown[] = {"license-docs-loading", "license-detail-loading", "license-file-loading", "license-form-loading",
+                         "license-field-branch-loading"};
+  for (const Look &look : kLooks) {
+    for (int i = 0; i < 5; ++i) {
+      LicenseDocsRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/license-docs/d1"), okData(doc("d1", "drug_license", "ধানমন্ডি শাখার ড্রাগ লাইসেন্স", 45, true)));
+      rig.server.route(QStringLiteral("GET"), stalledPath[i], LoopbackHttpResponse::stalled());
+      if (i == 0) rig.openList({760, 820}, look.bengali, look.brightness);
+      if (i == 1 || i == 2) rig.openDetail(QStringLiteral("d1"), true, {760, 1000}, look.bengali, look.brightness);
+      if (i == 2) {
+        ASSERT_TRUE(rig.waitFor(QStringLiteral("license-file-load")));
+        rig.press(QStringLiteral("license-file-load"));
+      }
+      if (i == 3) rig.openForm(QStringLiteral("d1"), {760, 1000}, look.bengali, look.brightness);
+      if (i == 4) rig.openForm(std::nullopt, {760, 1000}, look.bengali, look.brightness);
+      ASSERT_TRUE(rig.waitFor(QString::fromLatin1(shown[i]))) << shown[i];
+      EXPECT_TRUE(rig.shoot(QString::fromLatin1(shown[i]), look.bengali, look.brightness));
+    }
   }
 }
 

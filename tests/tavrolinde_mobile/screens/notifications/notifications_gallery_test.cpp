@@ -1,4 +1,4 @@
-// Renders the bell with its badge and the notification panel (a list of every kind, empty, failed) in
+// Renders the bell with its badge and the notification panel (a list of every kind, loading, empty, failed) in
 // English and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/notifications/notifications_test_support.h"
 
@@ -50,6 +50,14 @@ TEST(NotificationsGallery, RendersTheBellAndThePanel) {
         rig.openPanel();
         ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-empty")); }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("notifications-panel-empty"), bn, brightness, 400));
+      }
+      {
+        BellRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"), LoopbackHttpResponse::stalled());
+        rig.openBell({1000, 760}, bn, brightness);
+        rig.openPanel();
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("notifications-loading")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("notifications-panel-loading"), bn, brightness, 400));
       }
       {
         BellRig rig;

@@ -144,6 +144,18 @@ TEST(OrdersGallery, RendersTheOrderPageAndItsQuestion) {
   }
 }
 
+TEST(OrdersGallery, RendersTheOrderPageLoading) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : kBrightnesses) {
+      OrdersRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/orders/ord_1"), LoopbackHttpResponse::stalled());
+      rig.openDetail(QStringLiteral("ord_1"), {900, 760}, bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("order-detail-loading")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("order-detail-loading"), bn, brightness));
+    }
+  }
+}
+
 TEST(OrdersGallery, RendersTheCourierCardStates) {
   const struct {
     const char *name;

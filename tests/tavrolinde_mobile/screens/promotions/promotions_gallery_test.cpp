@@ -1,5 +1,5 @@
 // Renders the promotions page and form in English and Bengali, light and dark, to PNG files under
-// <build>/gallery: the list with a promotion of each status, the end dialog, the form for a percent, a fixed
+// <build>/gallery: the list with a promotion of each status, loading and empty, the end dialog, the form for a percent, a fixed
 // and a product promotion with its search hits.
 #include "tests/tavrolinde_mobile/screens/promotions/promotions_test_support.h"
 
@@ -29,6 +29,24 @@ TEST(PromotionsGallery, RendersTheListAndTheEndDialog) {
       rig.press(QStringLiteral("promo-end-p1"));
       ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("promotions-end-confirm")); }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("promotions-end-dialog"), bn, brightness));
+    }
+  }
+}
+
+TEST(PromotionsGallery, RendersTheLoadingAndEmptyList) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      {
+        PromotionsRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"), LoopbackHttpResponse::stalled());
+        rig.openPromotions({900, 820}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("promotions-loading")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("promotions-loading"), bn, brightness));
+      }
+      PromotionsRig rig;
+      rig.openPromotions({900, 820}, bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("promotions-empty")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("promotions-empty"), bn, brightness));
     }
   }
 }

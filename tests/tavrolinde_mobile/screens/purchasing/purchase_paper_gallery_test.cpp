@@ -144,6 +144,21 @@ Json galleryLine(const char *id, const char *name, qint64 suggested, std::option
   return line;
 }
 
+TEST(PurchasePaperGallery, RendersTheOrderPageLoading) {
+  for (const bool bn : kLanguages) {
+    for (const Brightness brightness : kBrightnesses) {
+      PaperRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/purchase-orders/po_1"), LoopbackHttpResponse::stalled());
+      rig.router->go(QStringLiteral("/home/purchasing"));
+      rig.router->push(QStringLiteral("/home/purchasing/orders/po_1"));
+      rig.show([&](QWidget *parent) { return new PoDetailScreen(*rig.container, rig.router.get(), QStringLiteral("po_1"), parent); }, {760, 1000},
+               bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("po-detail-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("po-detail-loading"), bn, brightness));
+    }
+  }
+}
+
 TEST(PurchasePaperGallery, RendersTheReorderSuggestions) {
   const Json groups = Json{{"params", Json::object()},
                            {"groups", Json::array({Json{{"supplier_id", "sup_1"}, {"supplier_name", "ঢাকা ফার্মা ডিস্ট্রিবিউটরস লিমিটেড"},
@@ -156,6 +171,7 @@ TEST(PurchasePaperGallery, RendersTheReorderSuggestions) {
       {"reorder-forbidden", refusedAnswer(403, "forbidden", "You need reports.view")},
       {"reorder-session-expired", refusedAnswer(401, "unauthenticated", "Session expired")},
       {"reorder-failed", refusedAnswer(500, "internal", "Boom")},
+      {"reorder-loading", LoopbackHttpResponse::stalled()},
   };
   for (const bool bn : kLanguages) {
     for (const Brightness brightness : kBrightnesses) {
@@ -165,8 +181,9 @@ TEST(PurchasePaperGallery, RendersTheReorderSuggestions) {
                          dataAnswer(Json{{"items", Json::array({Json{{"id", "brn_gulshan"}, {"name", "গুলশান শাখা"}}})}}));
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"), answer);
         rig.show([&](QWidget *parent) { return new ReorderSuggestionsScreen(*rig.container, rig.router.get(), parent); }, {760, 1000}, bn, brightness);
-        rig.settleUntil([&] { return !rig.visible(QStringLiteral("reorder-loading")); });
-        rig.settle(150);
+        const bool held = QLatin1String(name) == QLatin1String("reorder-loading");
+        ASSERT_TRUE(rig.settleUntil([&] { return (rig.visible(QStringLiteral("reorder-loading")) != nullptr) == held; }));
+        if (!held) rig.settle(150);
         ASSERT_TRUE(rig.shoot(QString::fromLatin1(name), bn, brightness));
       }
     }

@@ -1,7 +1,7 @@
-// Renders the supplier forms (with the money banner), the supplier page owing, in advance, archived and
+// Renders the supplier forms (with the money banner), the supplier page and form loading, the page owing, in advance, archived and
 // without a ledger, its sections loading, failed, degraded, empty and with the more hint, the statement
-// card closed, open and failed, the send row with its quota and hints, the reversal sheet's states, the
-// voucher normal and reversed, and the statement PDF in both languages, to PNG files under <build>/gallery.
+// card closed, loading, open, empty and failed, the send row with its quota and hints, the reversal sheet's states (loading too), the
+// voucher loading, normal and reversed, and the statement PDF in both languages, to PNG files under <build>/gallery.
 #include "tavrolinde_mobile/src/screens/purchasing/send_supplier_doc_actions.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_form_screens_p.h"
@@ -117,6 +117,31 @@ TEST(SupplierAccountGallery, RendersTheSupplierPage) {
   }
 }
 
+// The supplier's page and edit form while the supplier's read is held unanswered.
+TEST(SupplierAccountGallery, RendersTheSupplierPageAndFormLoading) {
+  for (const bool bn : kLanguages) {
+    for (const Brightness brightness : kBrightnesses) {
+      {
+        AccountRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square"), stalledAnswer());
+        rig.router->go(QStringLiteral("/home/purchasing/suppliers/sup_square"));
+        rig.show([&](QWidget *parent) { return new SupplierDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sup_square"), parent); }, {760, 900}, bn,
+                 brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-detail-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-page-loading"), bn, brightness));
+      }
+      AccountRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square"), stalledAnswer());
+      rig.router->go(QStringLiteral("/home/purchasing/suppliers/sup_square"));
+      rig.router->push(QStringLiteral("/home/purchasing/suppliers/sup_square/edit"));
+      rig.show([&](QWidget *parent) { return new SupplierEditScreen(*rig.container, rig.router.get(), QStringLiteral("sup_square"), parent); }, {760, 900}, bn,
+               brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-edit-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-edit-loading"), bn, brightness));
+    }
+  }
+}
+
 TEST(SupplierAccountGallery, RendersTheSectionStates) {
   for (const bool bn : kLanguages) {
     for (const Brightness brightness : kBrightnesses) {
@@ -157,11 +182,18 @@ TEST(SupplierAccountGallery, RendersTheStatementCard) {
                                     Json{{"id", "e3"}, {"type", "credit_note"}, {"ref", ""}, {"delta_minor", 0}, {"created_at", 0}, {"running_balance_minor", -150'000}}});
   for (const bool bn : kLanguages) {
     for (const Brightness brightness : kBrightnesses) {
-      for (const char *state : {"closed", "data", "error"}) {
+      for (const char *state : {"closed", "data", "error", "empty", "loading"}) {
         AccountRig rig;
+        const QLatin1String named(state);
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/email-quota"), dataAnswer(Json{{"enabled", true}, {"limit", 20}, {"remaining", 0}}));
-        if (QLatin1String(state) == QLatin1String("error")) {
+        if (named == QLatin1String("error")) {
           rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"), refusedAnswer(400, "bad_request"));
+        } else if (named == QLatin1String("loading")) {
+          rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"), stalledAnswer());
+        } else if (named == QLatin1String("empty")) {
+          rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"),
+                           dataAnswer(Json{{"supplier", {{"name", "Square"}, {"phone", "029123456"}}}, {"opening_balance_minor", 0},
+                                           {"closing_balance_minor", 0}, {"entries", Json::array()}, {"truncated", false}}));
         } else {
           rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square/statement"),
                            dataAnswer(Json{{"supplier", {{"name", "Square"}, {"phone", "029123456"}}}, {"opening_balance_minor", 0},
@@ -170,7 +202,10 @@ TEST(SupplierAccountGallery, RendersTheStatementCard) {
         rig.router->go(QStringLiteral("/home/purchasing"));
         rig.show([&](QWidget *parent) { return new SupplierStatementSection(*rig.container, QStringLiteral("sup_square"), bn, QStringLiteral("Mohakhali"), parent); },
                  {600, 900}, bn, brightness);
-        if (QLatin1String(state) != QLatin1String("closed")) {
+        if (named == QLatin1String("loading")) {
+          rig.click(QStringLiteral("supplier-statement-toggle"));
+          ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-statement-loading")) != nullptr; }));
+        } else if (named != QLatin1String("closed")) {
           rig.click(QStringLiteral("supplier-statement-toggle"));
           ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-statement-loading")) == nullptr; }));
           rig.settle(200);
@@ -187,11 +222,14 @@ TEST(SupplierAccountGallery, RendersTheReversalSheetAndTheVoucher) {
                      {"supplier", {{"id", "sup_square"}, {"name", "স্কয়ার ফার্মাসিউটিক্যালস লিমিটেড"}, {"phone", "01711000001"}}}};
   for (const bool bn : kLanguages) {
     for (const Brightness brightness : kBrightnesses) {
-      for (const char *state : {"ready", "blocked", "failed"}) {
+      for (const char *state : {"ready", "blocked", "failed", "loading"}) {
         AccountRig rig;
         Json shown = payment;
+        const bool held = QLatin1String(state) == QLatin1String("loading");
         if (QLatin1String(state) == QLatin1String("blocked")) shown["reversed_at"] = 1'797'200'000;
-        if (QLatin1String(state) == QLatin1String("failed")) {
+        if (held) {
+          rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp_1"), stalledAnswer());
+        } else if (QLatin1String(state) == QLatin1String("failed")) {
           rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp_1"), refusedAnswer(404, "not_found", "No such payment"));
         } else {
           rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp_1"), dataAnswer(shown));
@@ -199,8 +237,17 @@ TEST(SupplierAccountGallery, RendersTheReversalSheetAndTheVoucher) {
         rig.router->go(QStringLiteral("/home/purchasing"));
         rig.show([&](QWidget *parent) { return new SupplierPaymentReversalPanel(*rig.container, bn, QStringLiteral("sp_1"), {}, parent); }, {480, 520}, bn,
                  brightness);
-        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payment-reversal-loading")) == nullptr; }));
+        ASSERT_TRUE(rig.settleUntil([&] { return (rig.visible(QStringLiteral("payment-reversal-loading")) != nullptr) == held; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-reversal-") + QString::fromLatin1(state), bn, brightness));
+      }
+      {
+        AccountRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp_1"), stalledAnswer());
+        rig.router->go(QStringLiteral("/home/purchasing/payments/sp_1"));
+        rig.show([&](QWidget *parent) { return new SupplierPaymentVoucherScreen(*rig.container, rig.router.get(), QStringLiteral("sp_1"), parent); }, {600, 900}, bn,
+                 brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-voucher-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-voucher-loading"), bn, brightness));
       }
       for (const bool reversed : {false, true}) {
         AccountRig rig;

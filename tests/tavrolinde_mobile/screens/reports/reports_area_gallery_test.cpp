@@ -162,5 +162,29 @@ TEST(ReportsAreaGallery, VelocityTabs) {
   });
 }
 
+// The velocity page while its read is held, then with no sales in the window and the trend with no sales.
+TEST(ReportsAreaGallery, VelocityLoadingAndEmpty) {
+  eachLook([](bool bn, Brightness brightness) {
+    {
+      ReportsAreaRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/velocity"), test::LoopbackHttpResponse::stalled());
+      rig.open<VelocityReportsScreen>(bn, brightness, {900, 760});
+      ASSERT_TRUE(rig.waitFor(QStringLiteral("velocity-loading")));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("velocity-loading"), bn, brightness));
+    }
+    ReportsAreaRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/velocity"), okData(Json{{"items", Json::array()}}));
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/trends"),
+                     okData(Json{{"metric", "revenue"}, {"series", Json::array()},
+                                 {"summary", Json{{"current_period_total", 0}, {"previous_period_total", 0}, {"change_pct", 0}}}}));
+    rig.open<VelocityReportsScreen>(bn, brightness, {900, 760});
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("velocity-empty")));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("velocity-empty"), bn, brightness));
+    rig.visible<QTabBar>(QStringLiteral("velocity-tabs"))->setCurrentIndex(2);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("trend-empty")));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("velocity-trends-empty"), bn, brightness));
+  });
+}
+
 }  // namespace reports_area_gallery_test
 }  // namespace tavro::reports_test

@@ -125,6 +125,40 @@ TEST(ReportsGallery, ShiftHistoryListEmptyAndError) {
   });
 }
 
+TEST(ReportsGallery, ShiftHistoryAndZReportWhileTheirReadIsUnanswered) {
+  eachLook([](bool bn, Brightness brightness) {
+    {
+      ReportsRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/shifts/current"), LoopbackHttpResponse::stalled());
+      rig.openShift(bn, brightness);
+      ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-loading")));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("shift-loading"), bn, brightness));
+    }
+    {
+      ReportsRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/shifts"), LoopbackHttpResponse::stalled());
+      rig.openHistory(bn, brightness);
+      ASSERT_TRUE(rig.waitFor(QStringLiteral("shift-history-loading")));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("shift-history-loading"), bn, brightness));
+    }
+    {
+      ReportsRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"), LoopbackHttpResponse::stalled());
+      rig.openZReport(bn, brightness, {900, 760});
+      ASSERT_TRUE(rig.waitFor(QStringLiteral("z-report-loading")));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("z-report-loading"), bn, brightness));
+    }
+    // A day with no payment taken: the card's payments block says so.
+    ReportsRig rig;
+    auto report = fullZReportJson();
+    report["payment_breakdown"] = nlohmann::ordered_json::array();
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/sales/z-report"), okData(report));
+    rig.openZReport(bn, brightness, {900, 3000});
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("z-card-payments-empty")));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("z-report-no-payments"), bn, brightness));
+  });
+}
+
 TEST(ReportsGallery, ZReportIdleReadyAndFailed) {
   eachLook([](bool bn, Brightness brightness) {
     {

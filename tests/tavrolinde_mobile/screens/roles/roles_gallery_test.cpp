@@ -67,6 +67,9 @@ TEST(RolesGallery, RendersTheFailedAndEmptyList) {
       loading.openRoles(bn, brightness);
       ASSERT_TRUE(loading.settleUntil([&] { return loading.visible(QStringLiteral("roles-loading")) != nullptr; }));
       ASSERT_TRUE(loading.shoot(QStringLiteral("roles-loading"), bn, brightness));
+      loading.openEditor(QStringLiteral("role_sys_pharmacist"), bn, brightness);
+      ASSERT_TRUE(loading.settleUntil([&] { return loading.visible(QStringLiteral("role-editor-loading")) != nullptr; }));
+      ASSERT_TRUE(loading.shoot(QStringLiteral("roles-editor-loading"), bn, brightness));
     }
     TeamRig rig;
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/roles"),

@@ -1,7 +1,7 @@
 // Renders the prescription screens in English and Bengali, light and dark, to PNG files under
 // <build>/gallery: the log (filled, empty) and its edit dialog, the reading sheet (picker, result, errors),
-// the review queue (live, samples, failed), the review page (pending with the NCD banner, validated) and the
-// order sheet.
+// the review queue (live, samples, loading, empty, failed), the review page (loading, pending with the NCD banner, validated) and the
+// order sheet (before its first line and with lines).
 #include "tests/tavrolinde_mobile/screens/rx/rx_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet_p.h"
@@ -157,6 +157,13 @@ TEST(RxGallery, RendersTheQueue) {
       }
       {
         RxRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions"), okData(Json{{"items", Json::array()}}));
+        rig.openQueue({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-queue-empty")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("rx-queue-empty"), bn, brightness));
+      }
+      {
+        RxRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions"), refusal(500, "internal", "Database unavailable"));
         rig.openQueue({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("rx-queue-error")) != nullptr; }));
@@ -211,6 +218,13 @@ QCoro::Task<void> openOrderSheet(QWidget *context, ProviderContainer &container)
 TEST(RxGallery, RendersTheReviewPageAndTheOrderSheet) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : kBrightnesses) {
+      {
+        RxRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions/rx_1"), LoopbackHttpResponse::stalled());
+        rig.openDetail(QStringLiteral("rx_1"), {900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-detail-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("rx-detail-loading"), bn, brightness));
+      }
       for (const char *status : {"pending_review", "validated"}) {
         RxRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions/rx_1"), okData(galleryDetail(status)));
@@ -230,6 +244,8 @@ TEST(RxGallery, RendersTheReviewPageAndTheOrderSheet) {
       rig.show([](QWidget *parent) { return new QWidget(parent); }, {900, 900}, bn, brightness);
       fireAndForget(openOrderSheet(rig.window(), *rig.container), QStringLiteral("gallery-order"));
       ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-order-sheet")) != nullptr; }));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-order-lines-empty")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("rx-order-sheet-no-lines"), bn, brightness));
       for (const char *id : {"p1", "p1", "p2"}) {
         rig.visible<QLineEdit>(QStringLiteral("rx-order-search"))->setText(QStringLiteral("a"));
         rig.timers.advance(std::chrono::milliseconds(RxCreateOrderSheet::kSearchRestMs));

@@ -1,6 +1,6 @@
 // Pictures of the SMS templates and SMS credit pages in both languages and brightnesses: the templates with
-// a customised card and one not active yet, the editors open with their buttons, and a failed save; the
-// credit page low, empty, simulated, with the pack picker open, as a pharmacist, and each error body.
+// a customised card and one not active yet, none at all, the editors open with their buttons, and a failed save; the
+// credit page loading, low, empty, simulated, with the pack picker open (its packs loading and none), as a pharmacist, and each error body.
 #include "tests/tavrolinde_mobile/screens/settings/sms_pages_fixture.h"
 
 #include <QScrollArea>
@@ -106,6 +106,34 @@ TEST_P(SmsPagesGallery, Credit) {
     f.openCredit(QStringLiteral("sms-credit-error-panel"));
     EXPECT_TRUE(f.shoot(QString::fromLatin1(failure.name)));
   }
+}
+
+// The credit page while its summary is held, the top-up picker while its packs are held and with none, and
+// the templates page with no template.
+TEST_P(SmsPagesGallery, LoadingAndEmpty) {
+  {
+    SmsPagesFixture f(setup());
+    f.server.route(QStringLiteral("GET"), QStringLiteral("/api/sms/summary"), LoopbackHttpResponse::stalled());
+    f.openCredit(QStringLiteral("sms-credit-loading"));
+    EXPECT_TRUE(f.shoot(QStringLiteral("sms-credit-loading")));
+  }
+  for (const bool held : {true, false}) {
+    SmsPagesFixture f(setup());
+    if (held) {
+      f.server.route(QStringLiteral("GET"), QStringLiteral("/api/sms/packs"), LoopbackHttpResponse::stalled());
+    } else {
+      f.servePacks(Json::array());
+    }
+    f.openCredit();
+    f.click("sms-credit-topup-toggle");
+    const QString shows = held ? QStringLiteral("sms-credit-packs-loading") : QStringLiteral("sms-credit-packs-empty");
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown(shows) != nullptr; }));
+    EXPECT_TRUE(f.shoot(shows));
+  }
+  SmsPagesFixture f(setup());
+  f.serveTemplates(Json::array());
+  f.openTemplates(QStringLiteral("sms-tpl-empty"));
+  EXPECT_TRUE(f.shoot(QStringLiteral("sms-templates-empty")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SmsPagesGallery,

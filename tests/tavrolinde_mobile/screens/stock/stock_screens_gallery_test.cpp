@@ -1,5 +1,5 @@
 // Renders the stock adjust and write-off sheets (pick, form with and without a recorded cost, error,
-// result), the movement ledger (full, filtered empty, failed, inspector), the distribution orders (list,
+// result), the movement ledger (loading, full, filtered empty, failed, inspector), the distribution orders (list,
 // empty, offline) and the new distribution form (a line over its stock, the two-branch panel), in English
 // and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/stock/stock_correction_test_support.h"
@@ -98,6 +98,18 @@ TEST(StockCorrectionGallery, RendersTheAdjustFormWithARefusedRowOfTheBatch) {
       c.open(false, 1000, bn, true, brightness);
       c.pick("b1");
       ASSERT_TRUE(c.rig.shoot(QStringLiteral("stock-adjust-form-refused"), bn, brightness));
+    }
+  }
+}
+
+TEST(StockCorrectionGallery, RendersTheLedgerLoading) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      ReceivingRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/stock-movements"), test::LoopbackHttpResponse::stalled());
+      rig.show([&](QWidget *parent) { return new StockMovementsScreen(*rig.container, rig.router.get(), std::nullopt, parent); }, {1000, 800}, bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("stock-movements-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("stock-movements-loading"), bn, brightness));
     }
   }
 }

@@ -191,6 +191,11 @@ TEST(StockOperationsGallery, RendersTheTransferScreens) {
               rig.settle(200);
               Q_UNUSED(screen);
             });
+  // The destination list still on its way: a bar where the branch picker will be.
+  shootEach(QStringLiteral("stock-transfer-new-branches-loading"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); },
+            {900, 1100}, [](StockOpsRig &rig) { rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), test::LoopbackHttpResponse::stalled()); },
+            [](StockOpsRig &rig, QWidget *) { rig.waitFor(QStringLiteral("stock-transfer-to-loading")); });
   // Loose goods beside a boxed lot: tomatoes by the kilogram, saffron by the gram.
   const auto seedWeighed = [](StockOpsRig &rig) {
     rig.addProduct(QStringLiteral("tom"), QStringLiteral("Tomatoes (loose)"), {{"sold_by", "weight"}, {"weight_uom", "kg"}});

@@ -1,5 +1,5 @@
-// Draws the help centre, the article reader, the tickets list, the new-ticket form, a thread with its edit
-// sheet and the contact sheet to build/gallery/<name>-<en|bn>-<light|dark>.png, with long Bengali texts.
+// Draws the help centre, the article reader, the tickets list (loading too), the new-ticket form, a thread
+// (loading, without messages, and with its edit sheet) and the contact sheet to build/gallery/<name>-<en|bn>-<light|dark>.png, with long Bengali texts.
 #include "tests/tavrolinde_mobile/screens/support/support_fixture.h"
 #include "tests/support/render_checks.h"
 
@@ -109,6 +109,14 @@ TEST_P(SupportGallery, TicketsList) {
   {
     SupportFixture f(setup());
     prepare(f);
+    f.server.route(QStringLiteral("GET"), kTicketsPath, LoopbackHttpResponse::stalled());
+    f.openPage(QStringLiteral("/home/support"));
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("support-tickets-loading") != nullptr; }));
+    EXPECT_TRUE(shoot(f, QStringLiteral("support-tickets-loading")));
+  }
+  {
+    SupportFixture f(setup());
+    prepare(f);
     f.openPage(QStringLiteral("/home/support"));
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("support-ticket-tile") != nullptr; }));
     EXPECT_TRUE(shoot(f, QStringLiteral("support-tickets-list")));
@@ -126,6 +134,19 @@ TEST_P(SupportGallery, TicketsList) {
   f.openPage(QStringLiteral("/home/support/new"));
   f.type("support-subject", QStringLiteral("Drawer"));
   EXPECT_TRUE(shoot(f, QStringLiteral("support-ticket-new")));
+}
+
+TEST_P(SupportGallery, ThreadLoadingAndWithoutMessages) {
+  for (const bool held : {true, false}) {
+    SupportFixture f(setup(QSize(1100, 800)));
+    prepare(f);
+    f.server.route(QStringLiteral("GET"), kTicketsPath + QStringLiteral("/t1"),
+                   held ? LoopbackHttpResponse::stalled() : okData(supportTicket("t1", "open", "pos", Json::array())));
+    f.openPage(QStringLiteral("/home/support/t1"));
+    const char *shows = held ? "support-ticket-loading" : "support-thread-empty";
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown(shows) != nullptr; }));
+    EXPECT_TRUE(shoot(f, held ? QStringLiteral("support-ticket-loading") : QStringLiteral("support-ticket-thread-empty")));
+  }
 }
 
 TEST_P(SupportGallery, ThreadEditAndContactSheets) {

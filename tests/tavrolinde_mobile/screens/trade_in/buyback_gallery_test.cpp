@@ -102,6 +102,13 @@ TEST(BuybackGallery, RendersTheBuybackHistory) {
       }
       {
         BuybackRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), LoopbackHttpResponse::stalled());
+        rig.showHistory(bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payouts-loading")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("buyback-history-loading"), bn, brightness));
+      }
+      {
+        BuybackRig rig;
         rig.failList = true;
         rig.showHistory(bn, brightness);
         rig.settleUntil([&] { return rig.visible(QStringLiteral("payouts-error")) != nullptr; });

@@ -110,6 +110,29 @@ TEST(TradeInGallery, RendersTheBuybackForm) {
   }
 }
 
+// The form's seller search finding no one, and its branch picker while the branches are held unanswered.
+TEST(TradeInGallery, RendersTheFormsPickersWaitingAndEmpty) {
+  for (const bool bn : kLanguages) {
+    for (const Brightness brightness : kBrightnesses) {
+      {
+        TradeInRig rig;
+        rig.bindBranch(QStringLiteral("brn_1"));
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/sellers"), dataAnswer(Json{{"items", Json::array()}}));
+        rig.showForm(bn, brightness, {900, 2300});  // tall enough to show the seller's search at the form's foot
+        rig.type(QStringLiteral("tradein-seller-search-field"), QStringLiteral("01999"));
+        rig.advance(300);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-seller-empty")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("tradein-form-seller-none"), bn, brightness));
+      }
+      TradeInRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), LoopbackHttpResponse::stalled());
+      rig.showForm(bn, brightness, {900, 1200});
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("tradein-branch-loading")) != nullptr; }));
+      EXPECT_TRUE(rig.shoot(QStringLiteral("tradein-form-branches-loading"), bn, brightness));
+    }
+  }
+}
+
 TEST(TradeInGallery, RendersTheSellersRegistry) {
   for (const bool bn : kLanguages) {
     for (const Brightness brightness : kBrightnesses) {
@@ -128,6 +151,24 @@ TEST(TradeInGallery, RendersTheSellersRegistry) {
         rig.click(QStringLiteral("seller-row-sk_0"));
         rig.settleUntil([&] { return rig.visible(QStringLiteral("seller-intake-t1")) != nullptr; });
         EXPECT_TRUE(rig.shoot(QStringLiteral("sellers-sheet"), bn, brightness));
+      }
+      {
+        TradeInRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/sellers"), LoopbackHttpResponse::stalled());
+        rig.showSellers(bn, brightness, {900, 600});
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("sellers-loading")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("sellers-loading"), bn, brightness));
+      }
+      {
+        // A seller whose devices are all gone from the list: the sheet says so.
+        TradeInRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/sellers"), dataAnswer(galleryRegistry()));
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), dataAnswer(Json{{"items", Json::array()}}));
+        rig.showSellers(bn, brightness, {900, 700});
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("seller-row-sk_0")) != nullptr; }));
+        rig.click(QStringLiteral("seller-row-sk_0"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("seller-intakes-empty")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("sellers-sheet-empty"), bn, brightness));
       }
       {
         TradeInRig rig;

@@ -150,6 +150,24 @@ TEST(StaffGallery, RendersTheProfiles) {
   });
 }
 
+// The profile and its edit form while the person's read is held unanswered.
+TEST(StaffGallery, RendersTheProfileAndTheEditFormLoading) {
+  forEachLook([](bool bn, Brightness brightness) {
+    {
+      StaffRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/usr_p"), LoopbackHttpResponse::stalled());
+      rig.openDetail(QStringLiteral("usr_p"), bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("user-detail-loading")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("users-profile-loading"), bn, brightness));
+    }
+    StaffRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users/usr_p"), LoopbackHttpResponse::stalled());
+    rig.openEdit(QStringLiteral("usr_p"), bn, brightness);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("user-edit-loading")); }));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("users-edit-loading"), bn, brightness));
+  });
+}
+
 TEST(StaffGallery, RendersTheResendFlow) {
   struct Form {
     const char *name;

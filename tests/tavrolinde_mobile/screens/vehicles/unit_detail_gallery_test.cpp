@@ -1,5 +1,5 @@
 // Renders the unit page in English and Bengali, light and dark, to PNG files under <build>/gallery: online
-// with photos (cover, thumbs), offline with queued and failed photos, booked, returned, not found and could
+// with photos (cover, thumbs), offline with queued and failed photos, booked, returned, loading, not found and could
 // not load; the papers with the deferred note; the paper dialog; the edit sheet listed and not listed.
 #include "tests/tavrolinde_mobile/screens/vehicles/unit_detail_rig.h"
 
@@ -115,6 +115,13 @@ TEST(VehicleUnitDetailGallery, RendersThePageInItsStates) {
         rig.open(QStringLiteral("veh_1"), bn, brightness);
         ASSERT_TRUE(rig.idle());
         EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-unit-detail-failed"), bn, brightness));
+      }
+      {
+        UnitDetailRig rig;
+        rig.server.route(QStringLiteral("GET"), UnitDetailRig::detailPath(QStringLiteral("veh_1")), LoopbackHttpResponse::stalled());
+        rig.open(QStringLiteral("veh_1"), bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-unit-detail-loading")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-unit-detail-loading"), bn, brightness));
       }
     }
   }

@@ -1,5 +1,5 @@
 // Renders the vehicle stock list (cards with long Bengali names and big prices, the badges, empty, failed,
-// not motors), the verification page per status, the banner's three forms and the financing settings
+// not motors), the verification page loading and per status, the banner's three forms and the financing settings
 // (loading, failed, off, on) in English and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
@@ -91,6 +91,13 @@ TEST(VehiclesGallery, RendersTheVerificationPageAndBanner) {
   };
   for (const bool bn : kLanguages) {
     for (const Brightness brightness : kBrightnesses) {
+      {
+        VehicleRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/vehicles/verification"), LoopbackHttpResponse::stalled());
+        rig.showVerification(bn, brightness, QSize(760, 760));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-verification-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("vehicle-verification-loading"), bn, brightness));
+      }
       for (const auto &[name, answer] : statuses) {
         VehicleRig rig;
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/vehicles/verification"), dataAnswer(answer));

@@ -72,6 +72,28 @@ TEST(WarrantyGallery, RendersTheListAndTheNewClaim) {
   }
 }
 
+// The list and a claim while their read is held unanswered.
+TEST(WarrantyGallery, RendersTheListAndTheDetailLoading) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      {
+        WarrantyRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/warranty"), LoopbackHttpResponse::stalled());
+        rig.show([&](QWidget *parent) { return new WarrantyScreen(*rig.container, rig.router.get(), parent); }, {900, 600}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-loading")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("warranty-list-loading"), bn, brightness));
+      }
+      WarrantyRig rig;
+      rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/warranty/c1"), LoopbackHttpResponse::stalled());
+      rig.router->push(QStringLiteral("/home/warranty/c1"));
+      rig.show([&](QWidget *parent) { return new WarrantyDetailScreen(*rig.container, rig.router.get(), QStringLiteral("c1"), parent); },
+               {900, 760}, bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("warranty-detail-loading")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("warranty-detail-loading"), bn, brightness));
+    }
+  }
+}
+
 TEST(WarrantyGallery, RendersTheDetailAtSeveralStatuses) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {

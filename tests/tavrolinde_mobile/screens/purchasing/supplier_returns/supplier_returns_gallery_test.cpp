@@ -1,7 +1,7 @@
 // Renders the purchasing hub and the supplier return screens in English and Bengali, light and dark, to PNG
 // files under <build>/gallery: the hub loading, with figures, offline, wide and narrow; the returns list
 // with rows and the draft reminder, empty, failed and loading a further page; a new return with its chips,
-// unit and batch rows and without stock; the detail in each status with its files, the credit dialog with
+// unit and batch rows, loading and without stock; the detail loading and in each status with its files, the credit dialog with
 // its error; and a page of the return memo.
 #include "tavrolinde_mobile/src/hardware/pdf/supplier_papers.h"
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen_p.h"
@@ -131,6 +131,9 @@ TEST(SupplierReturnsGallery, ReturnsList) {
              rig.click(QStringLiteral("returns-load-more"));
              rig.settle(100);
            });
+  shootAll(QStringLiteral("supplier-returns-loading"),
+           [](ReturnsRig &rig) { rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), LoopbackHttpResponse::stalled()); },
+           make);
   shootAll(QStringLiteral("supplier-returns-empty"),
            [](ReturnsRig &rig) { rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns"), dataAnswer(Json{{"items", Json::array()}})); },
            make);
@@ -155,6 +158,11 @@ TEST(SupplierReturnsGallery, NewReturn) {
            });
   shootAll(QStringLiteral("supplier-return-new-chips"), serve,
            [](ReturnsRig &rig, QWidget *parent) { return new SupplierReturnNewScreen(*rig.container, rig.router.get(), std::nullopt, parent); });
+  shootAll(QStringLiteral("supplier-return-new-loading"),
+           [](ReturnsRig &rig) {
+             rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/returnable-stock"), LoopbackHttpResponse::stalled());
+           },
+           [](ReturnsRig &rig, QWidget *parent) { return new SupplierReturnNewScreen(*rig.container, rig.router.get(), std::nullopt, parent); });
   shootAll(QStringLiteral("supplier-return-new-empty"),
            [](ReturnsRig &rig) {
              rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/returnable-stock"), dataAnswer(Json{{"suppliers", Json::array()}}));
@@ -173,6 +181,10 @@ TEST(SupplierReturnsGallery, Detail) {
              [](ReturnsRig &rig, QWidget *parent) { return new SupplierReturnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sr_7"), parent); },
              {1000, 1100});
   }
+  shootAll(QStringLiteral("supplier-return-detail-loading"),
+           [](ReturnsRig &rig) { rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/sr_7"), LoopbackHttpResponse::stalled()); },
+           [](ReturnsRig &rig, QWidget *parent) { return new SupplierReturnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sr_7"), parent); },
+           {1000, 860});
   shootAll(QStringLiteral("supplier-return-credit-dialog"),
            [](ReturnsRig &rig) {
              rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-returns/sr_7"), dataAnswer(galleryReturn("finalized")));
