@@ -95,6 +95,24 @@ TEST(InventoryShellGallery, RendersTheFilterSheetMenusPanelAndAlerts) {
         shootShell(rig, QStringLiteral("inventory-filter-sheet"), bn, brightness);
       }
       {
+        // The alerts strip's "Fix all" asks before every hidden product's price becomes a pack price.
+        InventoryRig rig;
+        routeShell(rig, false);
+        rig.open({1280, 720}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-hidden-online-convert")) != nullptr; }));
+        QTest::mouseClick(rig.visible<QWidget>(QStringLiteral("inventory-hidden-online-convert")), Qt::LeftButton);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inventory-hidden-online-confirm")) != nullptr; }));
+        shootShell(rig, QStringLiteral("inventory-convert-pack-prices-open"), bn, brightness);
+        // The way out reads as a text button beside the filled Convert, not as a second Convert.
+        const QImage shown = rig.window()->grab().toImage();
+        const auto colourAt = [&](const char *name, int x) {
+          auto *button = rig.visible<QWidget>(QString::fromLatin1(name));
+          return shown.pixelColor(button->mapTo(rig.window(), QPoint(x, button->height() / 2)));
+        };
+        EXPECT_EQ(colourAt("inventory-hidden-online-cancel", 6), colourAt("inventory-hidden-online-cancel", -12)) << "Cancel is filled";
+        EXPECT_NE(colourAt("inventory-hidden-online-cancel", 6), colourAt("inventory-hidden-online-confirm", 6));
+      }
+      {
         InventoryRig rig({.vertical = BusinessVertical::gadget});
         routeShell(rig, true);
         rig.container->set(inventoryQueryProvider, InventoryQuery().copyWith({.uncategorized = true}));

@@ -9,7 +9,10 @@
 #include "tests/support/screen_rig.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QToolButton>
 
 namespace tavro::sign_in_screen_test {
 namespace {
@@ -61,6 +64,24 @@ TEST_F(LauncherGallery, RendersTheLauncherAndTheSwitcher) {
         ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(shot.name), bengali, brightness)) << path.toStdString();
         window.reset();
       }
+      // The question a saved workspace's "Forget" asks, over the switcher at the size staff see it.
+      openWindow({1280, 720}, bengali, brightness);
+      auto *switcher = new WorkspaceSwitcherScreen(*container, *router, window.get());
+      switcher->resize(1280, 720);
+      window->show();
+      drainEvents();
+      auto *menuButton = window->findChild<QToolButton *>(QStringLiteral("workspace-row-menu-phone-haat"));
+      ASSERT_TRUE(menuButton && menuButton->menu());
+      QAction *forget = menuButton->menu()->findChild<QAction *>(QStringLiteral("forget"));
+      ASSERT_TRUE(forget);
+      forget->trigger();
+      ASSERT_TRUE(test::processEventsUntil([&] { return window->findChild<QWidget *>(QStringLiteral("workspace-forget-confirm")) != nullptr; }));
+      for (int i = 0; i < 3; ++i) timers.advance(std::chrono::milliseconds(16));
+      timers.advance(std::chrono::seconds(1));
+      drainEvents();
+      test::holdStill(&*window);
+      ASSERT_TRUE(test::saveGalleryRender(&*window, QStringLiteral("workspace-forget-open"), bengali, brightness));
+      window.reset();
     }
   }
 }

@@ -63,7 +63,7 @@ QWidget *confirmContent(const QString &count, bool bengali, ModalRoute<bool> &ro
   buttons->addStretch(1);
   auto *cancel = new QPushButton(trEnBn(bengali, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), content);
   cancel->setObjectName(QStringLiteral("inventory-hidden-online-cancel"));
-  cancel->setFlat(true);
+  cancel->setProperty("variant", QStringLiteral("text"));
   auto *confirm = new QPushButton(trEnBn(bengali, QStringLiteral("Convert"), QStringLiteral("রূপান্তর করুন")), content);
   confirm->setObjectName(QStringLiteral("inventory-hidden-online-confirm"));
   bindStyleSheet(confirm, [](const ViraroziColors &c) {

@@ -118,7 +118,7 @@ QCoro::Task<std::optional<QString>> promptStockOpCancelReason(QWidget *context, 
     QPushButton *keep = promptButton(trEnBn(bn, QStringLiteral("Keep"), QStringLiteral("রাখুন")), prompt.keyPrefix + QStringLiteral("-keep"), false, panel);
     QPushButton *confirm = promptButton(trEnBn(bn, QStringLiteral("Cancel anyway"), QStringLiteral("যাইহোক বাতিল")), prompt.keyPrefix + QStringLiteral("-confirm"), true, panel);
     bindStyleSheet(confirm, [](const ViraroziColors &colors) {
-      return QStringLiteral("QPushButton { background: %1; color: %2; }").arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::accentFg));
+      return QStringLiteral("QPushButton { background: %1; color: %2; }").arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg));
     });
     buttons->addWidget(keep);
     buttons->addWidget(confirm);

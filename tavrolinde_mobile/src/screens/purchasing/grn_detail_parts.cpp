@@ -44,7 +44,7 @@ QCoro::Task<bool> askGrnQuestion(QWidget *context, GrnQuestion question) {
     if (question.yesDanger) {
       bindStyleSheet(yes, [](const ViraroziColors &colors) {
         return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 8px 16px; }")
-            .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::bg));
+            .arg(cssColor(colors, ColorToken::danger), cssColor(colors, ColorToken::dangerFg));
       });
     }
     buttons->addWidget(no);

@@ -279,5 +279,21 @@ TEST_F(SignInPagesGallery, RendersTheLandingPageAtThreeWidths) {
   });
 }
 
+// The compact landing page's menu sheet, opened from its header as a visitor on a phone opens it.
+TEST_F(SignInPagesGallery, RendersTheLandingMenuOverTheCompactPage) {
+  everyLook([&](bool bengali, Brightness brightness) {
+    openWindow({420, 900}, bengali, brightness);
+    auto *screen = new MarketingScreen(*container, *router, window.get());
+    screen->resize(420, 900);
+    window->show();
+    drainEvents();
+    QTest::mouseClick(find<QWidget>("marketing-menu"), Qt::LeftButton);
+    ASSERT_TRUE(test::processEventsUntil([&] { return window->findChild<QWidget *>(QStringLiteral("marketing-sheet-features")) != nullptr; }));
+    for (int i = 0; i < 3; ++i) timers.advance(std::chrono::milliseconds(16));
+    timers.advance(std::chrono::seconds(1));
+    save("landing-menu-open", bengali, brightness);
+  });
+}
+
 }  // namespace
 }  // namespace tavro::sign_in_screen_test

@@ -172,5 +172,19 @@ TEST(ComplianceGallery, TheAudits) {
   }
 }
 
+// The branch filter the audits' branch chip asks for, over the audits at the size staff see it.
+TEST(ComplianceGallery, TheAuditBranchPickOverTheAudits) {
+  for (const Look &look : kLooks) {
+    ComplianceRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/mrp-audit"), items(Json::array()));
+    rig.openAudits(ComplianceAuditTab::mrp, {1280, 720}, look.bengali, look.brightness);
+    rig.settle(150);
+    rig.click(QStringLiteral("audit-branch-chip"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("audit-branch-field")) != nullptr; }));
+    rig.type(QStringLiteral("audit-branch-field"), QStringLiteral("brn_dhanmondi_27"));
+    EXPECT_TRUE(rig.shoot(QStringLiteral("compliance-audit-branch-open"), look.bengali, look.brightness));
+  }
+}
+
 }  // namespace
 }  // namespace tavro::compliance_test

@@ -141,6 +141,21 @@ TEST(ImeiCheckerGallery, RendersTheWalletCardAndTheTopUpSheet) {
   }
 }
 
+// The top-up sheet as the wallet card's "Load" opens it, over the checker at the size staff see it.
+TEST(ImeiCheckerGallery, RendersTheTopUpSheetOverTheChecker) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      GalleryRig rig;
+      rig.serveGallery(2'450'050);
+      rig.openChecker(std::nullopt, bn, brightness, {1280, 720});
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-wallet-load")); }));
+      rig.click(QStringLiteral("imei-wallet-load"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-topup-custom")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("imei-topup-sheet-open"), bn, brightness));
+    }
+  }
+}
+
 TEST(ImeiCheckerGallery, RendersTheHistories) {
   const qint64 now = 1765700000;
   Json orders = Json::array();

@@ -96,6 +96,24 @@ TEST_F(LabelsGallery, TheLabelsScreenInItsStates) {
   }
 }
 
+// The question asked before a shop's own template is deleted, over the Templates tab at the size staff see it.
+TEST_F(LabelsGallery, TheDeleteQuestionOverTheTemplates) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      LabelsRig rig;
+      rig.routeTemplates(galleryTemplates());
+      rig.routeProducts(galleryProducts());
+      rig.show([&](QWidget *parent) { return new LabelsScreen(*rig.container, rig.router.get(), parent); }, {1280, 720}, bn, brightness);
+      rig.settleUntil([&] { return rig.visible(QStringLiteral("labels-loading")) == nullptr; });
+      rig.click(QStringLiteral("labels-tab-templates"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_own")) != nullptr; }));
+      rig.click(QStringLiteral("lbltpl_delete_own"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbltpl_delete_dialog")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("label-template-delete-open"), bn, brightness));
+    }
+  }
+}
+
 TEST_F(LabelsGallery, TheEditorTheDesignerTheHelpAndTheBusyButton) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {

@@ -51,6 +51,25 @@ TEST(PromotionsGallery, RendersTheLoadingAndEmptyList) {
   }
 }
 
+// The form as a manager opens it from a promotion's card, over the list at the size staff see it.
+TEST(PromotionsGallery, RendersTheFormOpenedFromACard) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      PromotionsRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
+                       okData(Json{{"items", Json::array({Json{{"id", "brn_1"}, {"name", "ধানমন্ডি শাখা"}}})}}));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/promotions"), okData(Json{{"promotions", galleryPromotions()}}));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/brn_1"),
+                       okData(Json{{"branch", Json{{"id", "brn_1"}, {"name", "ধানমন্ডি শাখা"}, {"is_active", true}}}}));
+      rig.openPromotions({1280, 720}, bn, brightness);
+      rig.waitPromotions();
+      rig.press(QStringLiteral("promo-edit-p2"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("promo-form-name")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("promotion-form-open"), bn, brightness));
+    }
+  }
+}
+
 TEST(PromotionsGallery, RendersTheForm) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {

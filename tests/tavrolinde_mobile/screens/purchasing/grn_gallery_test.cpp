@@ -191,6 +191,30 @@ TEST(GrnGallery, RendersTheLineSheet) {
   }
 }
 
+// The line sheet as the receipt form's "Add line" opens it (a product picked), over the form at the size staff
+// see it.
+TEST(GrnGallery, RendersTheLineSheetOverTheForm) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      ReceivingRig rig;
+      rig.router->go(QStringLiteral("/home/purchasing"));
+      rig.router->push(QStringLiteral("/home/purchasing/receipts/new"));
+      rig.show([&](QWidget *parent) { return new GrnNewScreen(*rig.container, rig.router.get(), {}, parent); }, {1280, 720}, bn, brightness);
+      rig.settle(100);
+      rig.click(QStringLiteral("grn-new-add-line"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-line-sheet")) != nullptr; }));
+      OrderProductHit napa;
+      napa.id = QStringLiteral("p1");
+      napa.name = QStringLiteral("নাপা এক্সটেন্ড ৬৬৫ মিগ্রা ট্যাবলেট (Napa Extend)");
+      rig.visible<GrnLineSheet>(QStringLiteral("grn-line-sheet"))->applyProduct(napa);
+      rig.visible<QLineEdit>(QStringLiteral("grn-line-batch"))->setText(QStringLiteral("NX-2611"));
+      rig.visible<QLineEdit>(QStringLiteral("grn-line-qty"))->setText(QStringLiteral("120"));
+      rig.settle(60);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("grn-line-sheet-open"), bn, brightness));
+    }
+  }
+}
+
 TEST(GrnGallery, RendersTheLineFieldsAndTheLandedCost) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {

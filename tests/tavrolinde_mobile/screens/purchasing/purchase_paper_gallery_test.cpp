@@ -190,6 +190,54 @@ TEST(PurchasePaperGallery, RendersTheReorderSuggestions) {
   }
 }
 
+// The line sheet as the order form's "Add line" opens it (a product picked), over the form at the size staff
+// see it.
+TEST(PurchasePaperGallery, RendersTheLineSheetOverTheOrderForm) {
+  for (const bool bn : kLanguages) {
+    for (const Brightness brightness : kBrightnesses) {
+      PaperRig rig;
+      rig.bindBranch(QStringLiteral("brn_gulshan"), QStringLiteral("গুলশান শাখা (Gulshan)"));
+      rig.router->go(QStringLiteral("/home/purchasing"));
+      rig.router->push(QStringLiteral("/home/purchasing/orders/new"));
+      auto *screen = rig.show([&](QWidget *parent) { return new PoNewScreen(*rig.container, rig.router.get(), std::nullopt, parent); },
+                              {1280, 720}, bn, brightness);
+      screen->setSupplier(QStringLiteral("sup_1"), QStringLiteral("ঢাকা ফার্মা ডিস্ট্রিবিউটরস লিমিটেড"));
+      rig.click(QStringLiteral("po-new-add-line"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("po-line-sheet")) != nullptr; }));
+      OrderProductHit hit;
+      hit.id = QStringLiteral("p1");
+      hit.name = QStringLiteral("নাপা ৫০০ মিগ্রা ট্যাবলেট");
+      hit.mrpMinor = 12000;
+      hit.packSize = 10;
+      hit.dosageForm = QStringLiteral("Tablet");
+      rig.visible<PoLineSheet>(QStringLiteral("po-line-sheet"))->applyProduct(hit);
+      rig.visible<QLineEdit>(QStringLiteral("po-line-unit-cost"))->setText(QStringLiteral("9.50"));
+      rig.settle(60);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("po-line-sheet-open"), bn, brightness));
+    }
+  }
+}
+
+// The exact quantity a suggestion's figure asks for, over the suggestions at the size staff see it.
+TEST(PurchasePaperGallery, RendersTheExactQuantityOverTheSuggestions) {
+  const Json groups = Json{{"params", Json::object()},
+                           {"groups", Json::array({Json{{"supplier_id", "sup_1"}, {"supplier_name", "ঢাকা ফার্মা ডিস্ট্রিবিউটরস লিমিটেড"},
+                                                        {"lines", Json::array({galleryLine("p1", "Napa Extend 665 mg", 120, 2.5, 40)})}}})}};
+  for (const bool bn : kLanguages) {
+    for (const Brightness brightness : kBrightnesses) {
+      PaperRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
+                       dataAnswer(Json{{"items", Json::array({Json{{"id", "brn_gulshan"}, {"name", "গুলশান শাখা"}}})}}));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"), dataAnswer(groups));
+      rig.show([&](QWidget *parent) { return new ReorderSuggestionsScreen(*rig.container, rig.router.get(), parent); }, {1280, 720}, bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("reorder-qty-value-p1")) != nullptr; }));
+      rig.click(QStringLiteral("reorder-qty-value-p1"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("reorder-exact-qty-field")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("reorder-exact-qty-open"), bn, brightness));
+    }
+  }
+}
+
 TEST(PurchasePaperGallery, RendersTheSupplierInvoiceFormAndPage) {
   const Json receipt{{"id", "grn_5"}, {"grn_no", "GRN-000005"}, {"supplier_id", "sup_1"}, {"total_minor", 1'250'000'000'00}, {"received_at", 1'797'000'000},
                      {"lines", Json::array({Json::object(), Json::object(), Json::object()})}};

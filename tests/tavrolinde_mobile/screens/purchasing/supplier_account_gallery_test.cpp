@@ -266,6 +266,45 @@ TEST(SupplierAccountGallery, RendersTheReversalSheetAndTheVoucher) {
   }
 }
 
+// The manager PIN asked before a supplier is archived, and the reversal sheet a payment row opens, each over
+// the page it is asked from.
+TEST(SupplierAccountGallery, RendersTheArchivePinAndTheReversalSheetOverTheirPages) {
+  for (const bool bn : kLanguages) {
+    for (const Brightness brightness : kBrightnesses) {
+      {
+        AccountRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square"), dataAnswer(longSupplier(bn, 1'250'000)));
+        rig.router->go(QStringLiteral("/home/purchasing/suppliers/sup_square"));
+        rig.router->push(QStringLiteral("/home/purchasing/suppliers/sup_square/edit"));
+        rig.show([&](QWidget *parent) { return new SupplierEditScreen(*rig.container, rig.router.get(), QStringLiteral("sup_square"), parent); }, {1280, 720}, bn,
+                 brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-edit-archive")) != nullptr; }));
+        rig.click(QStringLiteral("supplier-edit-archive"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-archive-pin")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-archive-pin-open"), bn, brightness));
+      }
+      {
+        AccountRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/suppliers/sup_square"), dataAnswer(longSupplier(bn, 1'250'000)));
+        serveLists(rig);
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-payments/sp1"),
+                         dataAnswer(Json{{"id", "sp1"}, {"payment_no", "PAY-000041"}, {"paid_at", 1'797'100'000}, {"method", "bkash"},
+                                         {"amount_minor", 500'000}, {"reference", "TRX8HG21KQ"}, {"invoice_no", "SQ-2291"},
+                                         {"supplier", {{"id", "sup_square"}, {"name", "স্কয়ার ফার্মাসিউটিক্যালস লিমিটেড"}}}}));
+        rig.router->go(QStringLiteral("/home/purchasing/suppliers/sup_square"));
+        rig.show([&](QWidget *parent) { return new SupplierDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sup_square"), parent); }, {1280, 720}, bn,
+                 brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("supplier-payment-reverse-sp1")) != nullptr; }));
+        rig.click(QStringLiteral("supplier-payment-reverse-sp1"));
+        ASSERT_TRUE(rig.settleUntil([&] {
+          return rig.visible(QStringLiteral("payment-reversal-loading")) == nullptr && rig.visible(QStringLiteral("payment-reversal-sheet")) != nullptr;
+        }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("supplier-reversal-sheet-open"), bn, brightness));
+      }
+    }
+  }
+}
+
 TEST(SupplierAccountGallery, RendersTheStatementPdf) {
   for (const bool bn : kLanguages) {
     SupplierStatementPdfInput input;

@@ -174,6 +174,21 @@ TEST(StockOperationsGallery, RendersTheTransferScreens) {
               rig.click(QStringLiteral("stock-transfer-send-button"));
               rig.waitFor(QStringLiteral("stock-transfer-pin-field"));
             });
+  // The receive question and the cancel reason of a sent transfer, asked over its page at the size staff see it.
+  shootEach(QStringLiteral("stock-transfer-receive-confirm-open"),
+            [&id](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), id, parent); },
+            {1280, 720}, [&](StockOpsRig &rig) { id = make(rig, QStringLiteral("sent"), true); },
+            [](StockOpsRig &rig, QWidget *) {
+              rig.click(QStringLiteral("stock-transfer-receive-button"));
+              rig.waitFor(QStringLiteral("stock-transfer-receive-confirm"));
+            });
+  shootEach(QStringLiteral("stock-transfer-cancel-reason-open"),
+            [&id](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), id, parent); },
+            {1280, 720}, [&](StockOpsRig &rig) { id = make(rig, QStringLiteral("sent"), true); },
+            [](StockOpsRig &rig, QWidget *) {
+              rig.click(QStringLiteral("stock-transfer-cancel-button"));
+              rig.waitFor(QStringLiteral("stock-transfer-cancel-dialog-reason-field"));
+            });
   shootEach(QStringLiteral("stock-transfer-new"), [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferNewScreen(*rig.container, rig.router.get(), parent); },
             {900, 1100}, {}, [](StockOpsRig &rig, QWidget *page) {
               auto *screen = static_cast<StockTransferNewScreen *>(page);

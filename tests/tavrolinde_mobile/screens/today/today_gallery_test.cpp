@@ -4,6 +4,7 @@
 // and failure; the catalogue card and the device-binding strips.
 #include "tests/tavrolinde_mobile/screens/today/today_test_support.h"
 
+#include "tavrolinde_mobile/src/screens/help/help_sheet.h"
 #include "tavrolinde_mobile/src/screens/help/help_sheet_p.h"
 #include "tavrolinde_mobile/src/state/catalog_bootstrap.h"
 #include "tavrolinde_mobile/src/sync/device_binding.h"
@@ -115,6 +116,31 @@ TEST(TodayGalleryTest, TheHelpSheet) {
         }
         EXPECT_TRUE(rig.shoot(QStringLiteral("help-sheet-") + QString::fromLatin1(state), bengali, brightness));
       }
+    }
+  }
+}
+
+// The help sheet as the landing page's help button opens it, over the page at the size staff see it.
+TEST(TodayGalleryTest, TheHelpSheetOverTheLandingPage) {
+  const Json config{{"intro_en", "Your day at a glance: sales, cash, stock that needs attention and who sold what."},
+                    {"intro_bn", "এক নজরে আপনার দিন: বিক্রি, নগদ, যে স্টকে নজর দরকার আর কে কত বিক্রি করেছেন।"}};
+  const Json list{{"items", Json::array({Json{{"id", "a1"}, {"slug", "first-sale"}, {"title_en", "Ringing up your first sale"}, {"title_bn", "প্রথম বিক্রি করা"}}})}};
+  for (const bool bengali : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      TodayRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/help/config"), okData(config));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/help/articles"), okData(list));
+      QObject owner;
+      installHelpSheetOpener(*rig.container, &owner);
+      rig.open({1280, 720}, bengali, brightness);
+      ASSERT_TRUE(rig.settleLoaded());
+      rig.click(QStringLiteral("help-action-getting-started"));
+      ASSERT_TRUE(rig.settleStepping([&] {
+        auto *sheet = rig.visible<HelpSheet>(QStringLiteral("help-sheet"));
+        return sheet && !sheet->isLoading();
+      }));
+      EXPECT_TRUE(rig.shoot(QStringLiteral("help-sheet-open"), bengali, brightness));
+      rig.closeWindow();
     }
   }
 }

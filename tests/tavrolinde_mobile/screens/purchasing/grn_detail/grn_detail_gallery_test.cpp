@@ -183,6 +183,20 @@ TEST(GrnDetailGallery, RendersTheAttachmentsAndTheHandoffPanel) {
   }
 }
 
+// The draft's cancel question, asked over the receipt as a manager asks it from its bar.
+TEST(GrnDetailGallery, RendersTheCancelQuestionOverTheReceipt) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      GrnDetailRig rig;
+      routeGallery(rig, galleryReceipt("draft"), Json::array());
+      showDetail(rig, bn, brightness, {1280, 720});
+      rig.click(QStringLiteral("grn-detail-cancel"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-cancel-confirm")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("grn-cancel-question-open"), bn, brightness));
+    }
+  }
+}
+
 TEST(GrnDetailGallery, RendersASerialLabelPage) {
   const QList<SerialLabelUnit> units{SerialLabelUnit{QStringLiteral("iPhone 15 Pro Max"), QStringLiteral("356789012345678"), std::nullopt,
                                                      QStringLiteral("Natural Titanium / 256 GB"), QStringLiteral("New")}};
