@@ -92,7 +92,6 @@ TEST_F(TwoFactorGallery, RendersEveryState) {
       find<QLineEdit>("two-factor-code-field")->setText(QStringLiteral("482913"));
       find<QAbstractButton>("two-factor-disable-button")->click();
       ASSERT_TRUE(test::processEventsUntil([&] { return find<QAbstractButton>("two-factor-disable-confirm") != nullptr; }));
-      drainEvents();
       ASSERT_TRUE(test::saveGalleryRender(&*window, QStringLiteral("two-factor-disable-dialog-open"), bengali, brightness));
       window.reset();
     }
