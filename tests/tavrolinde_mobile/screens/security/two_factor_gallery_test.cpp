@@ -17,7 +17,14 @@ namespace {
 
 using test::LoopbackHttpResponse;
 
-class TwoFactorGallery : public ScreenTest {};
+class TwoFactorGallery : public ScreenTest {
+ protected:
+  void save(const char *shot, bool bengali, Brightness brightness) {
+    drainEvents();
+    const QString path = test::galleryPath(QString::fromLatin1(shot), bengali, brightness);
+    ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(shot), bengali, brightness)) << path.toStdString();
+  }
+};
 
 TEST_F(TwoFactorGallery, RendersEveryState) {
   registerBundledFonts();
@@ -92,7 +99,7 @@ TEST_F(TwoFactorGallery, RendersEveryState) {
       find<QLineEdit>("two-factor-code-field")->setText(QStringLiteral("482913"));
       find<QAbstractButton>("two-factor-disable-button")->click();
       ASSERT_TRUE(test::processEventsUntil([&] { return find<QAbstractButton>("two-factor-disable-confirm") != nullptr; }));
-      ASSERT_TRUE(test::saveGalleryRender(&*window, QStringLiteral("two-factor-disable-dialog-open"), bengali, brightness));
+      save("two-factor-disable-dialog-open", bengali, brightness);
       window.reset();
     }
   }
