@@ -101,7 +101,8 @@ ExpiryPickerContent::ExpiryPickerContent(const Clock &clock, std::optional<QDate
   cancel->setObjectName(QStringLiteral("expiry-picker-cancel"));
   cancel->setProperty("variant", QStringLiteral("outlined"));
   cancel->setAutoDefault(false);
-  confirm_ = new QPushButton(QStringLiteral("OK"), this);
+  confirm_ = new QPushButton(this);
+  words_.text(confirm_, "OK", "ঠিক আছে");
   confirm_->setObjectName(QStringLiteral("expiry-picker-confirm"));
   confirm_->setProperty("variant", QStringLiteral("filled"));
   confirm_->setMinimumSize(64, 48);
@@ -176,7 +177,8 @@ void ExpiryPickerContent::rebuild() {
       month_ = month;
       rebuild();
     });
-    months->addWidget(chip, (month - 1) / 6, (month - 1) % 6);
+    // Three to a row: six Bengali month names side by side are wider than a phone.
+    months->addWidget(chip, (month - 1) / 3, (month - 1) % 3);
   }
   column->addLayout(months);
   const std::optional<QDate> end = monthEnd();
@@ -208,17 +210,13 @@ QCoro::Task<void> ExpiryPickerContent::pickExactDate() {
     auto *panel = new QWidget(route.context());
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 12);
-    auto *calendar = new QCalendarWidget(panel);
-    calendar->setObjectName(QStringLiteral("expiry-picker-calendar"));
-    calendar->setDateRange(first, last);
-    calendar->setSelectedDate(start);
-    markShopRestDays(calendar);
+    QCalendarWidget *calendar = newKitCalendar(panel, QStringLiteral("expiry-picker-calendar"), first, last, start);
     column->addWidget(calendar);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     auto *cancel = new QPushButton(trEnBn(panel, QStringLiteral("Cancel"), QStringLiteral("বাতিল")), panel);
     cancel->setObjectName(QStringLiteral("expiry-picker-calendar-cancel"));
-    auto *ok = new QPushButton(QStringLiteral("OK"), panel);
+    auto *ok = new QPushButton(trEnBn(panel, QStringLiteral("OK"), QStringLiteral("ঠিক আছে")), panel);
     ok->setObjectName(QStringLiteral("expiry-picker-calendar-confirm"));
     ok->setProperty("variant", QStringLiteral("filled"));
     row->addWidget(cancel);

@@ -31,15 +31,9 @@ QCoro::Task<std::optional<DateRangePick>> showDateRangePickerPanel(QWidget *cont
       auto *label = new QLabel(heading, panel);
       label->setTextFormat(Qt::PlainText);
       label->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
+      bindTextColor(label, ColorToken::fg);
       box->addWidget(label);
-      auto *calendar = new QCalendarWidget(panel);
-      calendar->setObjectName(QString::fromLatin1(name));
-      calendar->setDateRange(first, last);
-      calendar->setSelectedDate(std::clamp(day, first, last));
-      calendar->setGridVisible(false);
-      calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-      calendar->setLocale(panel->locale());
-      markShopRestDays(calendar);
+      QCalendarWidget *calendar = newKitCalendar(panel, QString::fromLatin1(name), first, last, day);
       box->addWidget(calendar);
       calendars->addLayout(box);
       return calendar;

@@ -17,13 +17,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QStyleHints>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -273,14 +278,7 @@ QCoro::Task<std::optional<QDate>> showDatePickerPanelWithHelp(QWidget *context, 
       bindTextColor(help, ColorToken::fgMuted);
       column->addWidget(help);
     }
-    auto *calendar = new QCalendarWidget(panel);
-    calendar->setObjectName(QStringLiteral("date-filter-calendar"));
-    calendar->setDateRange(first, last);
-    calendar->setSelectedDate(initial);
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setLocale(panel->locale());
-    markShopRestDays(calendar);
+    QCalendarWidget *calendar = newKitCalendar(panel, QStringLiteral("date-filter-calendar"), first, last, initial);
     column->addWidget(calendar);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -302,6 +300,46 @@ QCoro::Task<std::optional<QDate>> showDatePickerPanelWithHelp(QWidget *context, 
     return panel;
   };
   return showAppModalSheet<QDate>(context, std::move(build));
+}
+
+QCalendarWidget *newKitCalendar(QWidget *parent, const QString &name, QDate first, QDate last, QDate selected) {
+  auto *calendar = new QCalendarWidget(parent);
+  calendar->setObjectName(name);
+  calendar->setDateRange(first, last);
+  calendar->setSelectedDate(std::clamp(selected, first, last));
+  calendar->setGridVisible(false);
+  calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  calendar->setLocale(parent->locale());
+  markShopRestDays(calendar);
+  // The toolkit paints the days on its own light grey and the month bar in its own blue, whatever the theme:
+  // here the days stand on the theme's ground in its text, and the bar is the theme's selection tint.
+  auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+  if (days) {
+    // Seven columns in a narrow sheet: the toolkit's least column width would push Friday and Saturday out.
+    days->horizontalHeader()->setMinimumSectionSize(calendar->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 6);
+    days->viewport()->setAutoFillBackground(false);
+  }
+  bindStyleSheet(calendar, [calendar](const ViraroziColors &colors) {
+    QTextCharFormat header = calendar->headerTextFormat();
+    header.setForeground(colors.get(ColorToken::fgMuted));
+    header.setBackground(Qt::transparent);
+    calendar->setHeaderTextFormat(header);
+    QPalette palette = calendar->palette();
+    for (const QPalette::ColorRole ground : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button}) {
+      palette.setColor(ground, Qt::transparent);
+    }
+    for (const QPalette::ColorRole text : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+      palette.setColor(text, colors.get(ColorToken::fg));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Text, readableTextColor(colors, ColorToken::fgSubtle));
+    palette.setColor(QPalette::Highlight, colors.get(ColorToken::accentSubtle));
+    palette.setColor(QPalette::HighlightedText, colors.get(ColorToken::accentStrong));
+    calendar->setPalette(palette);
+    return QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                          "QCalendarWidget QToolButton { color: %2; background: transparent; border: none; }")
+        .arg(cssColor(colors, ColorToken::accentSubtle), cssColor(colors, ColorToken::accentStrong));
+  });
+  return calendar;
 }
 
 void markShopRestDays(QCalendarWidget *calendar) {

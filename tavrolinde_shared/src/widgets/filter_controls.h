@@ -104,6 +104,10 @@ class DateFilterField final : public QWidget {
 // Cancel and OK.
 QCoro::Task<std::optional<QDate>> showDatePickerPanel(QWidget *context, QDate initial, QDate first, QDate last);
 
+// A month calendar for the kit's date panels, named `name`, limited to [first, last] with `selected` picked,
+// in the theme's colours over whatever ground holds it, the shop's rest days marked and the weeks unnumbered.
+QCalendarWidget *newKitCalendar(QWidget *parent, const QString &name, QDate first, QDate last, QDate selected);
+
 // Marks the shop's weekly rest days on a calendar: Friday and Saturday, as in Bangladesh, whatever the weekend
 // of the calendar's locale; Sunday is a working day.
 void markShopRestDays(QCalendarWidget *calendar);

@@ -1,6 +1,8 @@
 // Renders every control of the kit in English and Bengali, light and dark, to PNG files under the build
 // folder (<build>/gallery/<control>-<en|bn>-<light|dark>.png), so that a person can look at them.
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/email_prompt.h"
+#include "tavrolinde_mobile/src/widgets/expiry_picker_sheet.h"
 #include "tavrolinde_mobile/src/widgets/image_lightbox.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
@@ -9,9 +11,11 @@
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/ambient_background.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tavrolinde_shared/src/widgets/date_range_panel.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/kpi_card.h"
@@ -26,8 +30,11 @@
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tavrolinde_shared/src/widgets/vendor_mark.h"
 
+#include "tests/support/await_task.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/hold_still.h"
+#include "tests/support/screen_rig.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -273,6 +280,68 @@ TEST(ControlGalleryTest, RendersEveryControlInBothLanguagesAndBrightnesses) {
   // Texts follow the language.
   EXPECT_NE(rendered.value(QStringLiteral("status-pills-en-light.png")), rendered.value(QStringLiteral("status-pills-bn-light.png")));
   EXPECT_NE(rendered.value(QStringLiteral("empty-state-en-dark.png")), rendered.value(QStringLiteral("empty-state-bn-dark.png")));
+}
+
+// Opens a panel whose answer the render does not need; closing the window dismisses it.
+template <class T>
+void openPanel(QCoro::Task<T> opened) {
+  fireAndForget([](QCoro::Task<T> task) -> QCoro::Task<void> { co_await std::move(task); }(std::move(opened)), QStringLiteral("gallery"));
+}
+
+// The kit's panels opened over a page as staff meet them: the e-mail prompt, the period and the dated
+// calendar, and the expiry picker with its exact-date calendar over it.
+TEST(ControlGalleryTest, RendersTheKitPanelsOverAPage) {
+  registerBundledFonts();
+  test::FakeClock clock;
+  clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(4, 0), Qt::UTC));
+  ProviderContainer container({overrideWithValue(clockProvider, static_cast<Clock *>(&clock))});
+  const QDate today(2026, 12, 14);
+  struct Shot {
+    const char *name;
+    const char *shows;  // the panel's view, waited for before the picture
+    std::function<void(QWidget *page, test::ScreenRig &rig)> open;
+  };
+  const Shot shots[] = {
+      {"email-prompt-open", "email-prompt-field",
+       [](QWidget *page, test::ScreenRig &) { openPanel(promptForEmail(page, QStringLiteral("rahim@example.com"))); }},
+      {"date-range-panel-open", "date-range-ok",
+       [today](QWidget *page, test::ScreenRig &) {
+         openPanel(showDateRangePickerPanel(page, DateRangePick{today.addDays(-6), today}, QDate(2026, 1, 1), today));
+       }},
+      {"date-picker-help-open", "date-filter-help",
+       [today](QWidget *page, test::ScreenRig &) {
+         const QString help = trEnBn(page, QStringLiteral("The day whose sales the Z report closes."),
+                                     QStringLiteral("যে দিনের বিক্রির জেড রিপোর্ট বন্ধ হবে।"));
+         openPanel(showDatePickerPanelWithHelp(page, help, today, QDate(2026, 1, 1), today));
+       }},
+      {"expiry-picker-open", "expiry-picker-exact",
+       [&container](QWidget *page, test::ScreenRig &) {
+         openPanel(showExpiryPickerSheet(page, container, QDate(2027, 3, 31)));
+       }},
+      {"expiry-picker-exact-open", "expiry-picker-calendar",
+       [&container](QWidget *page, test::ScreenRig &rig) {
+         openPanel(showExpiryPickerSheet(page, container, QDate(2027, 3, 31)));
+         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("expiry-picker-exact")) != nullptr; }));
+         rig.click(QStringLiteral("expiry-picker-exact"));
+       }},
+  };
+  const std::pair<const char *, QSize> sizes[] = {{"wide", {1280, 720}}, {"narrow", {400, 820}}};
+  for (const Shot &shot : shots) {
+    for (const auto &[width, size] : sizes) {
+      for (const bool bengali : {false, true}) {
+        for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+          SCOPED_TRACE(std::string(shot.name) + " " + width + (bengali ? " bn" : " en"));
+          test::ScreenRig rig(20);
+          QWidget *page = rig.show([](QWidget *parent) { return new QWidget(parent); }, size, bengali, brightness);
+          shot.open(page, rig);
+          ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QString::fromLatin1(shot.shows)) != nullptr; }));
+          if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+          EXPECT_TRUE(rig.shoot(QStringLiteral("%1-%2").arg(QString::fromLatin1(shot.name), QString::fromLatin1(width)), bengali,
+                                brightness, 60));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The searchable picker sheet (a device category, a branch) in both languages and brightnesses: its options
 // with the current one marked, and a search that matches none, which offers the typed value as the user's own.
 #include "tavrolinde_shared/src/widgets/selection_picker.h"
+#include "tests/support/await_task.h"
 #include "tests/support/screen_rig.h"
 
 #include <QLineEdit>
@@ -45,6 +46,25 @@ TEST(SelectionPickerGallery, RendersTheOptionsAndASearchThatMatchesNone) {
         rig.settle();
         EXPECT_TRUE(sheet->showsNoResults());
         EXPECT_TRUE(rig.shoot(name + QStringLiteral("-no-match"), bn, brightness));
+      }
+    }
+  }
+}
+
+// The picker as staff open it: a sheet over the page on a phone, a dialog over the window on a desk.
+TEST(SelectionPickerGallery, RendersThePickerOpenedOverAPage) {
+  const std::pair<const char *, QSize> sizes[] = {{"wide", {1280, 720}}, {"narrow", {400, 820}}};
+  for (const auto &[width, size] : sizes) {
+    for (const bool bn : {false, true}) {
+      for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(std::string(width) + (bn ? " bn" : " en"));
+        test::ScreenRig rig(20);
+        QWidget *page = rig.show([](QWidget *parent) { return new QWidget(parent); }, size, bn, brightness);
+        auto picked = showSelectionPicker(page, pickerSetup(bn));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("selection-picker-option-b2")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("selection-picker-open-%1").arg(QString::fromLatin1(width)), bn, brightness, 60));
+        rig.closeWindow();
+        EXPECT_EQ(test::awaitTask(std::move(picked)), std::nullopt);
       }
     }
   }

@@ -221,6 +221,17 @@ TEST_F(SignInPagesGallery, RendersTheSessionsAndPasskeysPages) {
       }
       save(shot, bengali, brightness);
     }
+    // Signing another device out asks first, over the list at the size staff see it.
+    container->invalidate(activeSessionsControllerProvider);
+    openWindow({1280, 720}, bengali, brightness);
+    server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/sessions"), auth_flow_test::okData(list));
+    auto *sessions = new ActiveSessionsScreen(*container, *router, window.get());
+    sessions->resize(1280, 720);
+    window->show();
+    ASSERT_TRUE(test::processEventsUntil([&] { return find<QAbstractButton>("session-revoke-1700000200") != nullptr; }));
+    find<QAbstractButton>("session-revoke-1700000200")->click();
+    ASSERT_TRUE(test::processEventsUntil([&] { return find<QAbstractButton>("session-revoke-confirm") != nullptr; }));
+    save("session-sign-out-dialog-open", bengali, brightness);
   });
 }
 

@@ -178,6 +178,22 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
     });
     return screen;
   });
+  // A cashier with no manager PIN is told whom to ask instead of being asked for one.
+  render("manager-pin-needed-open", {1280, 720}, [this](ProviderContainer &container, QWidget *cell) -> QWidget * {
+    AuthUser cashier{QStringLiteral("u2"), QStringLiteral("karim@shop.example"), QStringLiteral("Karim")};
+    cashier.role = QStringLiteral("cashier");
+    cashier.hasPin = false;
+    Workspace workspace;
+    workspace.slug = QStringLiteral("rahim-pharmacy");
+    workspace.workerUrl = server.origin();
+    container.notifier(authNotifierProvider).setAuthState(Authenticated{workspace, cashier, false});
+    auto *screen = new DevicesScreen(container, cell);
+    QTimer::singleShot(0, screen, [screen, &container, cell] {
+      fireAndForget(leaveOpen(showManagerPinDialog(screen, &container, trEnBn(cell, QStringLiteral("Void sale"), QStringLiteral("বিক্রি বাতিল")))),
+                    QStringLiteral("gallery"));
+    });
+    return screen;
+  });
   render("device-rename-dialog", {440, 330}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
     return new RenameDeviceDialogContent(QStringLiteral("DESKTOP-7H2K9QF"), isBengaliContext(cell),
                                          [](std::optional<QString>) {}, cell);

@@ -236,6 +236,17 @@ TEST(RxGallery, RendersTheReviewPageAndTheOrderSheet) {
         ASSERT_TRUE(rig.shoot(QString::fromLatin1(std::string(status) == "validated" ? "rx-detail-validated" : "rx-detail-pending"), bn,
                               brightness));
       }
+      {
+        // A rejection asks for its reason, over the review page at the size staff see it.
+        RxRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions/rx_1"), okData(galleryDetail("pending_review")));
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/public/prescriptions/image"),
+                         LoopbackHttpResponse::text(200, galleryScan(), QByteArrayLiteral("image/png")));
+        rig.openDetail(QStringLiteral("rx_1"), {1280, 720}, bn, brightness);
+        rig.clickWhenShown(QStringLiteral("rx-detail-reject"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-detail-reject-reason")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("rx-detail-reject-dialog-open"), bn, brightness));
+      }
       RxRig rig;
       rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"),
                        okData(Json{{"items", Json::array({Json{{"id", "p1"}, {"name", "Napa Extend 665 mg Tablet (Beximco Pharmaceuticals)"},

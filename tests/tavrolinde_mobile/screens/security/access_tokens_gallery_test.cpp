@@ -97,6 +97,23 @@ TEST_F(AccessTokensGallery, RendersEveryState) {
         drainEvents();  // the list goes with its page, and the next page loads its own
       }
 
+      {
+        // Cancelling a token asks first, over the page at the size staff see it.
+        server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/access-tokens"),
+                     auth_flow_test::okData(Json{{"access_tokens", demoTokens()}, {"has_more", false}}));
+        signInAs("owner", std::nullopt);
+        openWindow({1280, 720}, bengali, brightness);
+        auto *page = new AccessTokensScreen(*container, router.get(), window.get());
+        page->resize(1280, 720);
+        window->show();
+        ASSERT_TRUE(test::processEventsUntil([&] { return find<QAbstractButton>("access-token-revoke-tok_till") != nullptr; }));
+        find<QAbstractButton>("access-token-revoke-tok_till")->click();
+        ASSERT_TRUE(test::processEventsUntil([&] { return find<QWidget>("access-token-revoke-dialog") != nullptr; }));
+        save("access-token-revoke-dialog-open", bengali, brightness);
+        window.reset();
+        drainEvents();
+      }
+
       signInAs("owner", std::nullopt);
       for (const char *shot : {"access-token-mint-preset", "access-token-mint-custom", "access-token-mint-replace"}) {
         const QByteArray name(shot);

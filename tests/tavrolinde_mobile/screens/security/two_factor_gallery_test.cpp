@@ -17,7 +17,14 @@ namespace {
 
 using test::LoopbackHttpResponse;
 
-class TwoFactorGallery : public ScreenTest {};
+class TwoFactorGallery : public ScreenTest {
+ protected:
+  void save(const char *shot, bool bengali, Brightness brightness) {
+    drainEvents();
+    const QString path = test::galleryPath(QString::fromLatin1(shot), bengali, brightness);
+    ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(shot), bengali, brightness)) << path.toStdString();
+  }
+};
 
 TEST_F(TwoFactorGallery, RendersEveryState) {
   registerBundledFonts();
@@ -81,6 +88,19 @@ TEST_F(TwoFactorGallery, RendersEveryState) {
         initGate->release();
         window.reset();
       }
+      // Turning it off asks first, over the page at the size staff see it.
+      server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/auth/me"),
+                     auth_flow_test::okData(auth_flow_test::parsed(R"({"two_factor_enabled": true})")));
+      openWindow({1280, 720}, bengali, brightness);
+      auto *page = new TwoFactorScreen(*container, window.get(), nullptr);
+      page->resize(1280, 720);
+      window->show();
+      ASSERT_TRUE(test::processEventsUntil([&] { return find<QAbstractButton>("two-factor-disable-button") != nullptr; }));
+      find<QLineEdit>("two-factor-code-field")->setText(QStringLiteral("482913"));
+      find<QAbstractButton>("two-factor-disable-button")->click();
+      ASSERT_TRUE(test::processEventsUntil([&] { return find<QAbstractButton>("two-factor-disable-confirm") != nullptr; }));
+      save("two-factor-disable-dialog-open", bengali, brightness);
+      window.reset();
     }
   }
 }

@@ -80,6 +80,16 @@ TEST_P(WebsitePagesGallery, CustomDomains) {
     f.openDomains();
     EXPECT_TRUE(shoot(f, QStringLiteral("domains-not-allowed")));
   }
+  {
+    // Removing a domain asks first, over the page at the size staff see it.
+    SettingsSetup wide = setup();
+    wide.size = {1280, 720};
+    CustomDomainsFixture f(wide, Json::array({pendingHost("www.shantipharmacy.com", {{"ssl_status", "active"}})}));
+    f.openDomains();
+    f.click("domain-remove-www.shantipharmacy.com");
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("domain-remove-dialog") != nullptr; }));
+    EXPECT_TRUE(shoot(f, QStringLiteral("domains-remove-dialog-open")));
+  }
 }
 
 TEST_P(WebsitePagesGallery, ThemeGallery) {
