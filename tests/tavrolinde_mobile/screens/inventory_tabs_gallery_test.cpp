@@ -1,6 +1,6 @@
-// Renders the inventory home's Batches, Manufacturers and Network tabs (also loading, empty and offline),
-// the batches sheet (wide dialog and narrow sheet) and the network stock page, in English and Bengali, light
-// and dark, to <build>/gallery.
+// Renders the inventory home's Batches, Manufacturers and Network tabs (the Batches and Network tabs also
+// loading, empty and offline), the batches sheet (wide dialog and narrow sheet) and the network stock page,
+// in English and Bengali, light and dark, to <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab_p.h"
@@ -117,11 +117,11 @@ TEST(InventoryTabsGallery, RendersBatchesManufacturersNetworkAndTheSheet) {
 // The Batches and Network tabs while their reads are held and with nothing to list, and the Network tab
 // signed out.
 TEST(InventoryTabsGallery, RendersTheTabsLoadingEmptyAndOffline) {
-  const auto show = [](InventoryRig &rig, InventoryScreen *screen, InventoryTab tab, const char *state, const char *shot, bool bn,
-                       Brightness brightness) {
+  // Each render is named after the state it shows.
+  const auto show = [](InventoryRig &rig, InventoryScreen *screen, InventoryTab tab, const char *state, bool bn, Brightness brightness) {
     screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(tab)));
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QString::fromLatin1(state)) != nullptr; })) << state;
-    ASSERT_TRUE(rig.shoot(QString::fromLatin1(shot), bn, brightness));
+    ASSERT_TRUE(rig.shoot(QString::fromLatin1(state), bn, brightness));
   };
   const test::LoopbackHttpResponse none = test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", Json::array()}}}});
   for (const bool bn : {false, true}) {
@@ -132,8 +132,8 @@ TEST(InventoryTabsGallery, RendersTheTabsLoadingEmptyAndOffline) {
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), test::LoopbackHttpResponse::stalled());
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/inventory/network-stock"), test::LoopbackHttpResponse::stalled());
         InventoryScreen *screen = rig.open({1000, 760}, bn, brightness);
-        show(rig, screen, InventoryTab::batches, "inventory-batches-loading", "inventory-batches-loading", bn, brightness);
-        show(rig, screen, InventoryTab::network, "inventory-network-loading", "inventory-network-loading", bn, brightness);
+        show(rig, screen, InventoryTab::batches, "inventory-batches-loading", bn, brightness);
+        show(rig, screen, InventoryTab::network, "inventory-network-loading", bn, brightness);
       }
       {
         InventoryRig rig;
@@ -142,13 +142,13 @@ TEST(InventoryTabsGallery, RendersTheTabsLoadingEmptyAndOffline) {
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), none);
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/inventory/network-stock"), none);
         InventoryScreen *screen = rig.open({1000, 760}, bn, brightness);
-        show(rig, screen, InventoryTab::batches, "inventory-batches-empty", "inventory-batches-empty", bn, brightness);
-        show(rig, screen, InventoryTab::network, "inventory-network-empty", "inventory-network-empty", bn, brightness);
+        show(rig, screen, InventoryTab::batches, "inventory-batches-empty", bn, brightness);
+        show(rig, screen, InventoryTab::network, "inventory-network-empty", bn, brightness);
       }
       {
         InventoryRig rig(RigOptions{.signedIn = false});
         InventoryScreen *screen = rig.open({1000, 760}, bn, brightness);
-        show(rig, screen, InventoryTab::network, "inventory-network-offline", "inventory-network-offline", bn, brightness);
+        show(rig, screen, InventoryTab::network, "inventory-network-offline", bn, brightness);
       }
     }
   }
