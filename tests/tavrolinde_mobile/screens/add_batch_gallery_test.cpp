@@ -1,6 +1,7 @@
 // Renders the add-batch sheet (a pharmacy's, filled with its notes and an error, as the dialog of a wide
 // window; a gadget shop's, empty, as the sheet of a narrow one), the supplier quick add with its error and
-// the batch picker, in English and Bengali, light and dark, to PNG files under <build>/gallery.
+// the batch picker (listed and loading), in English and Bengali, light and dark, to PNG files under
+// <build>/gallery.
 #include "tavrolinde_mobile/src/screens/inventory/add_batch/quick_add_supplier_dialog_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/add_batch_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
@@ -109,6 +110,20 @@ TEST(AddBatchGallery, RendersTheSheetTheSupplierDialogAndThePicker) {
         }, {460, 460}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-picker-row-b3")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("batch-picker"), bn, brightness));
+      }
+      {
+        ReceivingRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), test::LoopbackHttpResponse::stalled());
+        rig.show([&](QWidget *parent) {
+          auto *page = new QWidget(parent);
+          auto *column = new QVBoxLayout(page);
+          column->setContentsMargins(20, 20, 20, 20);
+          column->addWidget(new BatchPicker(*rig.container, [](const inventory::Batch &) {}, page));
+          column->addStretch(1);
+          return page;
+        }, {460, 460}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-picker-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-picker-loading"), bn, brightness));
       }
     }
   }

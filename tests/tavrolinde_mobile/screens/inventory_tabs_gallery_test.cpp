@@ -1,5 +1,6 @@
-// Renders the inventory home's Batches, Manufacturers and Network tabs, the batches sheet (wide dialog and
-// narrow sheet) and the network stock page, in English and Bengali, light and dark, to <build>/gallery.
+// Renders the inventory home's Batches, Manufacturers and Network tabs (the Batches and Network tabs also
+// loading, empty and offline), the batches sheet (wide dialog and narrow sheet) and the network stock page,
+// in English and Bengali, light and dark, to <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab_p.h"
@@ -108,6 +109,46 @@ TEST(InventoryTabsGallery, RendersBatchesManufacturersNetworkAndTheSheet) {
         rig.window()->setCentralWidget(page);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-network-row-p3")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("network-stock-compact"), bn, brightness));
+      }
+    }
+  }
+}
+
+// The Batches and Network tabs while their reads are held and with nothing to list, and the Network tab
+// signed out.
+TEST(InventoryTabsGallery, RendersTheTabsLoadingEmptyAndOffline) {
+  // Each render is named after the state it shows.
+  const auto show = [](InventoryRig &rig, InventoryScreen *screen, InventoryTab tab, const char *state, bool bn, Brightness brightness) {
+    screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(tab)));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QString::fromLatin1(state)) != nullptr; })) << state;
+    ASSERT_TRUE(rig.shoot(QString::fromLatin1(state), bn, brightness));
+  };
+  const test::LoopbackHttpResponse none = test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", Json::array()}}}});
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      {
+        InventoryRig rig;
+        routeAll(rig, true);
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), test::LoopbackHttpResponse::stalled());
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/inventory/network-stock"), test::LoopbackHttpResponse::stalled());
+        InventoryScreen *screen = rig.open({1000, 760}, bn, brightness);
+        show(rig, screen, InventoryTab::batches, "inventory-batches-loading", bn, brightness);
+        show(rig, screen, InventoryTab::network, "inventory-network-loading", bn, brightness);
+      }
+      {
+        InventoryRig rig;
+        routeAll(rig, true);
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({}));
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), none);
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/inventory/network-stock"), none);
+        InventoryScreen *screen = rig.open({1000, 760}, bn, brightness);
+        show(rig, screen, InventoryTab::batches, "inventory-batches-empty", bn, brightness);
+        show(rig, screen, InventoryTab::network, "inventory-network-empty", bn, brightness);
+      }
+      {
+        InventoryRig rig(RigOptions{.signedIn = false});
+        InventoryScreen *screen = rig.open({1000, 760}, bn, brightness);
+        show(rig, screen, InventoryTab::network, "inventory-network-offline", bn, brightness);
       }
     }
   }

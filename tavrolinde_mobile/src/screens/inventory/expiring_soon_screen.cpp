@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/stock_alert_lists.h"
@@ -25,7 +26,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -225,17 +225,8 @@ void ExpiringSoonScreen::render() {
   content_ = nullptr;
   const AsyncValue<ExpiryAlertsPage> value = container_.read(expiryAlertsProvider(ExpiryAlertsQuery{}));
   if (value.isLoading() || (!value.hasValue() && !value.hasError())) {
-    auto *loading = new QWidget(this);
-    loading->setObjectName(QStringLiteral("expiring-soon-loading"));
-    auto *column = new QVBoxLayout(loading);
-    column->setContentsMargins(16, 160, 16, 16);
-    auto *progress = new QProgressBar(loading);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setMaximumWidth(200);
-    column->addWidget(progress, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    content_ = loading;
+    // The same thin running line as the inventory's other lists, not the toolkit's full-height bar.
+    content_ = inventoryListLoading(QStringLiteral("expiring-soon-loading"), this);
   } else if (value.hasError()) {
     bool unauthorized = false;
     try {

@@ -104,7 +104,7 @@ InvoiceScanBranchPicker::InvoiceScanBranchPicker(bool bengali, std::function<voi
     : QWidget(parent), bengali_(bengali), onChanged_(std::move(onChanged)) {
   QVBoxLayout *column = metaColumn(this, 4);
   column->addWidget(invoiceScanLabel(trEnBn(bengali, QStringLiteral("Receiving branch"), QStringLiteral("গ্রহণকারী শাখা")) + QStringLiteral(" *"), this));
-  spinner_ = new ButtonSpinner(18, std::nullopt, this);
+  spinner_ = new ButtonSpinner(18, ColorToken::accent, this);
   spinner_->setObjectName(QStringLiteral("invoice-scan-branch-loading"));
   column->addWidget(spinner_);
   combo_ = new QComboBox(this);

@@ -1,6 +1,6 @@
 // Renders the activity log in English and Bengali, light and dark, to PNG files under <build>/gallery: the
-// list with its filters set (rows of every severity, long Bengali names, notes, day headers), empty, failed,
-// the sample strip while signed out, and the detail sheet closed and with its raw record open.
+// list with its filters set (rows of every severity, long Bengali names, notes, day headers), loading, empty,
+// failed, the sample strip while signed out, and the detail sheet closed and with its raw record open.
 #include "tests/tavrolinde_mobile/screens/activity/activity_test_support.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,13 @@ TEST(ActivityGallery, RendersTheLogInItsStates) {
         rig.openScreen({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-error")); }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("activity-log-error"), bn, brightness));
+      }
+      {
+        ActivityRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/activity"), LoopbackHttpResponse::stalled());
+        rig.openScreen({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("activity-skeleton")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("activity-log-loading"), bn, brightness));
       }
       {
         ActivityRig rig(RigOptions{std::nullopt});

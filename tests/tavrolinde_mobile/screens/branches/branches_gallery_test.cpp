@@ -74,6 +74,26 @@ TEST(BranchesGallery, RendersTheListsFormsDetailAndDialogs) {
   }
 }
 
+// Each page while its read is held unanswered: the list's still cards, the detail's and the edit form's.
+TEST(BranchesGallery, RendersThePagesWhileTheirReadIsUnanswered) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      TeamRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), LoopbackHttpResponse::stalled());
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/brn_main"), LoopbackHttpResponse::stalled());
+      rig.openBranches(bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("branches-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("branches-loading"), bn, brightness));
+      rig.openBranchDetail(QStringLiteral("brn_main"), bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("branch-detail-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("branches-detail-loading"), bn, brightness));
+      rig.openEditBranch(QStringLiteral("brn_main"), bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("branch-edit-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("branches-form-edit-loading"), bn, brightness));
+    }
+  }
+}
+
 TEST(BranchesGallery, RendersAPhoneShopAndTheSamples) {
   for (const bool bn : {false, true}) {
     TeamRig gadget({true, "owner", std::nullopt, BusinessVertical::gadget});

@@ -1,5 +1,5 @@
 // Renders the cash receipts page and sheet in English and Bengali, light and dark, to PNG files under
-// <build>/gallery: the page with rows and method totals, empty, failed and without access; the sheet new,
+// <build>/gallery: the page with rows and method totals, loading, empty, failed and without access; the sheet new,
 // editing and showing an error.
 #include "tests/tavrolinde_mobile/screens/cash_receipts/cash_receipts_test_support.h"
 
@@ -51,6 +51,13 @@ TEST(CashReceiptsGallery, RendersThePageInItsStates) {
         rig.openReceipts({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("cash-receipts-error")); }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("cash-receipts-screen-error"), bn, brightness));
+      }
+      {
+        ReceiptsRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/cash-receipts"), LoopbackHttpResponse::stalled());
+        rig.openReceipts({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("cash-receipts-loading")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("cash-receipts-screen-loading"), bn, brightness));
       }
       {
         ReceiptsRig rig(RigOptions{QStringLiteral("cashier")});

@@ -1,6 +1,6 @@
 // The compliance screens as a pharmacist sees them, written to build/gallery: the home on each tab with a
-// full summary, inspector mode, a dispense's sheet, the NCD filter sheets, and the audits with rows, clean
-// and failed.
+// full summary and while its reads are held, inspector mode, a dispense's sheet, the NCD filter sheets, and
+// the audits with rows, clean and failed.
 #include "tests/tavrolinde_mobile/screens/compliance/compliance_test_support.h"
 
 #include <QLineEdit>
@@ -128,6 +128,30 @@ TEST(ComplianceGallery, TheInspectorExitAfterAWrongPassword) {
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("inspector-exit-error")) != nullptr; }));
     rig.settle(300);
     EXPECT_TRUE(rig.shoot(QStringLiteral("compliance-inspector-exit"), look.bengali, look.brightness));
+  }
+}
+
+// The home while its reads are held: the whole summary, then only its recall list, and a register's rows.
+TEST(ComplianceGallery, TheHomeWhileItsReadsAreHeld) {
+  for (const Look &look : kLooks) {
+    {
+      ComplianceRig rig;
+      serveFullHome(rig);
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/summary"), LoopbackHttpResponse::stalled());
+      rig.openHome({900, 760}, look.bengali, look.brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("compliance-summary-loading")) != nullptr; }));
+      EXPECT_TRUE(rig.shoot(QStringLiteral("compliance-summary-loading"), look.bengali, look.brightness));
+    }
+    ComplianceRig rig;
+    serveFullHome(rig);
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance"), LoopbackHttpResponse::stalled());
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/ncd-register"), LoopbackHttpResponse::stalled());
+    ComplianceScreen *screen = rig.openHome({900, 1000}, look.bengali, look.brightness);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("compliance-recalls-loading")) != nullptr; }));
+    EXPECT_TRUE(rig.shoot(QStringLiteral("compliance-summary-recalls-loading"), look.bengali, look.brightness));
+    screen->selectTab(1);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("compliance-loading")) != nullptr; }));
+    EXPECT_TRUE(rig.shoot(QStringLiteral("compliance-ncd-loading"), look.bengali, look.brightness));
   }
 }
 

@@ -1,7 +1,7 @@
 // Renders the customer money pages in English and Bengali, light and dark, to PNG files under
-// <build>/gallery: the profile (owing, in credit, a sample customer), the collect due sheet (single, split,
-// a refusal, an unknown outcome, the success view), the statement card (pages, empty, offline) and the due
-// book (rows, empty, failed).
+// <build>/gallery: the profile (owing, in credit with no points yet, a sample customer, loading), the collect
+// due sheet (single, split, a refusal, an unknown outcome, the success view), the statement card (pages,
+// empty, offline) and the due book (rows, loading, empty, failed).
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -38,6 +38,12 @@ void serveLoyalty(MoneyRig &rig) {
                    okData(Json{{"points_balance", 1285}, {"lifetime_points", 4310}, {"ledger", {{"items", items}}}}));
 }
 
+// An account opened but never used: no points and no activity.
+void serveNewLoyalty(MoneyRig &rig) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/cus_1"),
+                   okData(Json{{"points_balance", 0}, {"lifetime_points", 0}, {"ledger", {{"items", Json::array()}}}}));
+}
+
 void scrollToStatement(MoneyRig &rig) {
   auto *scroll = rig.visible<QScrollArea>(QStringLiteral("customer-detail-body"));
   QWidget *statement = rig.visible(QStringLiteral("customer-detail-statement"));
@@ -63,9 +69,10 @@ TEST(CustomerMoneyGallery, RendersTheProfileAndItsStatement) {
         Json shirin = customerJson("cus_1", "Shirin Sultana", "01811000102", 250000, 0);
         shirin["name_bn"] = "শিরিন সুলতানা";
         rig.serveCustomer(shirin, statementPage(Json::array()));
-        serveLoyalty(rig);
+        serveNewLoyalty(rig);
         rig.openDetail(QStringLiteral("cus_1"), {420, 860}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-detail-statement-empty")) != nullptr; }));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-detail-loyalty-empty")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("customer-detail-credit"), bn, brightness));
         scrollToStatement(rig);
         ASSERT_TRUE(rig.shoot(QStringLiteral("customer-statement-empty"), bn, brightness));
@@ -77,6 +84,13 @@ TEST(CustomerMoneyGallery, RendersTheProfileAndItsStatement) {
         ASSERT_TRUE(rig.shoot(QStringLiteral("customer-detail-sample"), bn, brightness));
         scrollToStatement(rig);
         ASSERT_TRUE(rig.shoot(QStringLiteral("customer-statement-offline"), bn, brightness));
+      }
+      {
+        MoneyRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/cus_1"), LoopbackHttpResponse::stalled());
+        rig.openDetail(QStringLiteral("cus_1"), {900, 900}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-detail-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("customer-detail-loading"), bn, brightness));
       }
     }
   }
@@ -182,6 +196,13 @@ TEST(CustomerMoneyGallery, RendersTheDueBook) {
         rig.openDueBook({900, 900}, bn, brightness);
         ASSERT_TRUE(rig.settleStepping([&] { return rig.emptyState(QStringLiteral("due-book-error")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("due-book-error"), bn, brightness));
+      }
+      {
+        MoneyRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/due-aging"), LoopbackHttpResponse::stalled());
+        rig.openDueBook({900, 900}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("due-book-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("due-book-loading"), bn, brightness));
       }
     }
   }

@@ -1,6 +1,6 @@
 // Renders the customer screens in English and Bengali, light and dark, to PNG files under <build>/gallery:
 // the directory (cards with long Bengali names and big dues, searching, loading, empty, failed, the quick profile),
-// the new-customer form (valid, invalid) and the edit form with its lifecycle controls.
+// the new-customer form (valid, invalid) and the edit form with its lifecycle controls and while it loads.
 #include "tests/tavrolinde_mobile/screens/customers/customers_screens_test_support.h"
 
 #include <QContextMenuEvent>
@@ -97,6 +97,13 @@ TEST(CustomersGallery, RendersTheForms) {
         rig.openEdit(QStringLiteral("cus_1"), bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-edit-danger")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("customer-edit"), bn, brightness));
+      }
+      {
+        CustomersRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers/cus_1"), LoopbackHttpResponse::stalled());
+        rig.openEdit(QStringLiteral("cus_1"), bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-edit-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("customer-edit-loading"), bn, brightness));
       }
     }
   }

@@ -1,6 +1,7 @@
-// Renders the devices screen, the mint sheet with a token, the rename dialog and the manager PIN dialog in
-// English and Bengali, light and dark, to <build>/gallery/<name>-<en|bn>-<light|dark>.png, with the data
-// coming from a loopback server as it would in a shop.
+// Renders the devices screen (listed, loading, empty), the mint sheet with a token and while its branches
+// load, the rename dialog and the manager PIN dialog in English and Bengali, light and dark, to
+// <build>/gallery/<name>-<en|bn>-<light|dark>.png, with the data coming from a loopback server as it would in
+// a shop.
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/screens/device/devices_screen_p.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
@@ -247,6 +248,19 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
   });
   render("manager-pin-needed", {420, 260}, [](ProviderContainer &, QWidget *cell) -> QWidget * {
     return new ManagerPinNeededNotice([] {}, cell);
+  });
+  // A shop with no device yet, and the mint sheet over it while the branch list is still on its way.
+  server.route("GET", "/api/devices", Response::json(200, R"({"ok":true,"data":{"devices":[]}})"));
+  render("devices-screen-empty", {900, 520}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+    return new DevicesScreen(container, cell);
+  });
+  Response branchesHeld = Response::json(200, R"({"ok":true,"data":{"items":[]}})");
+  branchesHeld.stall = true;
+  server.route("GET", "/api/branches", branchesHeld);
+  render("device-mint-sheet-branches-loading", {1280, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+    auto *screen = new DevicesScreen(container, cell);
+    QTimer::singleShot(0, screen, [screen, &container] { fireAndForget(showMintTokenSheet(screen, container), QStringLiteral("gallery")); });
+    return screen;
   });
 }
 

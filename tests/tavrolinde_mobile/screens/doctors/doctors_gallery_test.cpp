@@ -1,5 +1,5 @@
 // Renders the doctor screens in English and Bengali, light and dark, to PNG files under <build>/gallery: the
-// directory (cards, with archived doctors, empty, failed, searching), the form (new, edit, an invalid phone)
+// directory (cards, with archived doctors, empty, failed, searching), the form (new, edit, loading, an invalid phone)
 // and the report (rows, the range warning, no sales, failed).
 #include "tests/tavrolinde_mobile/screens/doctors/doctors_test_support.h"
 
@@ -105,6 +105,10 @@ TEST(DoctorsGallery, RendersTheForm) {
       rig.openForm(QStringLiteral("doc_2"), bn, brightness);
       ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-field-chamber")) != nullptr; }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("doctor-form-edit"), bn, brightness));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/doctors/doc_3"), LoopbackHttpResponse::stalled());
+      rig.openForm(QStringLiteral("doc_3"), bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-form-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("doctor-form-edit-loading"), bn, brightness));
     }
   }
 }

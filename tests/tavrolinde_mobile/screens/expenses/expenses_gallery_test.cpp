@@ -1,6 +1,6 @@
 // Renders the expenses screens in English and Bengali, light and dark, to PNG files under <build>/gallery:
-// the screen (rows, empty, no access), the expense sheet (new, edit with an error), the categories sheet
-// (rows, edit mode, an error), the delete dialog and the PDF report's first page.
+// the screen (rows, loading, empty, no access), the expense sheet (new, edit with an error), the categories sheet
+// (rows, none, edit mode, an error), the delete dialog and the PDF report's first page.
 #include "tests/tavrolinde_mobile/screens/expenses/expenses_test_support.h"
 
 #include "tavrolinde_mobile/src/hardware/pdf/register_reports.h"
@@ -48,6 +48,13 @@ TEST(ExpensesGallery, RendersTheScreenInItsStates) {
         ASSERT_TRUE(rig.shoot(QStringLiteral("expenses-screen-empty"), bn, brightness));
       }
       {
+        ExpensesRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/expenses"), LoopbackHttpResponse::stalled());
+        rig.openScreen({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expenses-loading")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("expenses-screen-loading"), bn, brightness));
+      }
+      {
         ExpensesRig rig(RigOptions{QStringLiteral("cashier")});
         rig.openScreen({900, 760}, bn, brightness);
         ASSERT_TRUE(rig.shoot(QStringLiteral("expenses-screen-no-access"), bn, brightness));
@@ -59,38 +66,48 @@ TEST(ExpensesGallery, RendersTheScreenInItsStates) {
 TEST(ExpensesGallery, RendersTheSheets) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
-      ExpensesRig rig;
-      seed(rig);
-      rig.openScreen({900, 760}, bn, brightness);
-      ASSERT_TRUE(rig.waitLoaded());
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expenses-chip-exc_gen")); }));
-      rig.press(QStringLiteral("expenses-add"));
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-sheet")); }));
-      ASSERT_TRUE(rig.shoot(QStringLiteral("expense-sheet-new"), bn, brightness));
-      rig.press(QStringLiteral("expense-sheet-cancel"));
-      ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("expense-sheet")); }));
+      {
+        ExpensesRig rig;
+        seed(rig);
+        rig.openScreen({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.waitLoaded());
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expenses-chip-exc_gen")); }));
+        rig.press(QStringLiteral("expenses-add"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-sheet")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("expense-sheet-new"), bn, brightness));
+        rig.press(QStringLiteral("expense-sheet-cancel"));
+        ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("expense-sheet")); }));
 
-      rig.press(QStringLiteral("expense-edit-") + rig.tileIds().last());
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-sheet")); }));
-      rig.visible<QLineEdit>(QStringLiteral("expense-sheet-amount"))->setText(QStringLiteral("1,000"));
-      rig.press(QStringLiteral("expense-sheet-save"));
-      rig.settle(40);
-      ASSERT_TRUE(rig.shoot(QStringLiteral("expense-sheet-edit"), bn, brightness));
-      rig.press(QStringLiteral("expense-sheet-cancel"));
-      ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("expense-sheet")); }));
+        rig.press(QStringLiteral("expense-edit-") + rig.tileIds().last());
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-sheet")); }));
+        rig.visible<QLineEdit>(QStringLiteral("expense-sheet-amount"))->setText(QStringLiteral("1,000"));
+        rig.press(QStringLiteral("expense-sheet-save"));
+        rig.settle(40);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("expense-sheet-edit"), bn, brightness));
+        rig.press(QStringLiteral("expense-sheet-cancel"));
+        ASSERT_TRUE(rig.settleUntil([&] { return !rig.shows(QStringLiteral("expense-sheet")); }));
 
-      rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/expense-categories"), refusal(409, "category_limit_reached"));
-      rig.press(QStringLiteral("expenses-manage-categories"));
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-category-row-exc_gen")); }));
-      ASSERT_TRUE(rig.shoot(QStringLiteral("expense-categories-sheet"), bn, brightness));
-      rig.press(QStringLiteral("expense-category-edit-exc_tea"));
-      rig.settle(40);
-      ASSERT_TRUE(rig.shoot(QStringLiteral("expense-categories-sheet-edit"), bn, brightness));
-      rig.press(QStringLiteral("expense-category-cancel-exc_tea"));
-      rig.type(QStringLiteral("expense-category-add-field"), QStringLiteral("Courier"));
-      rig.press(QStringLiteral("expense-category-add-save"));
-      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-category-error")); }));
-      ASSERT_TRUE(rig.shoot(QStringLiteral("expense-categories-sheet-error"), bn, brightness));
+        rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/expense-categories"), refusal(409, "category_limit_reached"));
+        rig.press(QStringLiteral("expenses-manage-categories"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-category-row-exc_gen")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("expense-categories-sheet"), bn, brightness));
+        rig.press(QStringLiteral("expense-category-edit-exc_tea"));
+        rig.settle(40);
+        ASSERT_TRUE(rig.shoot(QStringLiteral("expense-categories-sheet-edit"), bn, brightness));
+        rig.press(QStringLiteral("expense-category-cancel-exc_tea"));
+        rig.type(QStringLiteral("expense-category-add-field"), QStringLiteral("Courier"));
+        rig.press(QStringLiteral("expense-category-add-save"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-category-error")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("expense-categories-sheet-error"), bn, brightness));
+      }
+      {
+        ExpensesRig rig;
+        rig.openScreen({900, 760}, bn, brightness);
+        ASSERT_TRUE(rig.waitLoaded());
+        rig.press(QStringLiteral("expenses-manage-categories"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-category-empty")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("expense-categories-sheet-empty"), bn, brightness));
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 // Renders the IMEI checker's screens in English and Bengali, light and dark, to PNG files under
-// <build>/gallery: the checker choosing, awaiting the return, each result card, the failed load and the
-// non-gadget panel; the wallet card's states and the top-up sheet; both histories with rows, empty and failed.
+// <build>/gallery: the checker loading, choosing, awaiting the return, each result card and its loading, the
+// failed load and the non-gadget panel; the wallet card's states and the top-up sheet; both histories with
+// rows, empty and failed.
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_result_card_p.h"
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_wallet_card_p.h"
 
@@ -93,6 +94,22 @@ TEST(ImeiCheckerGallery, RendersTheChecker) {
         rig.openChecker(std::nullopt, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-load-error")); }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("imei-checker-load-error"), bn, brightness));
+      }
+      {
+        GalleryRig rig;
+        rig.server.route(QStringLiteral("GET"), QString::fromLatin1(kServicesPath), LoopbackHttpResponse::stalled());
+        rig.show([&](QWidget *parent) { return new ImeiCheckerScreen(*rig.container, rig.router.get(), std::nullopt, parent); }, {900, 900},
+                 bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-loading")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("imei-checker-loading"), bn, brightness));
+      }
+      {
+        GalleryRig rig;
+        rig.serveGallery(32000);
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/gadget/imei-checker/orders/o1"), LoopbackHttpResponse::stalled());
+        rig.openChecker(QStringLiteral("o1"), bn, brightness, {900, 1000});
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("imei-order-loading")); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("imei-checker-result-loading"), bn, brightness));
       }
       {
         GalleryRig rig(false);

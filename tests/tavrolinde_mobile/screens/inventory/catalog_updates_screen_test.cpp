@@ -240,6 +240,18 @@ TEST_F(CatalogUpdatesTest, Gallery) {
       open(bn, brightness);
       ASSERT_TRUE(rig.settleUntil([this] { return rig.find(QStringLiteral("catalog-alert-row-p1")) != nullptr; }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("catalog-updates"), bn, brightness));
+      // The first page on its way, then a shop the catalogue has told nothing yet, each on a device of its own:
+      // the list read above stays with this one.
+      for (const bool held : {true, false}) {
+        PeripheryRig shop;
+        shop.server.route(QStringLiteral("GET"), QStringLiteral("/api/catalog-alerts"),
+                          held ? LoopbackHttpResponse::stalled() : catalogAlertsPage({}, 1, 0));
+        shop.open<CatalogUpdatesScreen>([&shop](QWidget *parent) { return new CatalogUpdatesScreen(*shop.container, shop.router.get(), parent); },
+                                        {720, 760}, bn, brightness);
+        const QString state = held ? QStringLiteral("catalog-alerts-skeleton") : QStringLiteral("catalog-alerts-empty");
+        ASSERT_TRUE(shop.settleUntil([&] { return shop.visible(state) != nullptr; })) << state.toStdString();
+        ASSERT_TRUE(shop.shoot(held ? QStringLiteral("catalog-updates-loading") : QStringLiteral("catalog-updates-empty"), bn, brightness));
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,23 @@ TEST_F(ExpiringSoonTest, Gallery) {
       open(bn, brightness);
       waitForList();
       ASSERT_TRUE(rig.shoot(QStringLiteral("expiring-soon"), bn, brightness));
+      // The list on its way, then a shop with no lot near its date, each on a device of its own: the list read
+      // above stays with this one.
+      for (const bool held : {true, false}) {
+        PeripheryRig shop;
+        shop.server.route(QStringLiteral("GET"), QStringLiteral("/api/expiry-alerts"), held ? LoopbackHttpResponse::stalled() : expiryAlertsPage({}));
+        shop.open<ExpiringSoonScreen>([&shop](QWidget *parent) { return new ExpiringSoonScreen(*shop.container, parent); }, {720, 760}, bn,
+                                      brightness);
+        const QString state = held ? QStringLiteral("expiring-soon-loading") : QStringLiteral("expiring-soon-empty");
+        ASSERT_TRUE(shop.settleUntil([&] { return shop.visible(state) != nullptr; })) << state.toStdString();
+        if (held) {
+          // The inventory lists' thin running line: the toolkit's own bar read as a solid green slab on the dark ground.
+          const auto *line = shop.visible(state)->findChild<QProgressBar *>();
+          ASSERT_NE(line, nullptr);
+          EXPECT_LE(line->height(), 4);
+        }
+        ASSERT_TRUE(shop.shoot(state, bn, brightness));
+      }
     }
   }
 }

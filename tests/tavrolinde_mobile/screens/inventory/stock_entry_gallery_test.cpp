@@ -1,6 +1,6 @@
 // Renders the rapid receive screen, the opening stock screen with its row sheet and discard dialog, and the
 // bulk price editor with its sheet, in English and Bengali, light and dark, to <build>/gallery: empty and
-// filled lists, long Bengali names, big amounts, failures and an unresolved scan.
+// filled lists, a list loading, long Bengali names, big amounts, failures and an unresolved scan.
 #include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/opening_stock_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/rapid_receive_screen_p.h"
@@ -157,6 +157,13 @@ TEST(StockEntryGallery, RendersBulkPrices) {
     rig.show([&](QWidget *parent) { return new BulkPricesScreen(*rig.container, rig.router.get(), parent); }, {700, 500}, bn, brightness);
     rig.settleUntil([&] { return !rig.container->read(bulkPriceListControllerProvider).loading; });
     ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-prices-empty"), bn, brightness));
+  });
+  forEachLook([](bool bn, Brightness brightness) {
+    ReceivingRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products/bulk-prices"), LoopbackHttpResponse::stalled());
+    rig.show([&](QWidget *parent) { return new BulkPricesScreen(*rig.container, rig.router.get(), parent); }, {700, 500}, bn, brightness);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-prices-loading")) != nullptr; }));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-prices-loading"), bn, brightness));
   });
 }
 

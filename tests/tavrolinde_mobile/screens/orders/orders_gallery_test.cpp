@@ -1,6 +1,6 @@
 // Renders the online order pages in English and Bengali, light and dark, to PNG files under
 // <build>/gallery: the list (rows, filtered, empty, failed), the order page (placed, delivered, a gadget
-// shop's instalment plan), the cancel question and the courier card's states.
+// shop's instalment plan), the cancel question and the courier card's states (also loading).
 #include "tests/tavrolinde_mobile/screens/orders/orders_test_support.h"
 
 #include <QScrollArea>
@@ -185,6 +185,13 @@ TEST(OrdersGallery, RendersTheCourierCardStates) {
         rig.settle(150);
         ASSERT_TRUE(rig.shoot(QString::fromLatin1(state.name), bn, brightness));
       }
+      OrdersRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/orders/ord_1"), okData(detailJson("out_for_delivery")));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/courier/shipments"), LoopbackHttpResponse::stalled());
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/courier/providers"), someProviders());
+      rig.openDetail(QStringLiteral("ord_1"), {700, 1200}, bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("courier-loading")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("courier-card-loading"), bn, brightness));
     }
   }
 }

@@ -1,7 +1,8 @@
 // Renders the invoice scan screen in English and Bengali, light and dark, to PNG files under
 // <build>/gallery: the upload step empty, with one sheet and with eight and the note; the reading; the
-// review matched, with a pack question, invalid, in manual mode, after a short read, one sheet of several
-// and without branches; the carton pass with a lot hint; the step between sheets; the full-size sheet.
+// review matched, with a pack question, invalid, in manual mode, after a short read, one sheet of several,
+// without branches and with its branches still loading; the carton pass with a lot hint; the step between
+// sheets; the full-size sheet.
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_review_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_field_travel.h"
 #include "tavrolinde_mobile/src/screens/purchasing/invoice_scan_staging.h"
@@ -125,6 +126,28 @@ TEST(InvoiceScanReviewGallery, RendersEveryStep) {
          rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), galleryOk(Json{{"items", Json::array()}, {"has_more", false}}));
        },
        galleryScan},
+      {"invoice-scan-review-branches-loading",
+       [](ReceivingRig &rig, Json &reading) {
+         reading["lines"] = galleryLines(false, false);
+         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), LoopbackHttpResponse::stalled());
+       },
+       [](ReceivingRig &rig, InvoiceScanReviewScreen *screen) {
+         galleryScan(rig, screen);
+         // The ring stands out from the page it turns on: drawn in the colour meant for a filled button's
+         // text it was all but white on the light page.
+         QWidget *ring = rig.visible(QStringLiteral("invoice-scan-branch-loading"));
+         ASSERT_NE(ring, nullptr);
+         const QImage shot = ring->window()->grab(QRect(ring->mapTo(ring->window(), QPoint()), ring->size())).toImage();
+         const QColor ground = shot.pixelColor(0, 0);  // the ring's square corner shows the page under it
+         int strongest = 0;
+         for (int y = 0; y < shot.height(); ++y) {
+           for (int x = 0; x < shot.width(); ++x) {
+             const QColor c = shot.pixelColor(x, y);
+             strongest = std::max(strongest, std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()));
+           }
+         }
+         EXPECT_GT(strongest, 120);
+       }},
       {"invoice-scan-cartons-hint",
        [](ReceivingRig &rig, Json &reading) {
          reading["lines"] = galleryLines(false, false);

@@ -1,8 +1,8 @@
 // Renders the purchase order form with a refused shipping text, its line sheet (pharmacy, and a gadget
 // shop's colour split), the order page per status with its banner and history, the reorder suggestions
-// (groups, empty, errors), the supplier invoice form's receipt card states, the invoice page and the payment
-// form checking, failed, settled and refusing an overpayment, in English and Bengali, light and dark, to PNG
-// files under <build>/gallery.
+// (groups, empty, errors), the supplier invoice form's receipt card states, the invoice page (and while it
+// loads) and the payment form checking, failed, settled and refusing an overpayment, in English and Bengali,
+// light and dark, to PNG files under <build>/gallery.
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_line_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/po_new_screen_p.h"
@@ -308,6 +308,14 @@ TEST(PurchasePaperGallery, RendersTheSupplierInvoiceFormAndPage) {
       rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-detail-body")) != nullptr; });
       rig.settle(150);
       ASSERT_TRUE(rig.shoot(QStringLiteral("invoice-detail"), bn, brightness));
+      PaperRig held;
+      held.server.route(QStringLiteral("GET"), QStringLiteral("/api/supplier-invoices/sinv_1"), stalled());
+      held.router->go(QStringLiteral("/home/purchasing"));
+      held.router->push(QStringLiteral("/home/purchasing/invoices/sinv_1"));
+      held.show([&](QWidget *parent) { return new SupplierInvoiceDetailScreen(*held.container, held.router.get(), QStringLiteral("sinv_1"), parent); },
+                {760, 900}, bn, brightness);
+      ASSERT_TRUE(held.settleUntil([&] { return held.visible(QStringLiteral("invoice-detail-loading")) != nullptr; }));
+      ASSERT_TRUE(held.shoot(QStringLiteral("invoice-detail-loading"), bn, brightness));
     }
   }
 }

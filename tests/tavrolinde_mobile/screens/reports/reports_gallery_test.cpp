@@ -1,6 +1,7 @@
 // Renders the shift page (open panel, open shift, reconciliation, error), the cash drop sheet with a pending,
-// an approved and a reversed drop, the shift history (list, empty, error) and the Z report page (idle,
-// ready with every block, failed) in English and Bengali, light and dark, to PNG files under <build>/gallery.
+// an approved and a reversed drop and with none yet, the shift history (list, empty, error) and the Z report
+// page (idle, ready with every block, failed) in English and Bengali, light and dark, to PNG files under
+// <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/reports/reports_test_support.h"
 #include "tests/tavrolinde_mobile/screens/reports/z_report_fixtures.h"
 
@@ -90,6 +91,19 @@ TEST(ReportsGallery, CashDropSheetWithEachState) {
     }(&rig), QStringLiteral("gallery.sheet"));
     ASSERT_TRUE(rig.waitFor(QStringLiteral("cash-drop-row-") + approved));
     ASSERT_TRUE(rig.shoot(QStringLiteral("cash-drop-sheet"), bn, brightness));
+  });
+}
+
+TEST(ReportsGallery, CashDropSheetOfAShiftWithNoDropYet) {
+  eachLook([](bool bn, Brightness brightness) {
+    ReportsRig rig;
+    rig.show([](QWidget *parent) { return new QWidget(parent); }, {900, 900}, bn, brightness);
+    fireAndForget([](ReportsRig *r) -> QCoro::Task<void> {
+      (void)co_await showCashDropSheet(r->window()->centralWidget(), *r->container, QStringLiteral("brn_1"), QStringLiteral("shf_1"),
+                                       QStringLiteral("shop"));
+    }(&rig), QStringLiteral("gallery.sheet"));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("cash-drop-empty")));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("cash-drop-sheet-empty"), bn, brightness));
   });
 }
 

@@ -1,7 +1,7 @@
 // Renders the serialized stock-in (empty, wide with the queue pane, narrow with warnings, and the panel of
-// a shop that is not a gadget shop), the model picker, both bulk serialize sheets and the variant bulk
-// stock page (filled in, and its panel outside a gadget shop), in English and Bengali, light and dark, to
-// <build>/gallery.
+// a shop that is not a gadget shop), the model picker, both bulk serialize sheets (the variant one also for a
+// group with nothing serialized) and the variant bulk stock page (filled in, and its panel outside a gadget
+// shop), in English and Bengali, light and dark, to <build>/gallery.
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
 #include "tavrolinde_mobile/src/screens/inventory/serialized_intake_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/variant_bulk_stock_screen_p.h"
@@ -109,6 +109,19 @@ TEST(SerializedIntakeGallery, RendersTheBulkSheets) {
     ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-variant-serialize-serials-va")) != nullptr; }));
     rig.visible<QPlainTextEdit>(QStringLiteral("bulk-variant-serialize-serials-va"))->setPlainText(QStringLiteral("356938035643808\nSN-2"));
     ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-variant-serialize"), bn, brightness));
+  });
+}
+
+// A group whose variants are none of them serialized.
+TEST(SerializedIntakeGallery, RendersTheVariantBulkSheetOfAGroupWithNothingSerialized) {
+  forEachLook([](bool bn, Brightness brightness) {
+    ReceivingRig rig(options());
+    rig.addProduct(QStringLiteral("va"), QStringLiteral("Galaxy A15 case"), {{"variant_group_id", "vg1"}, {"selling_price_minor", 45000}});
+    QWidget *host = rig.show([&](QWidget *parent) { return new QWidget(parent); }, {1100, 1000}, bn, brightness);
+    fireAndForget(showBulkVariantSerializeSheet(host, *rig.container, QStringLiteral("Galaxy A15 case"), QStringLiteral("vg1")),
+                  QStringLiteral("gallery"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-variant-serialize-empty")) != nullptr; }));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-variant-serialize-empty"), bn, brightness));
   });
 }
 

@@ -1,6 +1,6 @@
 // Pictures of the instalment, loyalty, courier, delivery and contact pages in both languages and
 // brightnesses: each with data, refused, failed and saving; instalments in a pharmacy; the couriers with
-// one card failed; forty delivery zones; and the contact page with its field errors.
+// one card failed; forty delivery zones and none; and the contact page with its field errors.
 #include "tests/tavrolinde_mobile/screens/settings/commerce_settings_fixture.h"
 
 #include "tavrolinde_mobile/src/screens/settings/emi_settings_screen_p.h"
@@ -140,8 +140,9 @@ TEST_P(CommerceSettingsGallery, InstalmentsInAPharmacyFortyZonesAndTheContactFie
   {
     CommerceSettingsFixture f(setup(), Json{{"delivery_zones", Json::array()}});
     f.openAndWait("/home/settings/delivery", "delivery-settings-save");
-    f.click("delivery-zone-add");
     f.scrollBy("delivery-settings", 600);
+    EXPECT_TRUE(f.shoot(QStringLiteral("delivery-settings-no-zones")));
+    f.click("delivery-zone-add");
     EXPECT_TRUE(f.shoot(QStringLiteral("delivery-settings-new-zone")));
   }
   {

@@ -1,5 +1,5 @@
-// Renders of the Data & privacy pages in both languages and both themes: the export list loading, listed and
-// failed, and the deletion form with a refusal and its scheduled notice.
+// Renders of the Data & privacy pages in both languages and both themes: the export list loading, listed,
+// failed and empty, and the deletion form with a refusal and its scheduled notice.
 #include "tavrolinde_mobile/src/screens/settings/data_export_screen.h"
 #include "tavrolinde_mobile/src/screens/settings/delete_account_screen.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -18,7 +18,7 @@ Json galleryEntities() {
                       entity("sales", 152021), entity("sale_items", 410388), entity("goods_receipts", 0), entity("stock_movements", 88120)});
 }
 
-TEST(DataPrivacyGallery, TheExportListLoadingListedAndFailed) {
+TEST(DataPrivacyGallery, TheExportListLoadingListedFailedAndEmpty) {
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       SettingsSetup setup;
@@ -55,6 +55,13 @@ TEST(DataPrivacyGallery, TheExportListLoadingListedAndFailed) {
         rig.open("/home/settings/data-export");
         ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("data-export-error") != nullptr; }));
         EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("data-export-error")));
+      }
+      {
+        DataPrivacyRig rig(setup);
+        rig.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/exports/data/manifest"), okData(Json{{"entities", Json::array()}}));
+        rig.open("/home/settings/data-export");
+        ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.fixture.shown("data-export-empty") != nullptr; }));
+        EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("data-export-empty")));
       }
     }
   }

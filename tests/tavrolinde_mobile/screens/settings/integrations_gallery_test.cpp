@@ -1,6 +1,6 @@
 // Renders of the integrations pages in both languages and both themes: the Facebook & Instagram page coming
-// soon, disconnected, connected with a sync result and with an invalid token; the connected apps page empty
-// and with three apps; and the assistant cards without links, with the chat link and with both.
+// soon, disconnected, connected with a sync result and with an invalid token; the connected apps page loading,
+// empty and with three apps; and the assistant cards without links, with the chat link and with both.
 #include "tavrolinde_mobile/src/state/tenant_settings.h"
 #include "tests/tavrolinde_mobile/screens/settings/integrations_fixture.h"
 
@@ -64,6 +64,12 @@ TEST(IntegrationsGallery, TheConnectedAppsPage) {
       IntegrationsRig rig(setup);
       rig.open("/home/settings/connected-apps", "gpt-connections-note");
       EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("connected-apps-empty")));
+    }
+    {
+      IntegrationsRig rig(setup);
+      rig.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/gpt/connections"), LoopbackHttpResponse::stalled());
+      rig.open("/home/settings/connected-apps", "connected-apps-loading");
+      EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("connected-apps-loading")));
     }
     IntegrationsRig rig(setup);
     rig.serveConnections(Json::array({gptConnection("fam_a", "দোকানের হিসাব সহকারী (সন্ধ্যার পালা ও মাসিক স্টক মিলানো)", "chatgpt-app-7f3a",

@@ -1,7 +1,7 @@
 // Renders the stock adjust and write-off sheets (pick, form with and without a recorded cost, error,
 // result), the movement ledger (loading, full, filtered empty, failed, inspector), the distribution orders (list,
-// empty, offline) and the new distribution form (a line over its stock, the two-branch panel), in English
-// and Bengali, light and dark, to PNG files under <build>/gallery.
+// loading, empty, offline) and the new distribution form (a line over its stock, the two-branch panel), in
+// English and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/stock/stock_correction_test_support.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -180,6 +180,13 @@ TEST(StockCorrectionGallery, RendersTheDistributionPages) {
         rig.show([&](QWidget *parent) { return new DistributionScreen(*rig.container, rig.router.get(), parent); }, {700, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("distribution-empty")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("distribution-empty"), bn, brightness));
+      }
+      {
+        ReceivingRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/distribution-orders"), LoopbackHttpResponse::stalled());
+        rig.show([&](QWidget *parent) { return new DistributionScreen(*rig.container, rig.router.get(), parent); }, {700, 760}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("distribution-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("distribution-loading"), bn, brightness));
       }
       {
         RigOptions options;

@@ -1,5 +1,6 @@
-// Draws the help centre, the article reader, the tickets list (loading too), the new-ticket form, a thread
-// (loading, without messages, and with its edit sheet) and the contact sheet to build/gallery/<name>-<en|bn>-<light|dark>.png, with long Bengali texts.
+// Draws the help centre and the article reader (each also while its read is held unanswered), the tickets
+// list (loading too), the new-ticket form, a thread (loading, without messages, and with its edit sheet) and
+// the contact sheet to build/gallery/<name>-<en|bn>-<light|dark>.png, with long Bengali texts.
 #include "tests/tavrolinde_mobile/screens/support/support_fixture.h"
 #include "tests/support/render_checks.h"
 
@@ -89,6 +90,11 @@ TEST_P(SupportGallery, HelpCentre) {
     f.advance(250);
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("help-articles-error") != nullptr; }));
     EXPECT_TRUE(shoot(f, name + QStringLiteral("-error")));
+    f.server.route(QStringLiteral("GET"), kArticlesPath, test::LoopbackHttpResponse::stalled());
+    f.type("help-search", QStringLiteral("y"));
+    f.advance(250);
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("help-articles-loading") != nullptr; }));
+    EXPECT_TRUE(shoot(f, name + QStringLiteral("-loading")));
   }
 }
 
@@ -102,6 +108,16 @@ TEST_P(SupportGallery, ArticleReader) {
     f.click("help-article-tile");
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("help-article-reader-title") != nullptr; }));
     EXPECT_TRUE(shoot(f, name));
+    // The same article again while its read is held unanswered.
+    SupportFixture held(setup(size));
+    prepare(held);
+    held.server.route(QStringLiteral("GET"), kArticlesPath + QStringLiteral("/refunds"), test::LoopbackHttpResponse::stalled());
+    held.openPage(QStringLiteral("/home/help"));
+    ASSERT_TRUE(held.settleUntil([&] { return held.shown("help-category-pos") != nullptr; }));
+    held.click("help-category-pos");
+    held.click("help-article-tile");
+    ASSERT_TRUE(held.settleUntil([&] { return held.shown("help-article-loading") != nullptr; }));
+    EXPECT_TRUE(shoot(held, name + QStringLiteral("-loading")));
   }
 }
 

@@ -1,7 +1,7 @@
-// Pictures of the shop's website pages in both languages and brightnesses: the custom domains page empty,
-// with a claim asked for on top, with a released claim and a never-registered host, at the limit, and
+// Pictures of the shop's website pages in both languages and brightnesses: the custom domains page loading,
+// empty, with a claim asked for on top, with a released claim and a never-registered host, at the limit, and
 // refused; the theme gallery loading, current, failed, with its confirmation and its PIN sheet; the brand
-// and link cards.
+// and link cards, and the brand card while the website's settings load.
 #include "tests/tavrolinde_mobile/screens/settings/custom_domains_fixture.h"
 #include "tests/support/render_checks.h"
 #include "tests/tavrolinde_mobile/screens/themes/theme_gallery_fixture.h"
@@ -50,6 +50,15 @@ TEST_P(WebsitePagesGallery, CustomDomains) {
     f.openDomains();
     ASSERT_TRUE(f.shown("domain-empty"));
     EXPECT_TRUE(shoot(f, QStringLiteral("domains-empty")));
+  }
+  {
+    CustomDomainsFixture f(setup());
+    f.server.route(QStringLiteral("GET"), QString::fromLatin1(kHostnames), LoopbackHttpResponse::stalled());
+    f.router().go(QStringLiteral("/home/settings"));
+    f.settle();
+    f.router().push(QStringLiteral("/home/settings/domains"));
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("domain-loading") != nullptr; }));
+    EXPECT_TRUE(shoot(f, QStringLiteral("domains-loading")));
   }
   {
     const Json claim{{"name", "_tavrolinde-claim.shop.shantipharmacy.com.bd"}, {"value", "tvl-claim-9d41c0b7e2a84f16b3c5"}};
@@ -134,6 +143,16 @@ TEST_P(WebsitePagesGallery, ThemeGallery) {
     ASSERT_TRUE(f.settleUntil([&] { return f.shown("brand-color-preset-paper-white") != nullptr; }));
     f.click("brand-color-preset-paper-white");
     EXPECT_TRUE(shoot(f, QStringLiteral("themes-brand-and-link-cards")));
+  }
+  {
+    SettingsSetup narrow = setup();
+    narrow.size = {760, 900};
+    ThemeGalleryFixture f(narrow, Json{{"theme_preset", "terracotta"}});
+    f.server.route(QStringLiteral("GET"), QStringLiteral("/api/site-config"), LoopbackHttpResponse::stalled());
+    f.openGallery();
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("brand-color-loading") != nullptr; }));
+    scrollTo(f, "theme-gallery-body", QStringLiteral("brand-color-loading"));
+    EXPECT_TRUE(shoot(f, QStringLiteral("themes-brand-card-loading")));
   }
 }
 

@@ -1,7 +1,7 @@
 // Pictures of the landing page, the help sheet and the status banners in both languages and brightnesses,
 // under build/gallery: an owner's live day with long Bengali names and big amounts, a cashier's, the sample,
-// the device's own figures, a failure and the loading state, a gadget shop; the help sheet's list, article
-// and failure; the catalogue card and the device-binding strips.
+// the device's own figures, a failure and the loading state, a gadget shop; the help sheet's list, article,
+// failure, loading, no articles and an article on its way; the catalogue card and the device-binding strips.
 #include "tests/tavrolinde_mobile/screens/today/today_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/help/help_sheet.h"
@@ -94,25 +94,40 @@ TEST(TodayGalleryTest, TheHelpSheet) {
   const Json list{{"items", Json::array({Json{{"id", "a1"}, {"slug", "first-sale"}, {"title_en", "Ringing up your first sale"}, {"title_bn", "প্রথম বিক্রি করা"}},
                                          Json{{"id", "a2"}, {"slug", "branches"}, {"title_en", "Reading the figures of one branch or of all branches together"},
                                               {"title_bn", "একটি শাখা বা সব শাখার হিসাব একসাথে দেখা ও বোঝা"}}})}};
-  for (const char *state : {"list", "article", "error"}) {
+  for (const char *state : {"list", "article", "error", "loading", "empty", "article-loading"}) {
+    const QLatin1String is(state);
     for (const bool bengali : {false, true}) {
       for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
         TodayRig rig;
-        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/help/config"), okData(config));
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/help/config"),
+                         is == QLatin1String("loading") ? LoopbackHttpResponse::stalled() : okData(config));
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/help/articles"),
-                         QLatin1String(state) == QLatin1String("error") ? refusal(500, "internal", "Down") : okData(list));
+                         is == QLatin1String("error")   ? refusal(500, "internal", "Down")
+                         : is == QLatin1String("empty") ? okData(Json{{"items", Json::array()}})
+                                                        : okData(list));
         rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/help/articles/first-sale"),
-                         okData(Json{{"title_en", "Ringing up your first sale"}, {"title_bn", "প্রথম বিক্রি করা"},
-                                     {"body_en", "Open New sale, scan or search a product, take the payment and print the receipt. The sale "
-                                                 "is stored on this device first and sent to the cloud as soon as it can."},
-                                     {"body_bn", "নতুন বিক্রি খুলুন, পণ্য স্ক্যান বা খুঁজুন, পেমেন্ট নিন আর রসিদ প্রিন্ট করুন। বিক্রিটি আগে এই "
-                                                 "ডিভাইসে জমা হয়, পরে সুযোগমতো ক্লাউডে যায়।"}}));
+                         is == QLatin1String("article-loading")
+                             ? LoopbackHttpResponse::stalled()
+                             : okData(Json{{"title_en", "Ringing up your first sale"}, {"title_bn", "প্রথম বিক্রি করা"},
+                                           {"body_en", "Open New sale, scan or search a product, take the payment and print the receipt. The sale "
+                                                       "is stored on this device first and sent to the cloud as soon as it can."},
+                                           {"body_bn", "নতুন বিক্রি খুলুন, পণ্য স্ক্যান বা খুঁজুন, পেমেন্ট নিন আর রসিদ প্রিন্ট করুন। বিক্রিটি আগে এই "
+                                                       "ডিভাইসে জমা হয়, পরে সুযোগমতো ক্লাউডে যায়।"}}));
         HelpSheet *sheet = rig.show([&](QWidget *parent) { return new HelpSheet(*rig.container, QStringLiteral("getting-started"), bengali, parent); },
                                     {560, 640}, bengali, brightness);
-        ASSERT_TRUE(rig.settleStepping([&] { return !sheet->isLoading(); }));
-        if (QLatin1String(state) == QLatin1String("article")) {
+        if (is == QLatin1String("loading")) {
+          ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("help-sheet-loading")) != nullptr; }));
+        } else {
+          ASSERT_TRUE(rig.settleStepping([&] { return !sheet->isLoading(); }));
+        }
+        if (is == QLatin1String("article")) {
           rig.press(QStringLiteral("help-sheet-article-a1"));
           ASSERT_TRUE(rig.settleStepping([&] { return sheet->openArticle().has_value(); }));
+        } else if (is == QLatin1String("article-loading")) {
+          rig.press(QStringLiteral("help-sheet-article-a1"));
+          ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("help-sheet-article-loading")) != nullptr; }));
+        } else if (is == QLatin1String("empty")) {
+          ASSERT_TRUE(rig.visible(QStringLiteral("help-sheet-empty")) != nullptr);
         }
         EXPECT_TRUE(rig.shoot(QStringLiteral("help-sheet-") + QString::fromLatin1(state), bengali, brightness));
       }

@@ -1,5 +1,5 @@
 // Renders the payout voucher (quick and full identity check, 58 and 80 mm, a print outcome), the buyback
-// history (filters set, rows, empty, failed) and an intake's page (voided or not, with its media) in English
+// history (filters set, rows, empty, failed) and an intake's page (voided or not, with its media, loading) in English
 // and Bengali, light and dark, to PNG files under <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/trade_in/buyback_history_rig.h"
 
@@ -165,6 +165,13 @@ TEST(BuybackGallery, RendersTheIntakePage) {
         rig.settleUntil([&] { return rig.visible(QStringLiteral("intake-media-grid")) != nullptr; });
         rig.settle(300);
         EXPECT_TRUE(rig.shoot(voided ? QStringLiteral("intake-detail-voided") : QStringLiteral("intake-detail-media"), bn, brightness));
+      }
+      {
+        BuybackRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins/tin_1"), LoopbackHttpResponse::stalled());
+        rig.showDetail(QStringLiteral("tin_1"), bn, brightness, QSize(900, 900));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("intake-detail-loading")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("intake-detail-loading"), bn, brightness));
       }
     }
   }

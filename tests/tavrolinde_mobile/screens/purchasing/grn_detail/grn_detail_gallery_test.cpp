@@ -1,7 +1,8 @@
 // Renders the stock receipt detail in English and Bengali, light and dark, to PNG files under
-// <build>/gallery: a draft with its bar, a finalized receipt with charges, notes and landed costs, a
-// cancelled one, the variance gate with figures, loading and unavailable, the accepted-variance panel, the
-// attachments empty, full, uploading and failed, the hand-off panel idle and live, and a serial label page.
+// <build>/gallery: the page while it loads, a draft with its bar, a finalized receipt with charges, notes and
+// landed costs, a cancelled one, the variance gate with figures, loading and unavailable, the accepted-variance
+// panel, the attachments empty, full, uploading and failed, the hand-off panel idle and live, and a serial
+// label page.
 #include "tavrolinde_mobile/src/hardware/printer/serial_labels_doc.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions.h"
@@ -120,6 +121,16 @@ TEST(GrnDetailGallery, RendersTheStockReceiptDetail) {
         routeGallery(rig, receipt, Json::array());
         showDetail(rig, bn, brightness, {900, 700});
         ASSERT_TRUE(rig.shoot(QStringLiteral("grn-detail-accepted-variance"), bn, brightness));
+      }
+      {
+        GrnDetailRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/goods-receipts/grn_7"), LoopbackHttpResponse::stalled());
+        rig.router->go(QStringLiteral("/home/purchasing"));
+        rig.router->push(QStringLiteral("/home/purchasing/receipts/grn_7"));
+        rig.show([&](QWidget *parent) { return new GrnDetailScreen(*rig.container, rig.router.get(), QStringLiteral("grn_7"), parent); },
+                 {900, 900}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-detail-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("grn-detail-loading"), bn, brightness));
       }
     }
   }
