@@ -165,7 +165,7 @@ void BM_ImeiResultTree300Entries(benchmark::State &state) {
     settle();
     QElapsedTimer timer;
     timer.start();
-    scroll->setWidget(new ImeiResultTree(report, 0));
+    scroll->setWidget(new ImeiResultTree(report, 0, /*bengali=*/false));
     scroll->widget()->adjustSize();
     scroll->repaint();
     const double ms = timer.nsecsElapsed() / 1e6;
