@@ -164,6 +164,18 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
         shoot(rig, QStringLiteral("pos-payment-sheet-points-loading"), bn, brightness);
         close(rig);
       }
+      {
+        // The server cannot be reached when a new customer is saved: the customer is queued on the device.
+        rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/customers"),
+                                [](const LoopbackHttpRequest &) { return LoopbackHttpResponse::connectionReset(); });
+        Opened<PosCustomerAttachResult> sheet = payOpen(showPosCustomerAttachSheet(rig.window(), *rig.container));
+        payClick(rig, QStringLiteral("pos-customer-create-new"));
+        payType(rig, QStringLiteral("pos-customer-create-name"), QStringLiteral("Jamal Hossain"));
+        payType(rig, QStringLiteral("pos-customer-create-phone"), QStringLiteral("01912345678"));
+        payClick(rig, QStringLiteral("pos-customer-create-save"));
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-customer-queued-offline")), nullptr);
+        shoot(rig, QStringLiteral("pos-customer-queued-offline"), bn, brightness);
+      }
     }
   }
 }
