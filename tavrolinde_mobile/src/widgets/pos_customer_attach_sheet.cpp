@@ -85,7 +85,8 @@ QLineEdit *formField(QWidget *parent, QVBoxLayout *column, const QString &key, c
 }
 
 QPushButton *sheetButton(QWidget *parent, const QString &text, const QString &key, const char *variant) {
-  auto *button = new QPushButton(text, parent);
+  // The texts are plain ("Save & attach"): a lone "&" would be taken for a shortcut mark and hidden.
+  auto *button = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
   button->setObjectName(key);
   button->setProperty("variant", QString::fromLatin1(variant));
   button->setAutoDefault(false);

@@ -71,6 +71,8 @@ ResendVerificationAction::ResendVerificationAction(ProviderContainer &container,
   column->addWidget(budgetLine_);
   column->addWidget(messageLine_);
   refresh();
+  // A dialog builds the action before it is placed in the page: its texts follow the page's language then.
+  watchLocale(this, [this] { refresh(); });
 }
 
 ResendVerificationAction::~ResendVerificationAction() = default;

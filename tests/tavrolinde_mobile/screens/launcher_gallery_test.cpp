@@ -86,5 +86,34 @@ TEST_F(LauncherGallery, RendersTheLauncherAndTheSwitcher) {
   }
 }
 
+// While the saved session of the active workspace is being restored, the list stands as two placeholder cards.
+TEST_F(LauncherGallery, RendersTheWorkspaceListWhileTheSessionIsRestored) {
+  registerBundledFonts();
+  activate("shanti-pharmacy");
+  test::awaitTask(container->read(apiClientProvider)->saveJwtForSlug(QStringLiteral("shanti-pharmacy"), QStringLiteral("jwt-launcher")));
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), test::LoopbackHttpResponse::stalled());
+  const struct {
+    const char *name;
+    QSize size;
+  } shots[] = {{"launcher-wide-restoring", {1280, 800}}, {"launcher-narrow-restoring", {760, 900}}};
+  for (const bool bengali : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      for (const auto &shot : shots) {
+        openWindow(shot.size, bengali, brightness);
+        auto *screen = new LauncherScreen(*container, *router, window.get());
+        screen->resize(shot.size);
+        window->show();
+        for (int i = 0; i < 3; ++i) timers.advance(std::chrono::milliseconds(16));
+        drainEvents();
+        ASSERT_FALSE(requestsTo("GET", "/api/auth/me").isEmpty()) << "the restore is under way";
+        ASSERT_TRUE(find<QWidget>("workspace-card-skeleton"));
+        test::holdStill(&*window);
+        ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(shot.name), bengali, brightness));
+        window.reset();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro::sign_in_screen_test

@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_held_carts.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_outbox.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QApplication>
@@ -108,6 +109,19 @@ TEST(PosChromeGallery, RendersTheAppBarBannersHeldCartsSheetsAndDialogs) {
       shoot(rig, QStringLiteral("other-pharmacist-pin"), bn, brightness);
       dismiss(rig);
       dismiss(rig);
+      // The workspace has no other pharmacist the device knows of.
+      rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+                              test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"managers", Json::array()}}}}));
+      fireAndForget(rig.container->notifier(overrideManagersProvider).refresh(), QStringLiteral("gallery"));
+      rig.window()->resize(1280, 720);
+      fireAndForget(showPharmacistSignInDialog(rig.screen, *rig.container), QStringLiteral("gallery"));
+      rig.settle();
+      rig.clickWidget(rig.find(QStringLiteral("pharmacist-signin-other")));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shown("other-pharmacist-empty"); }));
+      shoot(rig, QStringLiteral("other-pharmacist-empty"), bn, brightness);
+      dismiss(rig);
+      dismiss(rig);
+      rig.window()->resize(1280, 800);
       rig.signInAs(QStringLiteral("pharmacist"), QStringLiteral("B"), QStringLiteral("মোছাম্মৎ রহিমা আক্তার"));
       fireAndForget(showPharmacistSignInDialog(rig.screen, *rig.container), QStringLiteral("gallery"));
       shoot(rig, QStringLiteral("pharmacist-signin-eligible"), bn, brightness);

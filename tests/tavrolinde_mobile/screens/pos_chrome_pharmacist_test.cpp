@@ -202,6 +202,11 @@ TEST(PosChromePharmacist, ThePinDialogSignsInOnlyAListedManagerWithAWellFormedPi
   fireAndForget(rig.container->notifier(overrideManagersProvider).refresh(), QStringLiteral("test"));
   ASSERT_TRUE(rig.settleUntil([&] { return visible<QLabel>(rig, "other-pharmacist-empty") != nullptr; }));
   EXPECT_FALSE(confirm->isEnabled());
+  EXPECT_EQ(visible<QLineEdit>(rig, "other-pharmacist-pin"), nullptr) << "no PIN is asked with nobody to sign in";
+  // A pharmacist listed again brings the PIN back.
+  serveManagers(rig, {{"m3", "Shirin Akter"}});
+  fireAndForget(rig.container->notifier(overrideManagersProvider).refresh(), QStringLiteral("test"));
+  EXPECT_TRUE(rig.settleUntil([&] { return visible<QLineEdit>(rig, "other-pharmacist-pin") != nullptr; }));
 }
 
 TEST(PosChromePharmacist, APinSignInTakesTheGradeOfTheUserRecord) {

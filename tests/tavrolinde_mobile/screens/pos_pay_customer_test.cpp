@@ -7,6 +7,9 @@
 #include "tavrolinde_mobile/src/state/customers.h"
 #include "tests/support/loopback_http_server.h"
 
+#include <QKeySequence>
+#include <QPushButton>
+
 namespace tavro::pos_pay_test {
 namespace {
 
@@ -122,6 +125,9 @@ TEST(PosPayCustomer, APhoneAlreadyTakenAttachesTheCustomerStoredWithIt) {
   a.rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/customers"), LoopbackHttpResponse::json(409, refusal));
   Opened<PosCustomerAttachResult> sheet = a.openSheet();
   a.fillCreate(QStringLiteral("Rahim"), QStringLiteral("01711111111"), QStringLiteral("2500"));
+  auto *save = payWait<QPushButton>(a.rig, QStringLiteral("pos-customer-create-save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(QKeySequence::mnemonic(save->text()).isEmpty()) << "the \"&\" of \"Save & attach\" is shown, not taken for a shortcut";
   payClick(a.rig, QStringLiteral("pos-customer-create-save"));
   const std::optional<PosCustomerAttachResult> result = a.finish(sheet);
   ASSERT_TRUE(result);

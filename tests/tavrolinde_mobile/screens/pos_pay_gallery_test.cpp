@@ -53,13 +53,19 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
         list.push_back(Json::object({{"id", "m-1"}, {"name", "Karim Uddin"}, {"role", "manager"}}));
         return LoopbackHttpResponse::json(200, okData(Json::object({{"managers", list}})));
       });
-      rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), [](const LoopbackHttpRequest &) {
+      rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), [](const LoopbackHttpRequest &request) {
         Json items = Json::array();
         items.push_back(Json::object({{"id", "c-1"}, {"phone", "01711111111"}, {"name", "Mohammad Abdur Rahim Chowdhury"},
                                       {"name_bn", "মোহাম্মদ আবদুর রহিম চৌধুরী"}, {"on_account_balance_minor", -1250000}}));
         items.push_back(Json::object({{"id", "c-2"}, {"phone", "01822222222"}, {"name", "Nasrin Akter"}}));
         items.push_back(Json::object({{"id", "c-3"}, {"phone", "01933333333"}}));
-        return LoopbackHttpResponse::json(200, okData(Json::object({{"items", items}})));
+        // A search answers only the customers whose phone holds what was typed.
+        const std::string typed = request.query.queryItemValue(QStringLiteral("q")).toStdString();
+        Json found = Json::array();
+        for (const Json &item : items) {
+          if (item["phone"].get<std::string>().find(typed) != std::string::npos) found.push_back(item);
+        }
+        return LoopbackHttpResponse::json(200, okData(Json::object({{"items", found}})));
       });
       rig.openScreen({1200, 820}, bn, brightness);
       signInAs(rig, QStringLiteral("cashier"));
@@ -114,6 +120,9 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
         Opened<PosCustomerAttachResult> sheet = payOpen(showPosCustomerAttachSheet(rig.window(), *rig.container));
         payWait(rig, QStringLiteral("pos-customer-attach-row-c-3"));
         shoot(rig, QStringLiteral("pos-customer-attach-sheet"), bn, brightness);
+        payType(rig, QStringLiteral("pos-customer-attach-search"), QStringLiteral("01999"));
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-customer-attach-empty")), nullptr);
+        shoot(rig, QStringLiteral("pos-customer-attach-sheet-empty"), bn, brightness);
         payClick(rig, QStringLiteral("pos-customer-create-new"));
         payType(rig, QStringLiteral("pos-customer-create-name"), QStringLiteral("Jamal"));
         shoot(rig, QStringLiteral("pos-customer-create"), bn, brightness);
@@ -146,6 +155,26 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
         ASSERT_NE(payWait(rig, QStringLiteral("pos-pay-nothing-due")), nullptr);
         shoot(rig, QStringLiteral("pos-payment-sheet-points-cover-all"), bn, brightness);
         close(rig);
+      }
+      {
+        // The customer's points are still being read when the sheet opens.
+        rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/loyalty/accounts/c-1"), LoopbackHttpResponse::stalled());
+        Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-loyalty-loading")), nullptr);
+        shoot(rig, QStringLiteral("pos-payment-sheet-points-loading"), bn, brightness);
+        close(rig);
+      }
+      {
+        // The server cannot be reached when a new customer is saved: the customer is queued on the device.
+        rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/customers"),
+                                [](const LoopbackHttpRequest &) { return LoopbackHttpResponse::connectionReset(); });
+        Opened<PosCustomerAttachResult> sheet = payOpen(showPosCustomerAttachSheet(rig.window(), *rig.container));
+        payClick(rig, QStringLiteral("pos-customer-create-new"));
+        payType(rig, QStringLiteral("pos-customer-create-name"), QStringLiteral("Jamal Hossain"));
+        payType(rig, QStringLiteral("pos-customer-create-phone"), QStringLiteral("01912345678"));
+        payClick(rig, QStringLiteral("pos-customer-create-save"));
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-customer-queued-offline")), nullptr);
+        shoot(rig, QStringLiteral("pos-customer-queued-offline"), bn, brightness);
       }
     }
   }

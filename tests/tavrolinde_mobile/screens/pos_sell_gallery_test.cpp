@@ -154,6 +154,10 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
         fireAndForget(showAlternativesSheet(rig.screen, *rig.container, seclo), QStringLiteral("gallery"));
         shoot(rig, QStringLiteral("pos-alternatives-sheet"), bn, brightness);
         dismiss(rig);
+        // No other product in stock shares the capsule's generic.
+        fireAndForget(showAlternativesSheet(rig.screen, *rig.container, amox), QStringLiteral("gallery"));
+        shoot(rig, QStringLiteral("pos-alternatives-sheet-empty"), bn, brightness);
+        dismiss(rig);
         fireAndForget(opened(showQtyEntryDialog(rig.screen, 3)), QStringLiteral("gallery"));
         rig.settle(100);
         if (auto *field = rig.find<QLineEdit>(QStringLiteral("pos-line-qty-field"))) field->setText(QStringLiteral("2.5"));

@@ -126,6 +126,16 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
         ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-partial-host"), bn, brightness));
       }
       {
+        // The partial form opened while the sale's lines are still being read.
+        SalesHistoryRig rig;
+        rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/sales/sal_20931"), test::LoopbackHttpResponse::stalled());
+        rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20931"), Sale::fromJson(galleryDetail()), parent); }, {1280, 720},
+                 bn, brightness);
+        QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("refund-mode-partial")), Qt::LeftButton);
+        ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("refund-lines-loading")).isEmpty(); }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("sale-refund-partial-lines-loading"), bn, brightness));
+      }
+      {
         SalesHistoryRig rig;
         rig.show([&](QWidget *parent) { return new SaleRefundScreen(*rig.container, nullptr, QStringLiteral("S-20929"),
                                       Sale::fromJson(saleJson(QStringLiteral("sal_20929"), 45'000, "refunded")), parent); },

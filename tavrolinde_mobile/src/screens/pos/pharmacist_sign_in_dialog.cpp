@@ -134,8 +134,9 @@ class OtherPharmacistPinContent final : public QWidget {
       refresh();
     });
     layout->addWidget(picker_);
-    layout->addWidget(dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist PIN"), QStringLiteral("ফার্মাসিস্ট পিন")),
-                                 kitTextTheme().bodySmall, ColorToken::fgMuted));
+    pinLabel_ = dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist PIN"), QStringLiteral("ফার্মাসিস্ট পিন")),
+                           kitTextTheme().bodySmall, ColorToken::fgMuted);
+    layout->addWidget(pinLabel_);
     pin_ = new QLineEdit(this);
     pin_->setObjectName(QStringLiteral("other-pharmacist-pin"));
     pin_->setEchoMode(QLineEdit::Password);
@@ -193,6 +194,9 @@ class OtherPharmacistPinContent final : public QWidget {
     empty_->setVisible(!any);
     pickerLabel_->setVisible(any);
     picker_->setVisible(any);
+    // With nobody to sign in, a PIN field would only invite typing that leads nowhere.
+    pinLabel_->setVisible(any);
+    pin_->setVisible(any);
     static const QRegularExpression pinShape(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4,6}")));
     confirm_->setEnabled(chosen.has_value() && pinShape.match(pin_->text().trimmed()).hasMatch());
   }
@@ -212,6 +216,7 @@ class OtherPharmacistPinContent final : public QWidget {
   QLabel *empty_ = nullptr;
   QLabel *pickerLabel_ = nullptr;
   QComboBox *picker_ = nullptr;
+  QLabel *pinLabel_ = nullptr;
   QLineEdit *pin_ = nullptr;
   QPushButton *confirm_ = nullptr;
 };

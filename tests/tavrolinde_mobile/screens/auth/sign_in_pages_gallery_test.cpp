@@ -265,6 +265,50 @@ TEST_F(SignInPagesGallery, RendersTheSignUpPageAtThreeWidths) {
   });
 }
 
+// The two dialogs a sign-up answer opens over the page: the server asks for the e-mail to be confirmed first,
+// or the e-mail already has an account and the owner is offered the sign-in.
+TEST_F(SignInPagesGallery, RendersTheDialogsASignUpAnswerOpensOverThePage) {
+  const struct {
+    const char *name;
+    LoopbackHttpResponse answer;
+    const char *button;
+  } shots[] = {
+      {"signup-verify-dialog-open", LoopbackHttpResponse::json(200, R"({"ok": true, "data": {"verification_required": true}})"),
+       "signup-verify-go-signin"},
+      {"signup-email-taken-dialog-open", auth_flow_test::errorCode(409, "email_taken", "Taken"), "signup-go-signin"},
+  };
+  everyLook([&](bool bengali, Brightness brightness) {
+    for (const auto &s : shots) {
+      openWindow({1280, 720}, bengali, brightness);
+      auto *screen = new SignupScreen(*container, *router, window.get());
+      screen->resize(1280, 720);
+      window->show();
+      find<QLineEdit>("signup-name")->setText(QStringLiteral("Shanti Pharmacy & Surgical"));
+      find<QLineEdit>("signup-slug")->setText(QStringLiteral("shanti-pharmacy"));
+      find<QLineEdit>("signup-email")->setText(QStringLiteral("rahima.begum@shanti-pharmacy.example"));
+      find<QLineEdit>("signup-password")->setText(QStringLiteral("secret12"));
+      find<QLineEdit>("signup-confirm")->setText(QStringLiteral("secret12"));
+      server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/signup/phone-otp/request"),
+                     LoopbackHttpResponse::json(200, R"({"ok": true, "resend_after_seconds": 60})"));
+      server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/signup/phone-otp/verify"),
+                     LoopbackHttpResponse::json(200, R"({"ok": true, "verify_ticket": "vt_1", "phone_e164": "+8801712345678"})"));
+      find<QLineEdit>("signup-phone")->setText(QStringLiteral("01712345678"));
+      find<QAbstractButton>("signup-otp-send")->click();
+      ASSERT_TRUE(test::processEventsUntil([&] { return find<QLineEdit>("signup-otp-code")->isVisibleTo(window.get()) && find<QLineEdit>("signup-otp-code")->isEnabled(); }));
+      find<QLineEdit>("signup-otp-code")->setText(QStringLiteral("123456"));
+      find<QAbstractButton>("signup-otp-verify")->click();
+      ASSERT_TRUE(test::processEventsUntil([&] { return screen->hasPhoneTicket(); }));
+      server.enqueue(QStringLiteral("POST"), QStringLiteral("/api/signup"), s.answer);
+      find<QAbstractButton>("signup-submit")->click();
+      ASSERT_TRUE(test::processEventsUntil([&] {
+        QAbstractButton *b = find<QAbstractButton>(s.button);
+        return b && b->isVisible();
+      }));
+      save(s.name, bengali, brightness);
+    }
+  });
+}
+
 TEST_F(SignInPagesGallery, RendersTheLandingPageAtThreeWidths) {
   const struct {
     const char *name;

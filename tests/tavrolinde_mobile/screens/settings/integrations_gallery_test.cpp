@@ -57,6 +57,29 @@ TEST(IntegrationsGallery, TheFacebookAndInstagramPage) {
   });
 }
 
+// The page with its feed preview still being read, and the dialog that hands over the sign-in link when the
+// browser does not open it.
+TEST(IntegrationsGallery, ThePreviewLoadingAndTheConnectLinkDialog) {
+  eachLook([](SettingsSetup setup) {
+    {
+      IntegrationsRig rig(setup);
+      rig.fixture.server.route(QStringLiteral("GET"), QStringLiteral("/api/meta-commerce/preview"), LoopbackHttpResponse::stalled());
+      rig.openCommerce();
+      ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.shows("meta-preview-loading") && rig.shows("meta-pixel-id-field"); }));
+      EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("meta-commerce-preview-loading")));
+    }
+    setup.size = QSize(1280, 720);
+    IntegrationsRig rig(setup);
+    rig.fixture.server.route(QStringLiteral("POST"), QStringLiteral("/api/meta-commerce/connect/start"),
+                             okData(Json{{"dialog_url", "https://www.facebook.com/dialog/oauth?client_id=118700551234402&state=k3v9q2m7x1c8"}}));
+    rig.fixture.browser->opens = false;
+    rig.openCommerce();
+    rig.fixture.click("meta-connect-start");
+    ASSERT_TRUE(rig.fixture.settleUntil([&] { return rig.shows("meta-connect-url-fallback"); }));
+    EXPECT_TRUE(rig.fixture.shoot(QStringLiteral("meta-connect-url-dialog-open")));
+  });
+}
+
 TEST(IntegrationsGallery, TheConnectedAppsPage) {
   eachLook([](SettingsSetup setup) {
     setup.size = QSize(1100, 900);

@@ -1,7 +1,10 @@
 // Pictures of the Settings area for an owner in both languages and brightnesses: the workspace wide and
 // narrow, search results, every category page of a pharmacy and a gadget shop, the sign-out question, the
-// switches and the manager PIN dialog (set, change, refused).
+// switches and the manager PIN dialog (set, change, refused), and the about page while the build is read.
 #include "tests/tavrolinde_mobile/screens/settings/settings_fixture.h"
+
+#include "tavrolinde_mobile/src/auth/pending_result.h"
+#include "tavrolinde_mobile/src/state/app_info.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,25 @@ TEST(SettingsGallery, EveryCategoryPageOfAPharmacyAndAGadgetShop) {
         f.settle(60);
         EXPECT_TRUE(f.shoot(shop + settingsCategoryKey(id))) << i;
       }
+    }
+  }
+}
+
+// The about page while the build's own information is still being read.
+TEST(SettingsGallery, TheAboutPageWhileTheBuildIsRead) {
+  for (const bool bengali : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      const PendingResult<AppInfo> held;
+      SettingsSetup setup = ownerSetup(BusinessVertical::virarozi, SettingsLook{bengali, brightness});
+      setup.extra.push_back(overrideWith(appInfoProvider, [held](Ref) -> QCoro::Task<AppInfo> { co_return co_await held; }));
+      SettingsFixture f(setup);
+      f.open();
+      f.select("about");
+      ASSERT_TRUE(f.settleUntil([&] { return f.shown("settings-about-loading") != nullptr; }));
+      EXPECT_TRUE(f.shoot(QStringLiteral("about-loading")));
+      // Answered before the page goes, so the read ends with it.
+      held.complete(readAppInfo());
+      EXPECT_TRUE(f.settleUntil([&] { return f.shown("settings-about-version") != nullptr; }));
     }
   }
 }
