@@ -83,6 +83,20 @@ TEST_F(ProductAddGallery, SearchErrors) {
   }, {960, 1000});
 }
 
+// A product saved while the server cannot be reached: the form closes and the notice says it waits on the device.
+TEST_F(ProductAddGallery, SavedOffline) {
+  setVertical(BusinessVertical::motors);
+  goOffline();
+  // Each render saves a product of its own: one device holds all four, and a second of a name is a duplicate.
+  int saved = 0;
+  shoot(QStringLiteral("product-add-saved-offline"), [&] {
+    type(QStringLiteral("product-add-name"), QStringLiteral("Scooter Rain Cover XL %1").arg(++saved));
+    type(QStringLiteral("product-add-price"), QStringLiteral("650"));
+    click(QStringLiteral("product-add-save"));
+    ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("product-saved-offline")); }));
+  }, {960, 700});
+}
+
 TEST_F(ProductAddGallery, OtherVerticals) {
   setVertical(BusinessVertical::supermarket);
   shoot(QStringLiteral("product-add-supermarket-weight"), [&] {
