@@ -54,17 +54,16 @@ class SnackBarNotice final : public QWidget {
     action->setObjectName(actionKey);
     action->setCursor(Qt::PointingHandCursor);
     action->setFlat(true);
-    action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600; padding: 4px 8px; }")
-                              .arg(holder().get(ColorToken::accentHover).name(QColor::HexArgb)));
+    action_ = action;
     connect(action, &QPushButton::clicked, this, [onAction = std::move(onAction)] { onAction(); });
     layout->addWidget(action, 0, Qt::AlignVCenter);
     auto *close = new QPushButton(QStringLiteral("✕"), this);
     close->setObjectName(QStringLiteral("app-snack-bar-close"));
     close->setFlat(true);
-    close->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px 6px; }")
-                             .arg(holder().get(ColorToken::fgInverse).name(QColor::HexArgb)));
+    close_ = close;
     connect(close, &QPushButton::clicked, this, [onClose = std::move(onClose)] { onClose(); });
     layout->addWidget(close, 0, Qt::AlignVCenter);
+    applyColors();
   }
 
   QString message() const { return label_->text(); }
@@ -91,12 +90,25 @@ class SnackBarNotice final : public QWidget {
     foreground_ = foreground;
     applyColors();
   }
+  // Again on every change of the colour map, so a brightness switch recolours a notice that stays.
   void applyColors() {
     label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                               .arg(holder().get(foreground_).name(QColor::HexArgb)));
+    // The action sits on the notice's inverted ground (the text colour): the accent's pale tint in light and
+    // its deep shade in dark read there, where the accent itself is dark on dark or light on light.
+    if (action_) {
+      action_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 600; padding: 4px 8px; }")
+                                 .arg(holder().get(ColorToken::accentSubtle).name(QColor::HexArgb)));
+    }
+    if (close_) {
+      close_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px 6px; }")
+                                .arg(holder().get(ColorToken::fgInverse).name(QColor::HexArgb)));
+    }
     update();
   }
 
+  QPointer<QPushButton> action_;
+  QPointer<QPushButton> close_;
   QPointer<ViraroziColors> colors_;
   QLabel *label_;
   ColorToken background_ = ColorToken::fg;

@@ -94,6 +94,15 @@ TEST_F(ProductAddGadgetGallery, PickedCardsAndVariantGroupMode) {
   });
 }
 
+// A laptop pick whose catalogue details do not come: the pick stays and the notice offers to ask again.
+TEST_F(ProductAddGadgetGallery, ALaptopPickWhoseDetailFails) {
+  http().route(QStringLiteral("GET"), QStringLiteral("/api/laptop-catalog/product/l1"), errorCode(503, "unavailable", "Down"));
+  shoot(QStringLiteral("product-add-laptop-detail-failed"), [&] {
+    pickAndWait("l1", FederatedCatalogSource::laptop, "product-add-laptop-detail-failed");
+    ASSERT_TRUE(shown(QStringLiteral("product-add-laptop-detail-failed")));
+  }, {960, 1000});
+}
+
 TEST_F(ProductAddGadgetGallery, VariantSheets) {
   shoot(QStringLiteral("gadget-adopt-sheet"), [&] {
     pickAndWait("m1", FederatedCatalogSource::mobile, "gadget-adopt-sheet");

@@ -73,6 +73,28 @@ TEST_F(ProductAddGallery, SearchErrors) {
     click(QStringLiteral("product-add-mode-surgical"));
     searchFor(QStringLiteral("product-add-surgical-search"), QStringLiteral("Zzz"));
   }, {960, 700});
+  // A pick whose catalogue details do not come: the form keeps the pick and the notice offers to ask again.
+  http().route(QStringLiteral("GET"), QStringLiteral("/api/catalog/search"), okData(Json{{"items", Json::array({drugHit("cat_1", "Napa", 250)})}}));
+  http().route(QStringLiteral("GET"), QStringLiteral("/api/catalog/product/cat_1"), errorCode(503, "unavailable", "Down"));
+  shoot(QStringLiteral("product-add-detail-failed"), [&] {
+    searchFor(QStringLiteral("product-add-catalog-search"), QStringLiteral("Napa"));
+    click(QStringLiteral("product-add-result-cat_1"));
+    ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("product-add-detail-failed")); }));
+  }, {960, 1000});
+}
+
+// A product saved while the server cannot be reached: the form closes and the notice says it waits on the device.
+TEST_F(ProductAddGallery, SavedOffline) {
+  setVertical(BusinessVertical::motors);
+  goOffline();
+  // Each render saves a product of its own: one device holds all four, and a second of a name is a duplicate.
+  int saved = 0;
+  shoot(QStringLiteral("product-add-saved-offline"), [&] {
+    type(QStringLiteral("product-add-name"), QStringLiteral("Scooter Rain Cover XL %1").arg(++saved));
+    type(QStringLiteral("product-add-price"), QStringLiteral("650"));
+    click(QStringLiteral("product-add-save"));
+    ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("product-saved-offline")); }));
+  }, {960, 700});
 }
 
 TEST_F(ProductAddGallery, OtherVerticals) {

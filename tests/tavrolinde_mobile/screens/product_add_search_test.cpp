@@ -7,9 +7,13 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_add/product_add_mode_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/shell/product_add_sections_p.h"
 #include "tavrolinde_shared/src/tokens/preset.h"
+#include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+
+#include <QPushButton>
+#include <cmath>
 
 namespace tavro::product_add_test {
 namespace {
@@ -135,6 +139,44 @@ TEST_F(ProductAddSearchTest, AFailedDetailOffersRetryAndLetsTheComplianceBeSetBy
   EXPECT_EQ(screen->buildCreateInput().isAntibiotic, true);
   EXPECT_FALSE(screen->buildCreateInput().rxRequired) << "the catalogue's values replace the hand-set ones";
   EXPECT_FALSE(findShown(QStringLiteral("product-add-rx-required"))->isEnabled());
+}
+
+// The notice stays until acted on: a language or brightness switch meanwhile reaches it, and its action
+// stays readable on the notice's inverted ground.
+TEST_F(ProductAddSearchTest, TheStayingRetryNoticeFollowsALanguageAndBrightnessSwitch) {
+  answerSearch(Json::array({drugHit("cat_1", "Napa")}));
+  http().route(QStringLiteral("GET"), QStringLiteral("/api/catalog/product/cat_1"), errorCode(503, "unavailable", "Down"));
+  open();
+  type(QStringLiteral("product-add-catalog-search"), QStringLiteral("Napa"));
+  advance(ProductAddScreen::kSearchDebounceMs);
+  ASSERT_TRUE(settleUntil([&] { return find(QStringLiteral("product-add-result-cat_1")) != nullptr; }));
+  click(QStringLiteral("product-add-result-cat_1"));
+  ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("product-add-detail-retry")); }));
+  const auto retryText = [&] { return findShown<QPushButton>(QStringLiteral("product-add-detail-retry"))->text(); };
+  EXPECT_EQ(retryText(), QStringLiteral("Retry"));
+  setAppLocale(localeOf(AppLanguage::bn));
+  settle(20);
+  EXPECT_EQ(snackText(), QString::fromUtf8("ক্যাটালগ বিবরণ লোড হয়নি — নিয়ন্ত্রক ক্ষেত্র অসম্পূর্ণ থাকতে পারে।"));
+  EXPECT_EQ(retryText(), QString::fromUtf8("আবার চেষ্টা করুন"));
+  setAppLocale(localeOf(AppLanguage::en));
+  settle(20);
+  EXPECT_EQ(snackText(), QStringLiteral("Couldn't load catalog details — regulatory fields may be incomplete."));
+
+  ViraroziColors &colors = ViraroziColors::of(screen);
+  const Preset &preset = presetBySlug(QStringLiteral("emerald-trust"));
+  for (const Brightness brightness : {Brightness::dark, Brightness::light}) {
+    colors.setMap(preset.mapFor(brightness), brightness);
+    settle(20);
+    const QColor ground = colors.get(ColorToken::fg);
+    const QColor action = findShown<QPushButton>(QStringLiteral("product-add-detail-retry"))->palette().color(QPalette::ButtonText);
+    const auto luminance = [](const QColor &c) {
+      const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double a = luminance(ground), b = luminance(action);
+    EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5)
+        << (brightness == Brightness::dark ? "dark: " : "light: ") << action.name().toStdString() << " on " << ground.name().toStdString();
+  }
 }
 
 TEST_F(ProductAddSearchTest, PicksSeedNamesPacksAndPrices) {

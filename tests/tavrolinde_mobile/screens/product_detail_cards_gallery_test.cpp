@@ -61,6 +61,17 @@ TEST(ProductDetailCardsGallery, RendersTheActionsAndGadgetCards) {
         ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-variants-bulk-price"), bn, brightness));
       }
       {
+        // The group's list held unanswered: the card says it is loading while the rest of the page is shown.
+        ReceivingRig rig(gadgetGallery());
+        rig.addProduct(QStringLiteral("v1"), QStringLiteral("Samsung Galaxy S24 Ultra 12/512 GB — টাইটানিয়াম কালো"),
+                       {{"variant_group_id", "grp_s24"}, {"variant_label", "Titanium Black · 12/512"}, {"selling_price_minor", 18'999'900}});
+        rig.addBatch(QStringLiteral("b1"), QStringLiteral("v1"), 4);
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), LoopbackHttpResponse::stalled());
+        showCardsPage(rig, QStringLiteral("v1"), {1240, 1100}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("variants-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("product-detail-variants-loading"), bn, brightness));
+      }
+      {
         ReceivingRig rig(gadgetGallery());
         rig.addProduct(QStringLiteral("p1"), QStringLiteral("Xiaomi Redmi Note 13 Pro+ 5G — মিডনাইট ব্ল্যাক"), {{"selling_price_minor", 4'299'900}});
         rig.addBatch(QStringLiteral("b1"), QStringLiteral("p1"), 3);

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
 #include "tavrolinde_mobile/src/widgets/inventory_periphery_kit.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -309,17 +309,8 @@ void StorefrontCategoriesScreen::render() {
   }
   content_ = nullptr;
   if (!axis_ && loading_) {
-    auto *holder = new QWidget(this);
-    holder->setObjectName(QStringLiteral("storefront-categories-loading"));
-    auto *column = new QVBoxLayout(holder);
-    auto *progress = new QProgressBar(holder);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setMaximumWidth(200);
-    column->addStretch(1);
-    column->addWidget(progress, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    content_ = holder;
+    // The same thin running line as the inventory's other lists, not the toolkit's full-height bar.
+    content_ = inventoryListLoading(QStringLiteral("storefront-categories-loading"), this);
     body_->addWidget(content_);
     return;
   }

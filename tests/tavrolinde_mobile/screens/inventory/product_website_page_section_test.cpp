@@ -53,6 +53,13 @@ class WebsitePageSectionTest : public ::testing::Test {
     return openLoaded(bn, brightness, size);
   }
   ProductWebsitePageSection *openLoaded(bool bn = false, Brightness brightness = Brightness::light, QSize size = {720, 900}) {
+    openSection(bn, brightness, size);
+    EXPECT_TRUE(rig.settleUntil([this] { return section && !section->isLoading(); }));
+    rig.settle();
+    return section;
+  }
+  // The section on the product page's ground, its first read just sent.
+  void openSection(bool bn, Brightness brightness, QSize size) {
     QScrollArea *scrolled = rig.open<QScrollArea>(
                      [this, bn](QWidget *parent) {
                        auto *scroll = new QScrollArea(parent);
@@ -69,9 +76,6 @@ class WebsitePageSectionTest : public ::testing::Test {
                      },
                      size, bn, brightness);
     section = test::findNamed<ProductWebsitePageSection>(scrolled, QStringLiteral("product-website-page-section"));
-    EXPECT_TRUE(rig.settleUntil([this] { return section && !section->isLoading(); }));
-    rig.settle();
-    return section;
   }
   bool shown(const QString &name) {
     QWidget *widget = rig.find(name);
@@ -555,6 +559,17 @@ TEST_F(WebsitePageGalleryTest, ThePageWithEachEditorOpen) {
                                 : "[{\"q\":\"Does it come with a charger?\",\"a\":\"Yes, a 25 W charger is in the box.\"}]";
         return detail;
       });
+}
+
+TEST_F(WebsitePageGalleryTest, LoadingCard) {
+  rig.server.route(QStringLiteral("GET"), kDetailPath, LoopbackHttpResponse::stalled());
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      openSection(bn, brightness, {720, 300});
+      ASSERT_TRUE(rig.settleUntil([this] { return shown(QStringLiteral("product-website-page-loading")); }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("website-page-loading"), bn, brightness));
+    }
+  }
 }
 
 TEST_F(WebsitePageGalleryTest, OfflineCard) {

@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/inventory/periphery_test_support.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,26 @@ TEST_F(StorefrontCategoriesTest, Gallery) {
       ASSERT_TRUE(rig.shoot(QStringLiteral("storefront-category-rename"), bn, brightness));
       rig.click(QStringLiteral("category-rename-cancel"));
       ASSERT_TRUE(rig.settleUntil([this] { return input() == nullptr; }));
+    }
+  }
+}
+
+// The page while the server's list is held, then a shop whose products carry no category yet.
+TEST_F(StorefrontCategoriesTest, GalleryLoadingAndEmpty) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products/categories"), LoopbackHttpResponse::stalled());
+      open(bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([this] { return rig.visible(QStringLiteral("storefront-categories-loading")) != nullptr; }));
+      // The inventory lists' thin running line: the toolkit's own bar read as a solid green slab on the dark ground.
+      const auto *line = rig.visible(QStringLiteral("storefront-categories-loading"))->findChild<QProgressBar *>();
+      ASSERT_NE(line, nullptr);
+      EXPECT_LE(line->height(), 4);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("storefront-categories-loading"), bn, brightness));
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products/categories"), axisAnswer("device_category", {}, 0));
+      openLoaded(bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([this] { return rig.visible(QStringLiteral("storefront-categories-empty")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("storefront-categories-empty"), bn, brightness));
     }
   }
 }

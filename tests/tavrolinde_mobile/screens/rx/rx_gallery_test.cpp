@@ -122,6 +122,21 @@ TEST(RxGallery, RendersTheReadingSheet) {
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-ocr-ai-unavailable")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("rx-ocr-errors"), bn, brightness));
       }
+      {
+        // The picker while the server's list is held, then a shop with no prescription on the server yet.
+        RxRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions"), LoopbackHttpResponse::stalled());
+        openReadingSheet(rig, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-ocr-picker-loading")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("rx-ocr-picker-loading"), bn, brightness));
+      }
+      {
+        RxRig rig;
+        rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/prescriptions"), okData(Json{{"items", Json::array()}}));
+        openReadingSheet(rig, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-ocr-picker-empty")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("rx-ocr-picker-empty"), bn, brightness));
+      }
     }
   }
 }

@@ -111,6 +111,14 @@ TEST(UnitsGallery, Dossier) {
         openDossier(rig, id, bn, brightness);
         ASSERT_TRUE(rig.shoot(name, bn, brightness)) << name.toStdString();
       }
+      // The history's read held unanswered: the sheet shows what the device knows and a line saying the rest is on its way.
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/product-units/u1"), LoopbackHttpResponse::stalled());
+      const std::optional<ProductUnit> held = ProductUnitRepository(rig.database, QStringLiteral("shop")).findById(QStringLiteral("u1"));
+      ASSERT_TRUE(held);
+      QWidget *host = rig.show([](QWidget *parent) { return new QWidget(parent); }, {1000, 900}, bn, brightness);
+      fireAndForget(showProductUnitDetailSheet(host, *rig.container, {}, galleryProduct(), *held), QStringLiteral("gallery"));
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("unit-detail-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("unit-dossier-loading"), bn, brightness));
     }
   }
 }
@@ -155,9 +163,15 @@ TEST(UnitsGallery, UsedStockAndPhotoZoom) {
       }
       {
         UnitsRig rig;
+        // The register's table out of reach: the list's read fails and the page offers to try again.
+        rig.db().execute(QStringLiteral("ALTER TABLE product_units RENAME TO product_units_away"));
         rig.show([&](QWidget *parent) { return new UsedStockScreen(*rig.container, rig.router.get(), std::nullopt, parent); }, {1000, 700}, bn,
                  brightness);
-        rig.settleUntil([&] { return rig.visible(QStringLiteral("used-stock-empty")) != nullptr; });
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("used-stock-failed")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("used-stock-failed"), bn, brightness));
+        rig.db().execute(QStringLiteral("ALTER TABLE product_units_away RENAME TO product_units"));
+        rig.clickButton(QStringLiteral("empty-state-action"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("used-stock-empty")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("used-stock-empty"), bn, brightness));
         QImage picture(640, 480, QImage::Format_RGB32);
         picture.fill(QColor(40, 90, 160));

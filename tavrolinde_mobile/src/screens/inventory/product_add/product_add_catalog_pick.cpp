@@ -278,8 +278,8 @@ QCoro::Task<void> ProductAddCatalogPick::fetchPickedDetail(CatalogSearchItem ent
 
 void ProductAddCatalogPick::showDetailFailure(const CatalogSearchItem &entry) {
   const QPointer<ProductAddCatalogPick> self(this);
-  showProductAddRetryNotice(context_.page, trEnBn(context_.bengali(), QStringLiteral("Couldn't load catalog details — regulatory fields may be incomplete."),
-                               QStringLiteral("ক্যাটালগ বিবরণ লোড হয়নি — নিয়ন্ত্রক ক্ষেত্র অসম্পূর্ণ থাকতে পারে।")),
+  showProductAddRetryNotice(context_.page, QStringLiteral("Couldn't load catalog details — regulatory fields may be incomplete."),
+                            QStringLiteral("ক্যাটালগ বিবরণ লোড হয়নি — নিয়ন্ত্রক ক্ষেত্র অসম্পূর্ণ থাকতে পারে।"),
                         QStringLiteral("product-add-detail-retry"), QStringLiteral("product-add-detail-failed"), [self, entry] {
                           if (self) fireAndForget(self->fetchPickedDetail(entry), QStringLiteral("product-add.detail"));
                         });

@@ -4,7 +4,9 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 namespace tavro {
@@ -77,14 +79,22 @@ std::optional<std::pair<PackReferenceKind, qint64>> catalogPriceReference(const 
   return draft.priceSeed.reference->resolve(draft.packEntry.factor());
 }
 
-void showProductAddRetryNotice(QWidget *page, const QString &message, const QString &retryKey, const QString &noticeKey,
-                               std::function<void()> retry) {
+void showProductAddRetryNotice(QWidget *page, const QString &messageEn, const QString &messageBn, const QString &retryKey,
+                               const QString &noticeKey, std::function<void()> retry) {
   AppSnackBarMessenger &messenger = AppSnackBarMessenger::of(page);
   messenger.hideCurrent();
-  messenger.showPersistent(ViraroziColors::of(page), message,
-                           trEnBn(isBengaliContext(page), QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")),
-                           retryKey, std::move(retry));
-  if (QWidget *notice = messenger.currentNotice()) notice->setObjectName(noticeKey);
+  const auto retryLabel = [](bool bn) { return trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")); };
+  const bool bn = isBengaliContext(page);
+  messenger.showPersistent(ViraroziColors::of(page), trEnBn(bn, messageEn, messageBn), retryLabel(bn), retryKey, std::move(retry));
+  QWidget *notice = messenger.currentNotice();
+  if (!notice) return;
+  notice->setObjectName(noticeKey);
+  // The notice stays until acted on, so it speaks the language the staff switch to meanwhile.
+  watchLocale(notice, [notice, messageEn, messageBn, retryKey, retryLabel] {
+    const bool now = isBengaliContext(notice);
+    if (auto *text = notice->findChild<QLabel *>(QStringLiteral("app-snack-bar-text"))) text->setText(trEnBn(now, messageEn, messageBn));
+    if (auto *action = notice->findChild<QPushButton *>(retryKey)) action->setText(retryLabel(now));
+  });
 }
 
 }  // namespace tavro

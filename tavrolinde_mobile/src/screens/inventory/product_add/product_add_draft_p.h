@@ -100,8 +100,9 @@ void setRetailCatalogPrice(ProductAddDraft &draft, const ProductAddFields &field
 std::optional<std::pair<PackReferenceKind, qint64>> catalogPriceReference(const ProductAddDraft &draft);
 
 // A catalogue detail that did not load: a notice (named `noticeKey`) that stays until its "Retry" (keyed
-// `retryKey`) fetches it again through `retry`.
-void showProductAddRetryNotice(QWidget *page, const QString &message, const QString &retryKey, const QString &noticeKey,
-                               std::function<void()> retry);
+// `retryKey`) fetches it again through `retry`. It says `messageEn` or `messageBn` in the page's language,
+// and follows a language switch while it stays.
+void showProductAddRetryNotice(QWidget *page, const QString &messageEn, const QString &messageBn, const QString &retryKey,
+                               const QString &noticeKey, std::function<void()> retry);
 
 }  // namespace tavro

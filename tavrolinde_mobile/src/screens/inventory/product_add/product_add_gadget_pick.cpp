@@ -192,8 +192,8 @@ QCoro::Task<void> ProductAddGadgetPick::fetchPickedLaptopDetail(LaptopCatalogSea
 
 void ProductAddGadgetPick::showLaptopDetailFailure(const LaptopCatalogSearchItem &hit) {
   const QPointer<ProductAddGadgetPick> self(this);
-  showProductAddRetryNotice(context_.page, trEnBn(context_.bengali(), QStringLiteral("Couldn't load catalog details — you can still add the product."),
-                               QStringLiteral("ক্যাটালগ বিবরণ লোড হয়নি — তবুও পণ্য যোগ করা যাবে।")),
+  showProductAddRetryNotice(context_.page, QStringLiteral("Couldn't load catalog details — you can still add the product."),
+                            QStringLiteral("ক্যাটালগ বিবরণ লোড হয়নি — তবুও পণ্য যোগ করা যাবে।"),
                         QStringLiteral("product-add-laptop-detail-retry"), QStringLiteral("product-add-laptop-detail-failed"),
                         [self, hit] {
                           if (self) fireAndForget(self->fetchPickedLaptopDetail(hit), QStringLiteral("product-add.laptop-detail"));

@@ -96,6 +96,22 @@ TEST(StorefrontGallery, TheWholePageLoadingFailedAndWithoutCountries) {
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         EXPECT_TRUE(rig.shoot(QStringLiteral("storefront-analytics-geo-empty"), bn, brightness));
       }
+      {
+        // A website no visitor has reached yet: the overview says so instead of a row of zeros.
+        AnalyticsRig rig;
+        serve(rig, false);
+        const auto answer = [&rig](const char *path, Json data) {
+          rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/analytics/") + QString::fromLatin1(path), okData(std::move(data)));
+        };
+        answer("overview", Json{{"sessions", 0}, {"orders", 0}, {"page_views", 0}, {"product_views", 0}, {"searches", 0}});
+        answer("sales", Json{{"series", Json::array({Json{{"gross_minor", 0}}, Json{{"gross_minor", 0}}})}, {"orders", 0}});
+        answer("funnel", Json{{"steps", Json::array({Json{{"step", "sessions"}, {"value", 0}}})}});
+        answer("top-products", Json{{"rows", Json::array()}});
+        answer("search-terms", Json{{"rows", Json::array()}});
+        openPage(rig, bn, brightness, {900, 1400});
+        ASSERT_TRUE(rig.waitFor(QStringLiteral("sa-overview-empty")));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("storefront-analytics-overview-empty"), bn, brightness));
+      }
     }
   }
 }
