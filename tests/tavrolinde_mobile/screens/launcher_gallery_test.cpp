@@ -104,8 +104,7 @@ TEST_F(LauncherGallery, RendersTheWorkspaceListWhileTheSessionIsRestored) {
         screen->resize(shot.size);
         window->show();
         for (int i = 0; i < 3; ++i) timers.advance(std::chrono::milliseconds(16));
-        drainEvents();
-        ASSERT_FALSE(requestsTo("GET", "/api/auth/me").isEmpty()) << "the restore is under way";
+        ASSERT_TRUE(test::processEventsUntil([&] { return !requestsTo("GET", "/api/auth/me").isEmpty(); })) << "the restore is under way";
         ASSERT_TRUE(find<QWidget>("workspace-card-skeleton"));
         test::holdStill(&*window);
         ASSERT_TRUE(test::saveGalleryRender(&*window, QString::fromLatin1(shot.name), bengali, brightness));

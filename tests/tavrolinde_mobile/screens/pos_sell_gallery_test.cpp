@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/widgets/catalog_entry_sheets.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_mobile/src/auth/pending_result.h"
 
 #include <QPushButton>
 
@@ -222,6 +223,18 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
         rig.openScreen({1000, 640}, bn, brightness);
         rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("clock"); });
         shoot(rig, QStringLiteral("pos-gate-clock"), bn, brightness);
+      }
+      {
+        // The counter opened while the device's database is still being opened.
+        const PendingResult<std::shared_ptr<AppDatabase>> held;
+        PosSellRig rig(BusinessVertical::virarozi, {},
+                       {overrideWith(appDatabaseProvider, [held](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> { co_return co_await held; })});
+        rig.openScreen({1000, 640}, bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.screen->gate() == QLatin1String("loading"); }));
+        shoot(rig, QStringLiteral("pos-gate-loading"), bn, brightness);
+        // Opened before the rig goes, so the wait ends with it.
+        held.complete(rig.TestWorld::database);
+        rig.settle(50);
       }
       for (const bool failed : {false, true}) {
         PosSellRig rig;

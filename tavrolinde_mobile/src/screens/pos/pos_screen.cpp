@@ -138,7 +138,8 @@ QWidget *loadingView(QWidget *parent) {
     spinner->setObjectName(QStringLiteral("pos-loading"));
     spinner->setRange(0, 0);
     spinner->setTextVisible(false);
-    spinner->setFixedWidth(200);
+    // A thin running line, as the app's other busy bars: at the style's own height it read as a green block.
+    spinner->setFixedSize(200, 4);
     content->addWidget(spinner, 0, Qt::AlignHCenter);
   });
 }
