@@ -154,19 +154,18 @@ TEST_F(ProductAddSearchTest, TheStayingRetryNoticeFollowsALanguageAndBrightnessS
   ASSERT_TRUE(runUntil([&] { return shown(QStringLiteral("product-add-detail-retry")); }));
   const auto retryText = [&] { return findShown<QPushButton>(QStringLiteral("product-add-detail-retry"))->text(); };
   EXPECT_EQ(retryText(), QStringLiteral("Retry"));
+  const QString bengali = QString::fromUtf8("ক্যাটালগ বিবরণ লোড হয়নি — নিয়ন্ত্রক ক্ষেত্র অসম্পূর্ণ থাকতে পারে।");
   setAppLocale(localeOf(AppLanguage::bn));
-  settle(20);
-  EXPECT_EQ(snackText(), QString::fromUtf8("ক্যাটালগ বিবরণ লোড হয়নি — নিয়ন্ত্রক ক্ষেত্র অসম্পূর্ণ থাকতে পারে।"));
+  EXPECT_TRUE(settleUntil([&] { return snackText() == bengali; })) << snackText().toStdString();
   EXPECT_EQ(retryText(), QString::fromUtf8("আবার চেষ্টা করুন"));
   setAppLocale(localeOf(AppLanguage::en));
-  settle(20);
+  EXPECT_TRUE(settleUntil([&] { return snackText() != bengali; }));
   EXPECT_EQ(snackText(), QStringLiteral("Couldn't load catalog details — regulatory fields may be incomplete."));
 
   ViraroziColors &colors = ViraroziColors::of(screen);
   const Preset &preset = presetBySlug(QStringLiteral("emerald-trust"));
   for (const Brightness brightness : {Brightness::dark, Brightness::light}) {
     colors.setMap(preset.mapFor(brightness), brightness);
-    settle(20);
     const QColor ground = colors.get(ColorToken::fg);
     const QColor action = findShown<QPushButton>(QStringLiteral("product-add-detail-retry"))->palette().color(QPalette::ButtonText);
     const auto luminance = [](const QColor &c) {

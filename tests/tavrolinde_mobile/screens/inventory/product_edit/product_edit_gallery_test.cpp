@@ -75,6 +75,19 @@ TEST(ProductEditGalleryTest, RendersTheEditPageForAPharmacyAndAPhoneShop) {
   });
 }
 
+// A product the device does not hold yet: the page waits on the catalogue's pull from the server.
+TEST(ProductEditGalleryTest, RendersTheEditPageWhileAProductNotOnTheDeviceIsFetched) {
+  eachLook([](bool bengali, Brightness brightness) {
+    EditRig rig;
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/health"), LoopbackHttpResponse::stalled());
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), LoopbackHttpResponse::stalled());
+    rig.show([&](QWidget *parent) { return new ProductEditScreen(*rig.container, rig.router.get(), QStringLiteral("p_new"), parent); }, {1000, 700},
+             bengali, brightness);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("product-edit-loading")) != nullptr; }));
+    ASSERT_TRUE(rig.shoot(QStringLiteral("product-edit-loading"), bengali, brightness));
+  });
+}
+
 TEST(ProductEditGalleryTest, RendersThePhotoGalleryAndTheFacebookSwitch) {
   eachLook([](bool bengali, Brightness brightness) {
     EditRig rig;
