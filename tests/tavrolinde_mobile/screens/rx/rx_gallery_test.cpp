@@ -5,6 +5,7 @@
 #include "tests/tavrolinde_mobile/screens/rx/rx_test_support.h"
 
 #include "tavrolinde_mobile/src/screens/rx/rx_create_order_sheet_p.h"
+#include "tavrolinde_mobile/src/auth/pending_result.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QBuffer>
@@ -66,6 +67,25 @@ TEST(RxGallery, RendersTheLogAndItsEditDialog) {
         ASSERT_TRUE(rig.settleUntil([&] { return rig.emptyState(QStringLiteral("rx-empty")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("rx-log-empty"), bn, brightness));
       }
+    }
+  }
+}
+
+// The log while the device's database is still opening; once it fails to open, the page says so.
+TEST(RxGallery, RendersTheLogWhileTheDatabaseOpens) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : kBrightnesses) {
+      const PendingResult<bool> held;
+      RxRig rig(RxRig::Options{.extra = {overrideWith(appDatabaseProvider, [held](Ref) -> QCoro::Task<std::shared_ptr<AppDatabase>> {
+                                 co_await held;
+                                 throw std::runtime_error("the database file is locked");
+                               })}});
+      rig.openLog({900, 760}, bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-db-loading")) != nullptr; }));
+      ASSERT_TRUE(rig.shoot(QStringLiteral("rx-db-loading"), bn, brightness));
+      // Answered before the rig goes, so the open ends with it.
+      held.complete(true);
+      EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-db-error")) != nullptr; }));
     }
   }
 }

@@ -49,6 +49,7 @@ class RxRig : public test::ScreenRig, public test::TestWorld {
   struct Options {
     bool signedIn = true;
     bool workspace = true;
+    std::vector<Override> extra = {};  // in place of the world's own, where one names the same provider
   };
 
   RxRig() : RxRig(Options{}) {}
@@ -56,12 +57,12 @@ class RxRig : public test::ScreenRig, public test::TestWorld {
     registerBundledFonts();
     clock.setNow(QDateTime(QDate(2025, 1, 15), QTime(6, 0), Qt::UTC));
     client = makeApiClient(QStringLiteral("shop"));
-    makeContainer({
-        overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()),
-        overrideWithValue(activeWorkspaceProvider,
-                          options.workspace ? std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})
-                                            : std::optional<Workspace>()),
-    });
+    std::vector<Override> overrides = std::move(options.extra);
+    overrides.push_back(overrideWithValue(apiClientProvider, options.signedIn ? client : std::shared_ptr<ApiClient>()));
+    overrides.push_back(overrideWithValue(activeWorkspaceProvider,
+                                          options.workspace ? std::optional<Workspace>(Workspace{QStringLiteral("shop"), server.origin()})
+                                                            : std::optional<Workspace>()));
+    makeContainer(std::move(overrides));
     std::vector<Route> routes;
     for (const char *pattern : {"/home/rx", "/home/rx/server", "/home/rx/server/:id", "/home/orders/:id"}) {
       Route route;
