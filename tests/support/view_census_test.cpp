@@ -48,24 +48,32 @@ struct SourceClasses {
   QHash<QString, QString> fileOf;  // class → the file that defines it
 };
 
-SourceClasses classesOfTheSources() {
-  static const QRegularExpression declared(
-      QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:[\w]+::)*(\w+))"));
-  QHash<QString, QString> baseOf;
-  QHash<QString, QString> fileOf;
+// Each file of the program's sources, by its path from the sources' root, with its text.
+QHash<QString, QString> sourceFiles() {
+  QHash<QString, QString> texts;
   const QString root = QStringLiteral(QT_TESTCASE_SOURCEDIR);
   for (const QString &folder : {QStringLiteral("/tavrolinde_mobile/src"), QStringLiteral("/tavrolinde_shared/src")}) {
     QDirIterator files(root + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
       const QString path = files.next();
       QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      const QString source = QString::fromUtf8(file.readAll());
-      for (auto it = declared.globalMatch(source); it.hasNext();) {
-        const auto match = it.next();
-        baseOf.insert(match.captured(1), match.captured(2));
-        fileOf.insert(match.captured(1), path.mid(root.size() + 1));
-      }
+      if (file.open(QIODevice::ReadOnly)) texts.insert(path.mid(root.size() + 1), QString::fromUtf8(file.readAll()));
+    }
+  }
+  return texts;
+}
+
+SourceClasses classesOfTheSources() {
+  static const QRegularExpression declared(
+      QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:[\w]+::)*(\w+))"));
+  QHash<QString, QString> baseOf;
+  QHash<QString, QString> fileOf;
+  const QHash<QString, QString> texts = sourceFiles();
+  for (auto file = texts.cbegin(); file != texts.cend(); ++file) {
+    for (auto it = declared.globalMatch(file.value()); it.hasNext();) {
+      const auto match = it.next();
+      baseOf.insert(match.captured(1), match.captured(2));
+      fileOf.insert(match.captured(1), file.key());
     }
   }
   return {baseOf, fileOf};
@@ -84,20 +92,6 @@ QHash<QString, QString> viewClassesOfTheSources() {
   return views;
 }
 
-// Each file of the program's sources, by its path from the sources' root, with its text.
-QHash<QString, QString> sourceFiles() {
-  QHash<QString, QString> texts;
-  const QString root = QStringLiteral(QT_TESTCASE_SOURCEDIR);
-  for (const QString &folder : {QStringLiteral("/tavrolinde_mobile/src"), QStringLiteral("/tavrolinde_shared/src")}) {
-    QDirIterator files(root + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-      const QString path = files.next();
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) texts.insert(path.mid(root.size() + 1), QString::fromUtf8(file.readAll()));
-    }
-  }
-  return texts;
-}
 
 // The path of a source file from the sources' root, whatever folder the build named it from.
 QString sourcePath(const QString &path) {
