@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QThread>
 
 #include <cstdio>
@@ -20,14 +21,17 @@ inline int waitDeadlineMs() { return 30000; }
 // Runs the event loop until `done` holds or `timeoutMs` of real time pass; returns whether `done` held.
 // Only a guard against a hang: tests assert on what happened, never on how long it took. A wait for a
 // condition that runs out its whole deadline says where, since one whose answer is not asserted would
-// otherwise only make its test half a minute longer. The events already posted are always delivered once,
-// however short the time: on a busy machine the process may not run again until a short time is over.
+// otherwise only make its test half a minute longer. The events already posted are always delivered over a
+// few rounds, however short the time: on a busy machine the process may not run again until a short time is
+// over, and a layout the first round's events start (a scroll area's range after its page grew) takes the
+// next. Once `done` holds, the layouts it started are run before the test reads their geometry.
 inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs = waitDeadlineMs(),
                                const std::source_location where = std::source_location::current()) {
+  constexpr int kRoundsAtLeast = 4;
   QDeadlineTimer deadline(timeoutMs);
-  bool delivered = false;
+  int rounds = 0;
   while (!done()) {
-    if (delivered && deadline.hasExpired()) {
+    if (rounds >= kRoundsAtLeast && deadline.hasExpired()) {
       if (timeoutMs >= waitDeadlineMs()) {
         std::fprintf(stderr, "*** a wait for a condition ran out after %d ms at %s:%u\n", timeoutMs, where.file_name(),
                      unsigned(where.line()));
@@ -36,9 +40,10 @@ inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs 
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, 0);
-    delivered = true;
+    ++rounds;
     QThread::msleep(1);
   }
+  for (int i = 0; i < kRoundsAtLeast; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return true;
 }
 

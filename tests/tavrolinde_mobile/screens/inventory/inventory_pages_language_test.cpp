@@ -88,6 +88,8 @@ void checkSwitches(const std::vector<PageCase<Rig>> &cases) {
     const auto opened = [&](Rig &rig, bool bengali) {
       c.open(rig, bengali);
       EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QString::fromLatin1(c.shown)) != nullptr; })) << c.shown;
+      // What the user changes is changed on the page drawn whole: an answer drawn later rebuilds what it holds.
+      test::settledTextsIn(rig.window());
       if (c.change) c.change(rig);
       return test::settledTextsIn(rig.window());
     };

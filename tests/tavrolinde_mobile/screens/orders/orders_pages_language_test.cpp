@@ -90,6 +90,8 @@ TEST(OrdersPagesLanguageTest, AnOpenOrderTurnsBengaliWhereItWasScrolled) {
       c.serve(rig);
       rig.openDetail(QStringLiteral("ord_1"), {700, 600}, bengali);
       EXPECT_TRUE(rig.settleUntil([&] { return rig.shows(QString::fromLatin1(c.shown)); })) << c.shown;
+      // What the user changes is changed on the page drawn whole: an answer drawn later rebuilds what it holds.
+      test::settledTextsIn(rig.window());
       if (c.change) c.change(rig);
       return test::settledTextsIn(rig.window());
     };

@@ -431,6 +431,8 @@ TEST_F(ZReportScreenTest, ALiveLanguageSwitchTurnsThePageAndKeepsWhatWasTyped) {
   rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->setPlainText(QStringLiteral("নোট ছেঁড়া"));
   rig->visible<QPlainTextEdit>(QStringLiteral("z-report-notes-field"))->setFocus(Qt::OtherFocusReason);
   QScrollBar *bar = rig->visible<QScrollArea>(QStringLiteral("z-report-area"))->verticalScrollBar();
+  // The range comes with the layout of the report just drawn, which a busy machine runs later.
+  rig->settleUntil([&] { return bar->maximum() > 40; });
   ASSERT_GT(bar->maximum(), 40) << "the page scrolls";
   bar->setValue(bar->maximum() / 2);
   const int place = bar->value();

@@ -92,7 +92,11 @@ TEST(SerializedIntakeGallery, RendersTheBulkSheets) {
                                                                                               {{"id", "prod_7f3a"}}}}}}}));
       QWidget *host = rig.show([&](QWidget *parent) { return new QWidget(parent); }, {1100, 800}, bn, brightness);
       fireAndForget(showBulkSerializeSheet(host, *rig.container), QStringLiteral("gallery"));
-      rig.settle(200);
+      // The click below is taken only once the sheet is up and its button enabled, which a busy machine shows later.
+      ASSERT_TRUE(rig.settleUntil([&] {
+        auto *confirm = rig.visible<QAbstractButton>(QStringLiteral("bulk-serialize-confirm"));
+        return confirm && confirm->isEnabled();
+      }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("bulk-serialize-confirm"), bn, brightness));
       QTest::mouseClick(rig.visible<QAbstractButton>(QStringLiteral("bulk-serialize-confirm")), Qt::LeftButton);
       ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("bulk-serialize-done")) != nullptr; }));

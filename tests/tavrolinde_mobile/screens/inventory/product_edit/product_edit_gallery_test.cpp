@@ -94,8 +94,10 @@ TEST(ProductEditGalleryTest, RendersThePhotoGalleryAndTheFacebookSwitch) {
     rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa"));
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products/p1/detail"),
                      LoopbackHttpResponse::json(200, okData(Json{{"images", galleryImages(8)}})));
-    rig.show([&](QWidget *parent) { return new ProductImageGallery(*rig.container, QStringLiteral("p1"), parent); }, {900, 260},
-             bengali, brightness);
+    auto *gallery = rig.show([&](QWidget *parent) { return new ProductImageGallery(*rig.container, QStringLiteral("p1"), parent); },
+                             {900, 260}, bengali, brightness);
+    // Drawn once the photos are in: a render taken while they load is another state of the page.
+    ASSERT_TRUE(rig.settleUntil([&] { return !gallery->isLoading(); }));
     ASSERT_TRUE(rig.shoot(QStringLiteral("product-image-gallery-full"), bengali, brightness));
   });
   eachLook([](bool bengali, Brightness brightness) {
