@@ -801,7 +801,8 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
       ADD_FAILURE() << "cannot open " << page.toStdString();
       return person.look();
     }
-    const Shown changed = person.waitFor([&](const Shown &s) { return s.route != before.route || s.seq != before.seq; }, 5000);
+    // The step's whole deadline: on a busy machine the page a click opens can take longer than a few seconds to show.
+    const Shown changed = person.waitFor([&](const Shown &s) { return s.route != before.route || s.seq != before.seq; }, kStepMs);
     // A page that is not built yet shows its placeholder at once and loads nothing.
     const bool placeholder = changed.route != before.route && changed.named(QStringLiteral("parity-stub"));
     const Shown shown = placeholder ? changed : person.settled();
@@ -912,7 +913,9 @@ TEST_F(RoadFromOutside, ACashierSellsAtTheCounterAndTheOwnerFindsEveryPageFilled
     EXPECT_TRUE(filled) << "the inventory's " << label << " tab lists nothing";
   }
   const Shown product = visit(QStringLiteral("product-page"), [&] {
-    const Shown now = person.look();
+    // The card is clicked where the list stands once it has stopped moving: a card read while the tab still lays
+    // out its list is clicked where it no longer is.
+    const Shown now = person.settled();
     const std::vector<const Json *> cards = now.prefixed(QStringLiteral("inventory-product-card-"));
     if (cards.empty()) return false;
     person.click(*cards.front());
