@@ -411,7 +411,6 @@ QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
          kpi(QStringLiteral("compliance-kpi-blocks"), trEnBn(bn, QStringLiteral("Blocks today"), QStringLiteral("আজকের ব্লক")),
              summary.hardBlocksToday ? localizedInt(*summary.hardBlocksToday, bn) : QStringLiteral("—"), QStringLiteral("slash-circle"),
              hardBlocksTone(summary.hardBlocksToday)));
-  column->addSpacing(12);
   kpiRow(kpi(QStringLiteral("compliance-kpi-recalled"), trEnBn(bn, QStringLiteral("Recalled batches"), QStringLiteral("প্রত্যাহার করা ব্যাচ")),
              localizedInt(summary.recallBatchCount, bn), QStringLiteral("exclamation-octagon"),
              summary.recallBatchCount < 1 ? ColorToken::success : ColorToken::danger),
