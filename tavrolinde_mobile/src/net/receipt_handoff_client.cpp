@@ -92,16 +92,18 @@ QString buildHandoffCaptureUrl(const QString &captureUrl, const QString &token) 
   const QUrl url(captureUrl, QUrl::StrictMode);
   if (url.isValid() && !url.scheme().isEmpty()) {
     QUrlQuery query(url);
-    QUrlQuery rebuilt;
+    // The address's own parameters keep their encoding as the server wrote it; the token is percent-encoded
+    // whole, since a query leaves "+" as it is and the page the phone opens reads a bare "+" as a space.
+    QStringList pairs;
     QStringList seen;
-    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
+    for (const auto &[name, value] : query.queryItems(QUrl::FullyEncoded)) {
       if (name == QLatin1String("t") || seen.contains(name)) continue;  // one value per name
       seen.append(name);
-      rebuilt.addQueryItem(name, query.queryItemValue(name, QUrl::FullyDecoded));
+      pairs.append(name + QLatin1Char('=') + query.queryItemValue(name, QUrl::FullyEncoded));
     }
-    rebuilt.addQueryItem(QStringLiteral("t"), token);
+    pairs.append(QStringLiteral("t=") + QString::fromLatin1(QUrl::toPercentEncoding(token)));
     QUrl out(url);
-    out.setQuery(rebuilt);
+    out.setQuery(pairs.join(QLatin1Char('&')), QUrl::StrictMode);
     return out.toString(QUrl::FullyEncoded);
   }
   return captureUrl + (captureUrl.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) +

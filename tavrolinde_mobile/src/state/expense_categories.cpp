@@ -34,7 +34,7 @@ constexpr std::array<BuiltinCategory, 15> kBuiltins{{
     {"equipment", "Equipment", "যন্ত্রপাতি"},
     {"repair", "Repair", "মেরামত"},
     {"tax", "Tax & fees", "কর ও ফি"},
-    {"vehicle_acquisition", "Vehicle purchase", "যানবাহন ক্রয়"},
+    {"vehicle_acquisition", "Vehicle purchase", "গাড়ি ক্রয়"},
     {"other", "Other", "অন্যান্য"},
 }};
 

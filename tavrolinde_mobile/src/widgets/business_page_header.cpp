@@ -100,10 +100,54 @@ BusinessPageHeader::BusinessPageHeader(const QString &title, const QString &subt
   connect(&AccessibilityFlags::instance(), &AccessibilityFlags::changed, this, [this] { update(); });
 }
 
+QImage BusinessPageHeader::blurredBackdrop() {
+  const ViraroziColors &colors = ViraroziColors::of(this);
+  const QPoint at = mapTo(window(), QPoint(0, 0));
+  if (!backdrop_.isNull() && backdrop_.size() == size() && backdropAt_ == at && backdropColours_ == colors.map().get()) return backdrop_;
+  QImage behind(size(), QImage::Format_ARGB32_Premultiplied);
+  behind.fill(colors.get(ColorToken::bg));
+  {
+    // Each page beneath paints its own ground only (its children, this header among them, are left out), the
+    // window's first, so the stack reads as it shows.
+    QList<QWidget *> chain;
+    for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) chain.prepend(w);
+    QPainter painter(&behind);
+    for (QWidget *w : std::as_const(chain)) {
+      const QPoint offset = mapTo(w, QPoint(0, 0));
+      w->render(&painter, -offset, QRegion(QRect(offset, size())), QWidget::DrawWindowBackground);
+    }
+  }
+  // A Gaussian of sigma 30 read as a scale down to a tenth, a box over its neighbours and a smooth scale back.
+  constexpr int kStep = 10;
+  QImage small = behind.scaled(std::max(1, width() / kStep), std::max(1, height() / kStep), Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation);
+  QImage boxed = small;
+  for (int y = 0; y < small.height(); ++y) {
+    for (int x = 0; x < small.width(); ++x) {
+      int r = 0, g = 0, b = 0, a = 0, n = 0;
+      for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int sx = std::clamp(x + dx, 0, small.width() - 1), sy = std::clamp(y + dy, 0, small.height() - 1);
+          const QRgb p = small.pixel(sx, sy);
+          r += qRed(p), g += qGreen(p), b += qBlue(p), a += qAlpha(p), ++n;
+        }
+      }
+      boxed.setPixel(x, y, qRgba(r / n, g / n, b / n, a / n));
+    }
+  }
+  backdrop_ = boxed.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  backdropAt_ = at;
+  backdropColours_ = colors.map().get();
+  return backdrop_;
+}
+
 void BusinessPageHeader::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const ViraroziColors &colors = ViraroziColors::of(this);
-  painter.fillRect(rect(), shellGlassColor(colors));
+  const QColor glass = shellGlassColor(colors);
+  // Only a see-through glass shows what lies behind it (high contrast and reduced motion make it opaque).
+  if (glass.alpha() < 255) painter.drawImage(0, 0, blurredBackdrop());
+  painter.fillRect(rect(), glass);
   painter.fillRect(QRect(0, height() - 1, width(), 1), colors.get(ColorToken::borderSubtle));
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -30,12 +32,19 @@ class BusinessPageHeader final : public QWidget {
   // None when the subtitle is empty.
   QLabel *subtitleLabel() const { return subtitle_; }
 
+  // What lies behind the header as its glass shows it: the pages beneath painted without their children,
+  // blurred. Kept until the header's place, size or colours change.
+  QImage blurredBackdrop();
+
  protected:
   void paintEvent(QPaintEvent *event) override;
 
  private:
   QLabel *title_;
   QLabel *subtitle_ = nullptr;
+  QImage backdrop_;
+  QPoint backdropAt_;
+  const void *backdropColours_ = nullptr;
 };
 
 }  // namespace tavro

@@ -181,12 +181,17 @@ void SelectionPickerSheet::rebuildRows() {
     noResults_->setObjectName(QStringLiteral("selection-picker-no-results"));
     noResults_->setFont(kitFont(kitTextTheme().bodyMedium));
     noResults_->setAlignment(Qt::AlignCenter);
-    noResults_->setContentsMargins(0, 32, 0, 32);
     bindTextColor(noResults_, ColorToken::fgMuted);
   }
   noResults_->setText(trEnBn(this, QStringLiteral("No results"), QStringLiteral("কোনো ফলাফল নেই")));
   noResults_->setVisible(shown_.isEmpty());
-  if (shown_.isEmpty()) rowsLayout_->addWidget(noResults_);
+  // The 32 above and below are the list's spacing, not the label's margins: a style sheet sets a label's
+  // margins again when it polishes it.
+  if (shown_.isEmpty()) {
+    rowsLayout_->addSpacing(32);
+    rowsLayout_->addWidget(noResults_);
+    rowsLayout_->addSpacing(32);
+  }
   for (const SelectionOption &option : shown_) {
     auto *row = new OptionRow(option, setup_.currentValue && option.value == *setup_.currentValue, rows_);
     connect(row, &QAbstractButton::clicked, this, [this, value = option.value] { onChosen_(value); });

@@ -70,6 +70,12 @@ ColorToken readableTextToken(const ViraroziColors &colors, ColorToken token, std
 QColor readableTextColor(const ViraroziColors &colors, ColorToken token) { return colors.get(readableTextToken(colors, token)); }
 
 void bindTextColor(QWidget *widget, ColorToken token) {
+  // The application's style sheet colours every button variant over its palette: a button's text colour has
+  // to be a sheet of its own, whichever of the two calls a page made.
+  if (auto *button = qobject_cast<QPushButton *>(widget)) {
+    bindButtonTextColor(button, token);
+    return;
+  }
   ViraroziColors::bind(widget, "textColor", [widget, token](const ViraroziColors &colors) {
     QPalette palette = widget->palette();
     const QColor color = readableTextColor(colors, token);
@@ -88,8 +94,14 @@ void bindStyleSheet(QWidget *widget, std::function<QString(const ViraroziColors 
 }
 
 void bindButtonTextColor(QPushButton *button, ColorToken token) {
-  bindStyleSheet(button, [token](const ViraroziColors &colors) {
-    return QStringLiteral("QPushButton:enabled { color: %1; }").arg(cssTextColor(colors, token));
+  // Kept at the end of whatever sheet the button has of its own (a padding, a border set by its page), marked so
+  // that a theme switch replaces only this part.
+  static const QString mark = QStringLiteral("/* bound text colour */");
+  ViraroziColors::bind(button, "buttonTextColor", [button, token](const ViraroziColors &colors) {
+    QString sheet = button->styleSheet();
+    if (const qsizetype at = sheet.indexOf(mark); at >= 0) sheet.truncate(at);
+    sheet += mark + QStringLiteral(" QPushButton:enabled { color: %1; }").arg(cssTextColor(colors, token));
+    button->setStyleSheet(sheet);
   });
 }
 

@@ -39,12 +39,12 @@ QColor readableTextColor(const ViraroziColors &colors, ColorToken token);
 ColorToken readableTextToken(const ViraroziColors &colors, ColorToken token, std::optional<ColorToken> ground = std::nullopt);
 
 // Keeps the widget's text colour (palette WindowText, Text and ButtonText) on `token`, read through
-// readableTextColor.
+// readableTextColor; a push button's through bindButtonTextColor.
 void bindTextColor(QWidget *widget, ColorToken token);
 
 // Keeps a push button's text on `token` while it is enabled. The application's style sheet colours every
-// button variant, and a sheet wins over the palette that bindTextColor sets, so the button gets a sheet of
-// its own (replacing any it had); a disabled button keeps the theme's muted text. The colour is read through
+// button variant, and a sheet wins over a palette, so the rule goes at the end of the button's own sheet
+// (keeping what else it holds); a disabled button keeps the theme's muted text. The colour is read through
 // readableTextColor.
 void bindButtonTextColor(QPushButton *button, ColorToken token);
 

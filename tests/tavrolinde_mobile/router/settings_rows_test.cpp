@@ -10,7 +10,9 @@
 
 #include "tests/support/event_loop.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -146,6 +148,41 @@ TEST_F(SettingsRowsTest, GlassIsTranslucentUnlessReducedMotionOrHighContrastAsks
   flags.setHighContrast(true);
   EXPECT_EQ(shellGlassColor(colors).alpha(), 255);
   flags.setHighContrast(false);
+}
+
+// The glass blurs what lies behind it: over a page whose ground is black on the left half and white on the right,
+// the header's backdrop runs from dark to light over a wide band instead of at one sharp edge.
+TEST_F(SettingsRowsTest, TheGlassBlursThePageBehindIt) {
+  class SplitGround final : public QWidget {
+   public:
+    using QWidget::QWidget;
+   protected:
+    void paintEvent(QPaintEvent *) override {
+      QPainter painter(this);
+      painter.fillRect(QRect(0, 0, width() / 2, height()), Qt::black);
+      painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), Qt::white);
+    }
+  };
+  auto *page = new SplitGround;
+  auto *column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto *header = new BusinessPageHeader(QStringLiteral("Settings"));
+  column->addWidget(header);
+  column->addStretch(1);
+  layout->addWidget(page);
+  showHost();
+  ASSERT_TRUE(test::processEventsUntil([&] { return header->width() > 400; }));
+  const QImage backdrop = header->blurredBackdrop();
+  ASSERT_EQ(backdrop.size(), header->size());
+  const int y = backdrop.height() / 2;
+  int between = 0;
+  for (int x = 0; x < backdrop.width(); ++x) {
+    const int grey = qGray(backdrop.pixel(x, y));
+    if (grey > 40 && grey < 215) ++between;
+  }
+  EXPECT_GT(between, 30) << "a soft band across the edge";
+  EXPECT_LT(qGray(backdrop.pixel(4, y)), 60) << "far from the edge the dark stays dark";
+  EXPECT_GT(qGray(backdrop.pixel(backdrop.width() - 5, y)), 195);
 }
 
 // A row's wrapped texts keep their heights per width; a longer title, a larger font or a narrower row still

@@ -29,6 +29,7 @@
 #include "tests/tavrolinde_mobile/state/auth_flow_test_support.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -567,6 +568,24 @@ TEST_F(SidebarRevealTest, ARowBelowTheViewIsCentredAndAVisibleOneStaysPut) {
   show(QStringLiteral("dest19"));  // the last one: as far as the list goes
   ASSERT_TRUE(test::processEventsUntil([&] { return fullyVisible(rowOf("dest19")); }));
   EXPECT_TRUE(test::processEventsUntil([&] { return bar()->value() == bar()->maximum(); }));
+}
+
+// A list longer than the sidebar shows a bar a person can see: its handle painted in a colour that stands out
+// from the sidebar's ground.
+TEST_F(SidebarRevealTest, AnOverflowingListShowsAHandleThatCanBeSeen) {
+  ASSERT_GT(bar()->maximum(), 0) << "the list must scroll for this test";
+  ASSERT_TRUE(test::processEventsUntil([&] { return bar()->isVisible() && bar()->height() > 100; }));
+  EXPECT_EQ(bar()->width(), 6);
+  // Read where the bar stands in the sidebar as drawn, over the sidebar's own ground.
+  const QImage drawn = sidebar->grab().toImage();
+  const QPoint at = bar()->mapTo(sidebar, QPoint(bar()->width() / 2, 0));
+  const QColor ground = drawn.pixelColor(4, sidebar->height() / 2);
+  int standsOut = 0;
+  for (int y = at.y(); y < at.y() + bar()->height(); ++y) {
+    const QColor c = drawn.pixelColor(at.x(), y);
+    if (std::abs(c.lightness() - ground.lightness()) > 40) ++standsOut;
+  }
+  EXPECT_GE(standsOut, 24) << "the handle, at least its least height, stands out from the ground";
 }
 
 TEST_F(SidebarRevealTest, UnderReducedMotionTheListJumps) {

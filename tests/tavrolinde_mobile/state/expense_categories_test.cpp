@@ -13,6 +13,7 @@ namespace {
 TEST(ExpenseCategoryRules, LabelsAndTheKeysEachVerticalOffers) {
   EXPECT_EQ(builtinExpenseCategoryLabel(QStringLiteral("vehicle_acquisition"), false), QStringLiteral("Vehicle purchase"));
   EXPECT_EQ(builtinExpenseCategoryLabel(QStringLiteral("tax"), false), QStringLiteral("Tax & fees"));
+  EXPECT_EQ(builtinExpenseCategoryLabel(QStringLiteral("vehicle_acquisition"), true), QStringLiteral("গাড়ি ক্রয়"));
   EXPECT_EQ(builtinExpenseCategoryLabel(QStringLiteral("rent"), true), QStringLiteral("ভাড়া"));
   EXPECT_EQ(builtinExpenseCategoryLabel(QStringLiteral("pest_control"), false), QStringLiteral("Pest_control"));
   EXPECT_EQ(builtinExpenseCategoryLabel(QString(), false), QString());

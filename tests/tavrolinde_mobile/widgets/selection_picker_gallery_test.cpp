@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 namespace tavro {
@@ -45,6 +47,11 @@ TEST(SelectionPickerGallery, RendersTheOptionsAndASearchThatMatchesNone) {
         sheet->searchField()->setText(QStringLiteral("Mirpur"));
         rig.settle();
         EXPECT_TRUE(sheet->showsNoResults());
+        // "No results" stands 32 below where the list begins (12 under the search field).
+        auto *none = rig.find<QLabel>(QStringLiteral("selection-picker-no-results"));
+        ASSERT_NE(none, nullptr);
+        const int fieldBottom = sheet->searchField()->mapTo(sheet, QPoint(0, sheet->searchField()->height())).y();
+        EXPECT_GE(none->mapTo(sheet, QPoint(0, 0)).y() - fieldBottom, 12 + 32);
         EXPECT_TRUE(rig.shoot(name + QStringLiteral("-no-match"), bn, brightness));
       }
     }

@@ -147,6 +147,25 @@ TEST(TokenBinding, AButtonsTextColourWinsOverItsVariantsColourInBothBrightnesses
   }
 }
 
+// A push button coloured the way a label is (bindTextColor) is drawn in that colour too, over its variant's, and
+// keeps a sheet of its own set before or after; a switch of brightness recolours it.
+TEST(TokenBinding, AButtonColouredLikeALabelIsDrawnInItsColourAndKeepsItsOwnSheet) {
+  AppTheme theme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light);
+  QPushButton button(QStringLiteral("Archive supplier"));
+  button.setProperty("variant", QStringLiteral("outlined"));
+  button.setStyleSheet(QStringLiteral("QPushButton { padding: 0px 30px; }"));
+  bindTextColor(&button, ColorToken::danger);
+  button.resize(220, 44);
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    theme.setBrightness(brightness);
+    SCOPED_TRACE(brightness == Brightness::dark ? "dark" : "light");
+    const QColor danger = readableTextColor(theme.colors(), ColorToken::danger);
+    EXPECT_GT(pixelsNear(button.grab().toImage(), danger), 20) << "the label is drawn in the danger colour";
+    EXPECT_TRUE(button.styleSheet().contains(QStringLiteral("padding: 0px 30px"))) << "the button's own sheet stays";
+    EXPECT_EQ(button.styleSheet().count(QStringLiteral("color:")), 1) << "one colour rule, the theme's now";
+  }
+}
+
 // Text in a state's colour is read where it is drawn: the base colour where it stands out from the page's grounds
 // by 4.5:1, else the family's strong colour; a caption in the lowest-emphasis grey takes the secondary grey where
 // it does not read (the dark themes) and keeps its own in the light ones; other tokens are drawn as they are.

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/hardware/pdf/emi_invoice.h"
 
 #include "tavrolinde_mobile/src/pos/receipt_text_layout.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -68,7 +69,8 @@ QList<pdf::KeyValue> emiInvoiceFactRows(const EmiInvoiceData &data, bool bn, con
   const auto tr = [bn](const char *en, const char *bengali) { return pdf::bilingual(bn, en, bengali); };
   QList<KeyValue> rows;
   rows.append({tr("Invoice no.", "ইনভয়েস নং"), data.invoiceNumber});
-  rows.append({tr("Date", "তারিখ"), dhakaDateTimeText(data.placedAt)});
+  // The Bengali paper writes every figure in Bengali digits, as its money does; the order number stays as it is.
+  rows.append({tr("Date", "তারিখ"), toBengaliDigits(dhakaDateTimeText(data.placedAt), bn)});
   const QString customer = trimmedOrEmpty(data.customerName);
   if (!customer.isEmpty()) rows.append({tr("Customer", "গ্রাহক"), customer});
   const QString phone = trimmedOrEmpty(data.customerPhone);
@@ -77,7 +79,7 @@ QList<pdf::KeyValue> emiInvoiceFactRows(const EmiInvoiceData &data, bool bn, con
   const qint64 down = qMin(data.downPaymentMinor, data.totalPriceMinor);
   if (data.downPaymentMinor >= 0 && down > 0) rows.append({tr("Down payment", "ডাউন পেমেন্ট"), emiMoney(down, moneyLocale)});
   rows.append({tr("Financed amount", "অর্থায়িত পরিমাণ"), emiMoney(data.financedMinor(), moneyLocale)});
-  const QString months = QString::number(data.months);
+  const QString months = localizedInt(data.months, bn);
   rows.append({tr("Tenure", "মেয়াদ"), bn ? months + QStringLiteral(" মাস")
                                           : months + (data.months == 1 ? QStringLiteral(" month") : QStringLiteral(" months"))});
   rows.append({tr("Monthly instalment", "মাসিক কিস্তি"), emiMoney(data.monthlyInstallmentMinor, moneyLocale)});
@@ -113,8 +115,8 @@ pdf::PdfDocumentSpec emiInvoiceDocument(const EmiInvoiceData &data, bool bn, con
   qint64 sum = 0;
   for (const EmiInstallment &step : buildEmiSchedule(data)) {
     sum += step.amountMinor;
-    rows.append(TableRow{{scheduleCell(QString::number(step.number), false, false),
-                          scheduleCell(dateText(step.dueDate), false, false),
+    rows.append(TableRow{{scheduleCell(localizedInt(step.number, bn), false, false),
+                          scheduleCell(toBengaliDigits(dateText(step.dueDate), bn), false, false),
                           scheduleCell(emiMoney(step.amountMinor, locale), false, true)},
                          std::nullopt});
   }
@@ -126,12 +128,13 @@ pdf::PdfDocumentSpec emiInvoiceDocument(const EmiInvoiceData &data, bool bn, con
   lines.headerRuleColor = palette::rule;
   lines.rowRuleWidth = 0.5;
   lines.rowRuleColor = palette::rule;
+  // The note goes with the signing lines: a long schedule never leaves them alone on a sheet of their own.
   blocks << table({1, 3, 2}, head, rows, lines) << gap(12)
-         << text(tr("This instalment schedule is informational. The EMI plan does not change the total price; the "
+         << keepWithNext(text(tr("This instalment schedule is informational. The EMI plan does not change the total price; the "
                     "final schedule follows the financing provider's terms.",
                     "এই কিস্তি সূচি শুধুমাত্র তথ্যের জন্য — EMI পরিকল্পনা মোট মূল্য পরিবর্তন করে না। চূড়ান্ত সূচি অর্থায়ন "
                     "প্রদানকারীর শর্ত অনুযায়ী প্রযোজ্য।"),
-                 style(8, false, palette::secondary, 0, 2), Align::justify)
+                 style(8, false, palette::secondary, 0, 2), Align::justify))
          << gap(48) << sigLineRow(tr("Customer signature", "গ্রাহকের স্বাক্ষর"), tr("Authorised by", "অনুমোদনকারী"));
   return PdfDocumentSpec{column(blocks), PageMargins{40, 40, 40, 40}, data.invoiceNumber};
 }

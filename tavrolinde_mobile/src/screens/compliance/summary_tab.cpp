@@ -296,21 +296,21 @@ void SummaryTab::showRecalls(const AsyncValue<RecallsSnapshot> &value) {
 }
 
 SummaryKpiGrid::SummaryKpiGrid(QList<KpiCard *> cards, QWidget *parent) : QWidget(parent), cards_(std::move(cards)) {
-  for (KpiCard *card : std::as_const(cards_)) card->setParent(this);
+  // Siblings above the grid and below what the page adds after it, so their shadows pass under the next card.
+  for (KpiCard *card : std::as_const(cards_)) card->setParent(parent);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
 }
 
-QMargins SummaryKpiGrid::bleed() const { return cards_.isEmpty() ? QMargins() : cards_.first()->contentsMargins(); }
-
-int SummaryKpiGrid::sideInset() const { return std::max({kSide, bleed().left(), bleed().right()}); }
+QMargins SummaryKpiGrid::bleed() const { return cards_.isEmpty() ? QMargins() : KpiCard::shadowRoom(); }
 
 int SummaryKpiGrid::rowHeight(int row, int surfaceWidth) const {
-  const QMargins room = bleed();
   int tallest = 0;
   for (int i = row * 2; i < std::min<int>(int(cards_.size()), row * 2 + 2); ++i) {
     KpiCard *card = cards_.at(i);
+    const QMargins room = card->contentsMargins();
     const int outer = card->hasHeightForWidth() ? card->heightForWidth(surfaceWidth + room.left() + room.right()) : -1;
     tallest = std::max(tallest, (outer > 0 ? outer : card->sizeHint().height()) - room.top() - room.bottom());
   }
@@ -318,10 +318,9 @@ int SummaryKpiGrid::rowHeight(int row, int surfaceWidth) const {
 }
 
 int SummaryKpiGrid::heightForWidth(int width) const {
-  const QMargins room = bleed();
   const int surface = std::max(0, (width - 2 * sideInset() - kGap) / 2);
   const int rows = int((cards_.size() + 1) / 2);
-  int height = room.top() + room.bottom();
+  int height = kSide;
   for (int row = 0; row < rows; ++row) height += rowHeight(row, surface) + (row > 0 ? kGap : 0);
   return height;
 }
@@ -341,18 +340,29 @@ void SummaryKpiGrid::resizeEvent(QResizeEvent *event) {
   place();
 }
 
+void SummaryKpiGrid::moveEvent(QMoveEvent *event) {
+  QWidget::moveEvent(event);
+  place();
+}
+
 void SummaryKpiGrid::place() {
   const QMargins room = bleed();
-  const int side = sideInset();
-  const int inner = std::max(0, width() - 2 * side - kGap);
+  const int side = x() + sideInset();
+  const int inner = std::max(0, width() - 2 * sideInset() - kGap);
   const int left = inner / 2;
   const int right = inner - left;
-  int top = room.top();
+  int top = y() + kSide;
   for (int row = 0; row * 2 < cards_.size(); ++row) {
     const int height = rowHeight(row, left);
     for (int column = 0; column < 2 && row * 2 + column < cards_.size(); ++column) {
       const QRect surface(column == 0 ? side : side + left + kGap, top, column == 0 ? left : right, height);
-      cards_.at(row * 2 + column)->setGeometry(surface.marginsAdded(room));
+      // A shadow reaching past the list's edge is cut there: the card is no wider than the list.
+      QRect kept = surface.marginsAdded(room);
+      if (parentWidget()) kept = kept.intersected(parentWidget()->rect());
+      KpiCard *card = cards_.at(row * 2 + column);
+      card->setShadowRoom(QMargins(surface.left() - kept.left(), surface.top() - kept.top(), kept.right() - surface.right(),
+                                   kept.bottom() - surface.bottom()));
+      card->setGeometry(kept);
     }
     top += height + kGap;
   }
@@ -411,7 +421,6 @@ QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
          kpi(QStringLiteral("compliance-kpi-blocks"), trEnBn(bn, QStringLiteral("Blocks today"), QStringLiteral("আজকের ব্লক")),
              summary.hardBlocksToday ? localizedInt(*summary.hardBlocksToday, bn) : QStringLiteral("—"), QStringLiteral("slash-circle"),
              hardBlocksTone(summary.hardBlocksToday)));
-  column->addSpacing(12);
   kpiRow(kpi(QStringLiteral("compliance-kpi-recalled"), trEnBn(bn, QStringLiteral("Recalled batches"), QStringLiteral("প্রত্যাহার করা ব্যাচ")),
              localizedInt(summary.recallBatchCount, bn), QStringLiteral("exclamation-octagon"),
              summary.recallBatchCount < 1 ? ColorToken::success : ColorToken::danger),
@@ -422,8 +431,8 @@ QWidget *SummaryTab::summaryList(const ComplianceSummary &summary) {
   outer->addWidget(grid);
   outer->addLayout(column);
   column->setContentsMargins(grid->sideInset(), 0, grid->sideInset(), 0);
-  // The grid's room below its cards is their shadow: the next card stands 12 below the surfaces.
-  column->addSpacing(std::max(0, SummaryKpiGrid::kGap - grid->bleed().bottom()));
+  // The grid ends at its last surfaces: the next card stands 12 below them.
+  column->addSpacing(SummaryKpiGrid::kGap);
   column->addWidget(sutd::pharmacistCard(summary.pharmacistOnDuty, list));
   if (!summary.licenseAlerts.isEmpty()) {
     column->addSpacing(16);

@@ -42,9 +42,10 @@ class LicenseVaultCard final : public QWidget {
   QLabel *subtitle_ = nullptr;
 };
 
-// The key figures two to a row: the cards' surfaces fill the width between the grid's side insets, 12 apart
-// across and down, each row as high as its taller card. A card's shadow room is drawn over the gaps rather
-// than laid out; the side inset is the page's 16 or, when wider, that room, so no shadow is cut at the edge.
+// The key figures two to a row: the cards' surfaces fill the width between the page's 16-point side insets, 12
+// apart across and down, each row as high as its taller card. The cards stand in the grid's parent, placed over
+// the grid's rect, so their shadow room is drawn over the gaps and the margins around the grid rather than laid
+// out: the card below stands 12 under the surfaces, as the page draws it, with the shadows beneath it.
 class SummaryKpiGrid final : public QWidget {
   Q_OBJECT
 
@@ -60,10 +61,11 @@ class SummaryKpiGrid final : public QWidget {
   // The shadow room of the cards: what is drawn beyond each surface.
   QMargins bleed() const;
   // From the grid's edge to the surfaces; the cards below the grid stand as far in, so all line up.
-  int sideInset() const;
+  int sideInset() const { return kSide; }
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
 
  private:
   int rowHeight(int row, int surfaceWidth) const;

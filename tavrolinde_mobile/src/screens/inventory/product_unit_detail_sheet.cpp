@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/utils/serialized_unit_fields.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -370,13 +371,14 @@ void ProductUnitDetailSheet::rebuild() {
   rows->addStretch(1);
 
   if (unit_.status == QLatin1String("in_stock") && manage) {
-    auto *remove = new QPushButton(themedIcon(QStringLiteral("trash"), ColorToken::danger, body_),
-                                   trEnBn(bn, QStringLiteral("Remove from stock"), QStringLiteral("স্টক থেকে সরান")), body_);
+    const QIcon bin = themedIcon(QStringLiteral("trash"), ColorToken::danger, body_);
+    auto *remove = new QPushButton(bin, trEnBn(bn, QStringLiteral("Remove from stock"), QStringLiteral("স্টক থেকে সরান")), body_);
     remove->setObjectName(QStringLiteral("unit-detail-remove"));
     remove->setProperty("variant", QStringLiteral("outlined"));
     bindButtonTextColor(remove, ColorToken::danger);
     remove->setEnabled(!removing_);
-    if (removing_) remove->setText(QStringLiteral("…"));
+    // While the removal runs a small ring stands where the bin was, the words kept.
+    if (removing_) ButtonSpinner::showInIconPlace(remove, new ButtonSpinner(16, ColorToken::danger, remove), true, bin);
     connect(remove, &QPushButton::clicked, this, [this] { fireAndForget(this->remove(), QStringLiteral("inventory.unit_remove")); });
     column->addWidget(remove);
   }

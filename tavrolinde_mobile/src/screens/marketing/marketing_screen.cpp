@@ -179,6 +179,9 @@ QWidget *MarketingScreen::buildHeader() {
   if (breakpoint_ == MarketingBreakpoint::expanded) {
     QPushButton *features = textButton(ms(this, "Features", "ফিচার"), "marketing-nav-features", header);
     QPushButton *platforms = textButton(ms(this, "Platforms", "প্ল্যাটফর্ম"), "marketing-nav-platforms", header);
+    // The page's own links read in the muted colour; the accent is kept for what signs in and up.
+    bindButtonTextColor(features, ColorToken::fgMuted);
+    bindButtonTextColor(platforms, ColorToken::fgMuted);
     connect(features, &QPushButton::clicked, this, [this] { scrollToAnchor(MarketingAnchor::features); });
     connect(platforms, &QPushButton::clicked, this, [this] { scrollToAnchor(MarketingAnchor::platforms); });
     row->addWidget(features);
@@ -289,8 +292,18 @@ QWidget *MarketingScreen::buildFooter() {
   bindStyleSheet(footer, [](const ViraroziColors &colors) {
     return QStringLiteral("QWidget#marketing-footer { background: %1; }").arg(cssColor(colors, ColorToken::surfaceSunken));
   });
-  auto *outer = new QVBoxLayout(footer);
-  outer->setContentsMargins(24, 32, 24, 24);
+  // The footer's ground spans the page; what it holds stands in a centred column of at most 1280, as the
+  // header's row and the sections do.
+  auto *frame = new QHBoxLayout(footer);
+  frame->setContentsMargins(24, 32, 24, 24);
+  auto *bounded = new QWidget(footer);
+  bounded->setObjectName(QStringLiteral("marketing-footer-content"));
+  bounded->setMaximumWidth(1280);
+  frame->addStretch(1);
+  frame->addWidget(bounded, 1000);
+  frame->addStretch(1);
+  auto *outer = new QVBoxLayout(bounded);
+  outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(16);
   // The footer spans the page, so its own width crosses 600 exactly where the page leaves compact.
   const bool sideBySide = breakpoint_ != MarketingBreakpoint::compact;
@@ -307,6 +320,7 @@ QWidget *MarketingScreen::buildFooter() {
     layout->addWidget(heading);
     for (const auto &[button, action] : links) {
       button->setParent(box);
+      bindButtonTextColor(button, ColorToken::fgMuted);
       connect(button, &QPushButton::clicked, this, action);
       layout->addWidget(button, 0, Qt::AlignLeft);
     }

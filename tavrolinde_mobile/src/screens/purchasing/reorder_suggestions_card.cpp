@@ -134,12 +134,8 @@ ReorderGroupCard::ReorderGroupCard(ReorderGroup group, DraftRequest onDraft, QWi
   } else {
     draft_ = paperButton({}, QStringLiteral("filled"), QStringLiteral("reorder-draft-") + *group_.supplierId, card);
     draft_->setIcon(themedIcon(QStringLiteral("receipt"), ColorToken::accentFg, draft_));
-    auto *inside = new QHBoxLayout(draft_);
-    inside->setContentsMargins(14, 0, 0, 0);
     spinner_ = new ButtonSpinner(16, ColorToken::accentFg, draft_);
     spinner_->hide();
-    inside->addWidget(spinner_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    inside->addStretch(1);
     connect(draft_, &QPushButton::clicked, this, [self] {
       if (!self || self->busy_ || !self->onDraft_) return;
       fireAndForget(self->onDraft_(self.data(), self->selectedLines()), QStringLiteral("reorder-draft"));
@@ -346,7 +342,8 @@ void ReorderGroupCard::refreshButton() {
   const qint64 count = selectedLines().size();
   draft_->setText(trEnBn(bengali_, QStringLiteral("Create draft PO ("), QStringLiteral("খসড়া PO তৈরি (")) + QString::number(count) + QLatin1Char(')'));
   draft_->setEnabled(!busy_ && count > 0);
-  spinner_->setVisible(busy_);
+  // While the draft is made the ring takes the receipt icon's place beside the words.
+  ButtonSpinner::showInIconPlace(draft_, spinner_, busy_, themedIcon(QStringLiteral("receipt"), ColorToken::accentFg, draft_));
 }
 
 }  // namespace tavro

@@ -436,7 +436,7 @@ QWidget *SupplierStatementSection::buildBody(const SupplierStatementPage &page, 
   }
   // The two arrows drawn once for all the rows.
   const QPixmap raisesArrow = themedIcon(QStringLiteral("arrow-up-right"), ColorToken::fgMuted, body).pixmap(16, 16);
-  const QPixmap lowersArrow = themedIcon(QStringLiteral("arrow-down-right"), ColorToken::success, body).pixmap(16, 16);
+  const QPixmap lowersArrow = themedIcon(QStringLiteral("arrow-down-left"), ColorToken::success, body).pixmap(16, 16);
   // Each entry's arrow, title, dated balance line and amount are painted by one widget: three labels and a
   // layout per row measured each text several times over while a long statement was laid out.
   const QFont titleFont = kitFont(kitTextTheme().bodyMedium, QFont::DemiBold);

@@ -454,15 +454,17 @@ void BusinessSidebar::rebuild() {
   // The rail is too narrow for a bar beside its icons: it scrolls by the wheel and the active row's reveal.
   if (narrow_) scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
-  // A thin bar over the sidebar's own surface: no track, no arrows.
+  // A thin bar over the sidebar's own surface: no track, no arrows; its handle in the captions' grey, which shows
+  // on the sidebar's ground in both brightnesses where the dividers' colour all but vanished, and without the
+  // application's side margins, which took the whole of a 6 px bar and left no handle to paint.
   bindStyleSheet(scroll, [](const ViraroziColors &colors) {
     return QStringLiteral("QScrollArea { background: transparent; border: none; }"
                           "#sidebar-nav-rows { background: transparent; }"
                           "QScrollBar:vertical { background: transparent; width: 6px; margin: 0px; }"
-                          "QScrollBar::handle:vertical { background-color: %1; border-radius: 3px; min-height: 24px; }"
+                          "QScrollBar::handle:vertical { background-color: %1; border-radius: 3px; min-height: 24px; margin: 0px; }"
                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-        .arg(cssColor(colors, ColorToken::border));
+        .arg(cssColor(colors, ColorToken::fgSubtle));
   });
   auto *list = new QWidget(scroll);
   list->setObjectName(QStringLiteral("sidebar-nav-rows"));
@@ -507,7 +509,8 @@ void BusinessSidebar::rebuild() {
         auto *heading = new QPushButton(list);
         heading->setObjectName(QStringLiteral("sidebar-section-") + key);
         heading->setAccessibleName(label);
-        heading->setAccessibleDescription(folded ? QStringLiteral("collapsed") : QStringLiteral("expanded"));
+        heading->setAccessibleDescription(folded ? trEnBn(bengali, QStringLiteral("collapsed"), QStringLiteral("বন্ধ"))
+                                                 : trEnBn(bengali, QStringLiteral("expanded"), QStringLiteral("খোলা")));
         QFont font = kitFont(kitTextTheme().labelSmall, QFont::DemiBold);
         font.setPixelSize(11);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);

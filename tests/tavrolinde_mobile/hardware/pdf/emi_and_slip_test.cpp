@@ -77,7 +77,8 @@ TEST(EmiInvoiceFacts, RowsFollowTheOrder) {
   EXPECT_EQ(rows[7].second, QStringLiteral("In-house"));
   d.months = 0;
   EXPECT_EQ(emiInvoiceFactRows(d, false, QStringLiteral("en_BD"))[5].second, QStringLiteral("0 months"));
-  EXPECT_EQ(emiInvoiceFactRows(d, true, QStringLiteral("bn_BD"))[5].second, QStringLiteral("0 মাস"));
+  EXPECT_EQ(emiInvoiceFactRows(d, true, QStringLiteral("bn_BD"))[5].second, QStringLiteral("০ মাস"));
+  EXPECT_EQ(emiInvoiceFactRows(d, true, QStringLiteral("bn_BD"))[1].second, QStringLiteral("২০২৫-০১-৩১ ১০:০০"));
   EXPECT_EQ(emiProviderLabel(QStringLiteral("in_house"), true), QStringLiteral("নিজস্ব"));
   EXPECT_EQ(emiProviderLabel(QStringLiteral("City Bank"), false), QStringLiteral("City Bank"));
 
@@ -108,7 +109,7 @@ TEST(EmiInvoicePage, ReadsBackWithScheduleAndTotal) {
     ASSERT_EQ(pdf.pageCount(), 1);
     const QString text = pdf.pageTexts[0].simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("ORD-20250131-0042")));
-    EXPECT_TRUE(text.contains(QStringLiteral("2025-07-31")));  // the sixth due date
+    EXPECT_TRUE(text.contains(bn ? QStringLiteral("২০২৫-০৭-৩১") : QStringLiteral("2025-07-31")));  // the sixth due date
     if (!bn) {
       EXPECT_TRUE(text.contains(QStringLiteral("INSTALMENT SCHEDULE")));
       EXPECT_TRUE(text.contains(QStringLiteral("Total financed")));
@@ -116,6 +117,30 @@ TEST(EmiInvoicePage, ReadsBackWithScheduleAndTotal) {
       EXPECT_TRUE(text.contains(QStringLiteral("BIN: 004512345-0101 TIN: -")));
     } else {
       EXPECT_TRUE(pdf.fonts.contains(QStringLiteral("NotoSansBengali-Bold"))) << pdf.fonts.join(',').toStdString();
+    }
+  }
+}
+
+// A year's plan: the signing lines never stand alone on a sheet, and the Bengali paper has no Latin digit but in
+// the order number.
+TEST(EmiInvoicePage, AYearsScheduleKeepsItsSigningLinesWithTheNoteAndOneDigitForm) {
+  for (bool bn : {false, true}) {
+    EmiInvoiceData d = order(12000000, 12, 1000000, 0);
+    d.customerName = bn ? QStringLiteral("ফারহানা ইয়াসমিন") : QStringLiteral("Farhana Yasmin");
+    d.customerPhone = QStringLiteral("01711000222");
+    d.provider = QStringLiteral("City Bank");
+    const EmiInvoiceShop shop{bn ? QStringLiteral("বনানী মোবাইল জোন") : QStringLiteral("Banani Mobile Zone"), QStringLiteral("004512345-0101"),
+                              QStringLiteral("123456789012"), QStringLiteral("Road 11, Banani, Dhaka")};
+    const test::ReadPdf pdf = test::readPdfIntoGallery(awaitTask(renderEmiInvoiceA4Pdf(d, bn, shop)),
+                                                       bn ? QStringLiteral("emi-invoice-12-bn") : QStringLiteral("emi-invoice-12-en"));
+    ASSERT_GE(pdf.pageCount(), 1);
+    const QString last = pdf.pageTexts.last().simplified();
+    EXPECT_TRUE(last.contains(bn ? QStringLiteral("গ্রাহকের স্বাক্ষর") : QStringLiteral("Customer signature")));
+    EXPECT_TRUE(last.contains(bn ? QStringLiteral("শুধুমাত্র তথ্যের জন্য") : QStringLiteral("informational"))) << "the note goes with the signing lines";
+    if (bn) {
+      QString all = pdf.pageTexts.join(QLatin1Char(' '));
+      all.remove(d.invoiceNumber).remove(QStringLiteral("01711000222")).remove(*shop.bin).remove(*shop.tin).remove(*shop.address).remove(QStringLiteral("EMI"));
+      for (const QChar c : all) EXPECT_FALSE(c >= QLatin1Char('0') && c <= QLatin1Char('9')) << all.toStdString();
     }
   }
 }

@@ -275,6 +275,11 @@ TEST(ComplianceSummary, TheTabShowsFiguresPharmacistAlertsLicencesAndRecalls) {
     ASSERT_NE(pharmacist, nullptr);
     EXPECT_EQ(pharmacist->mapTo(list, QPoint(0, 0)).x(), a.left());
     EXPECT_EQ(pharmacist->mapTo(list, QPoint(pharmacist->width() - 1, 0)).x(), b.right());
+    // The list's margins are 16 and the pharmacist card stands 12 below the figures' surfaces.
+    EXPECT_EQ(a.left(), 16);
+    EXPECT_EQ(list->width() - 1 - b.right(), 16);
+    EXPECT_EQ(a.top(), 16);
+    EXPECT_EQ(pharmacist->mapTo(list, QPoint(0, 0)).y() - c.bottom() - 1, 12);
   }
   EXPECT_EQ(rig.textOf(QStringLiteral("compliance-pharmacist-name")), QStringLiteral("No pharmacist signed in")) << "an empty name is missing";
   EXPECT_EQ(rig.textOf(QStringLiteral("compliance-pharmacist-blocked")),

@@ -6,16 +6,21 @@
 #include "tavrolinde_mobile/src/state/preferences.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
 #include "tavrolinde_shared/src/tokens/theme_style.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QVariantAnimation>
+
+#include <cstdlib>
 
 namespace tavro::sign_in_screen_test {
 namespace {
@@ -60,6 +65,42 @@ class MarketingTest : public ScreenTest {
 
   MarketingScreen *screen = nullptr;
 };
+
+// On a wide window the footer's ground spans the page while what it holds stands in a centred column of at most
+// 1280, as the header's row does; the page's own links (the header's and the footer's) read in the muted colour,
+// the accent kept for signing in and up.
+TEST_F(MarketingTest, TheFooterStandsInACentredColumnAndTheLinksAreMuted) {
+  open(2200);
+  auto *footer = find<QWidget>("marketing-footer");
+  auto *content = find<QWidget>("marketing-footer-content");
+  ASSERT_TRUE(footer && content);
+  ASSERT_TRUE(test::processEventsUntil([&] { return footer->width() > 2000; }));
+  EXPECT_EQ(content->width(), 1280);
+  const int left = content->mapTo(footer, QPoint(0, 0)).x();
+  EXPECT_NEAR(left, footer->width() - left - content->width(), 2) << "centred";
+  const ViraroziColors *colors = ViraroziColors::find(footer);
+  ASSERT_NE(colors, nullptr);
+  const QColor muted = readableTextColor(*colors, ColorToken::fgMuted);
+  const QColor accent = colors->get(ColorToken::accent);
+  const auto near = [](const QImage &image, const QColor &colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 30) ++count;
+      }
+    }
+    return count;
+  };
+  for (const char *key : {"marketing-nav-features", "marketing-nav-platforms", "marketing-footer-features", "marketing-footer-pair"}) {
+    SCOPED_TRACE(key);
+    QAbstractButton *link = button(key);
+    ASSERT_NE(link, nullptr);
+    const QImage ink = link->grab().toImage();
+    EXPECT_GT(near(ink, muted), 10) << "drawn in the muted colour";
+    EXPECT_EQ(near(ink, accent), 0) << "not in the accent";
+  }
+}
 
 TEST_F(MarketingTest, BreakpointsAndWhatTheHeaderOffers) {
   const struct {

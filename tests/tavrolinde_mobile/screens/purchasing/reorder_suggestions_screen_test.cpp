@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QToolButton>
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::reorder_screen_test {
@@ -161,6 +163,30 @@ TEST_F(ReorderScreenTest, ADraftSendsTheSelectedLinesRefreshesAndOpensTheOrder) 
   EXPECT_EQ(rig.snackText(), QStringLiteral("Draft PO created: PO-000077"));
   rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions")) > reads; });
   EXPECT_GT(rig.server.requestCount(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions")), reads) << "the suggestions reload";
+}
+
+// While the draft is made its button shows a ring where the receipt icon stood, beside the words, and no icon.
+TEST_F(ReorderScreenTest, TheDraftButtonsRingTakesTheIconsPlaceWhileTheDraftIsMade) {
+  open(suggestions(Json::array({squareGroup(Json::array({reorderLine("p1", 24)}))})));
+  screen->setBranch(QStringLiteral("brn_gulshan"));
+  settle();
+  const auto gate = test::LoopbackHttpGate::create();
+  LoopbackHttpResponse answer = dataAnswer(Json{{"id", "po_79"}, {"po_no", "PO-000079"}});
+  answer.gate = gate;
+  rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/reorder-suggestions/draft-po"), answer);
+  const QPoint iconAt = draft()->rect().center();
+  rig.click(QStringLiteral("reorder-draft-sup_square"));
+  ButtonSpinner *ring = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] {
+    ring = draft()->findChild<ButtonSpinner *>();
+    return ring && ring->isVisibleTo(draft());
+  }));
+  EXPECT_FALSE(draft()->isEnabled());
+  // The style centres icon and words together: the ring stands just left of the middle, not at the far edge.
+  EXPECT_GT(ring->geometry().left(), draft()->width() / 6);
+  EXPECT_LT(ring->geometry().right(), iconAt.x());
+  gate->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.location() == QStringLiteral("/home/purchasing/orders/po_79"); }));
 }
 
 TEST_F(ReorderScreenTest, ADraftWithAnEmptyIdOpensNothingAndAFailureKeepsTheCard) {

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QToolButton>
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::units_register_test {
@@ -385,6 +387,31 @@ TEST_F(UnitDossierTest, RemoveSendsTheAttestationClosesAndRefreshes) {
     auto *chip = rig.visible<QPushButton>(QStringLiteral("units-chip-Written off"));
     return tiles() == 0 && chip && chip->text() == QStringLiteral("Written off 1");
   }));
+}
+
+// While the removal runs the button keeps its words, cannot be pressed again, and a ring stands where its bin was.
+TEST_F(UnitDossierTest, TheRemoveButtonTurnsARingWhileTheRemovalRuns) {
+  rig.addUnit(QStringLiteral("u1"), QStringLiteral("p1"));
+  dossier(QStringLiteral("u1"), 200, Json{{"ok", true}, {"data", Json::object()}});
+  const auto gate = test::LoopbackHttpGate::create();
+  LoopbackHttpResponse answer = LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", {{"id", "u1"}}}});
+  answer.gate = gate;
+  rig.server.route(QStringLiteral("DELETE"), QStringLiteral("/api/product-units/u1"), answer);
+  open(QStringLiteral("u1"));
+  rig.clickButton(QStringLiteral("unit-detail-remove"));
+  ASSERT_TRUE(rig.confirmPin(QStringLiteral("unit-detail-remove-")));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.calls(QStringLiteral("DELETE"), QStringLiteral("/api/product-units/u1")).isEmpty(); }));
+  QPushButton *remove = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] {
+    remove = rig.visible<QPushButton>(QStringLiteral("unit-detail-remove"));
+    return remove && !remove->isEnabled();
+  }));
+  EXPECT_EQ(remove->text(), QStringLiteral("Remove from stock"));
+  const auto rings = remove->findChildren<ButtonSpinner *>();
+  ASSERT_EQ(rings.size(), 1);
+  EXPECT_TRUE(rings.first()->isVisibleTo(remove));
+  gate->release();
+  EXPECT_TRUE(rig.waitSnack(QStringLiteral("Device removed from stock")));
 }
 
 TEST_F(UnitDossierTest, ARefusedRemovalSaysWhy) {

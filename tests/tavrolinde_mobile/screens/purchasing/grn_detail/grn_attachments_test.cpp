@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -189,6 +191,10 @@ TEST(ReceiptHandoffWire, ReadsTheServersAnswersStrictly) {
 TEST(ReceiptHandoffWire, TheCaptureLinkCarriesTheToken) {
   EXPECT_EQ(buildHandoffCaptureUrl(QStringLiteral("https://c.example/cap?lang=bn&t=old"), QStringLiteral("new")),
             QStringLiteral("https://c.example/cap?lang=bn&t=new"));
+  // A token's "+", "/", "=" and "&" reach the phone's page as themselves, not as a space or a second parameter.
+  const QString link = buildHandoffCaptureUrl(QStringLiteral("https://c.example/cap?note=a+b%2Bc"), QStringLiteral("Ab+/c=d&e"));
+  EXPECT_EQ(link, QStringLiteral("https://c.example/cap?note=a+b%2Bc&t=Ab%2B%2Fc%3Dd%26e"));
+  EXPECT_EQ(QUrlQuery(QUrl(link)).queryItemValue(QStringLiteral("t"), QUrl::FullyDecoded), QStringLiteral("Ab+/c=d&e"));
   EXPECT_EQ(buildHandoffCaptureUrl(QStringLiteral("c.example/cap"), QStringLiteral("tok")), QStringLiteral("c.example/cap?t=tok"));
   EXPECT_EQ(buildHandoffCaptureUrl(QStringLiteral("c.example/cap?x=1"), QStringLiteral("tok")), QStringLiteral("c.example/cap?x=1&t=tok"));
   EXPECT_EQ(receiptHandoffCountdown(10'000, 0), QStringLiteral("120:00"));
