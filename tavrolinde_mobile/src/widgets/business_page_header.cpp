@@ -107,14 +107,15 @@ QImage BusinessPageHeader::blurredBackdrop() {
   QImage behind(size(), QImage::Format_ARGB32_Premultiplied);
   behind.fill(colors.get(ColorToken::bg));
   {
-    // Each page beneath paints its own ground only (its children, this header among them, are left out), the
-    // window's first, so the stack reads as it shows.
+    // Each page beneath paints what it draws itself (its children, this header among them, are left out; a
+    // palette's ground is not forced on a widget that does not fill it), the window's first, over the theme's
+    // ground, so the stack reads as it shows.
     QList<QWidget *> chain;
     for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) chain.prepend(w);
     QPainter painter(&behind);
     for (QWidget *w : std::as_const(chain)) {
       const QPoint offset = mapTo(w, QPoint(0, 0));
-      w->render(&painter, -offset, QRegion(QRect(offset, size())), QWidget::DrawWindowBackground);
+      w->render(&painter, -offset, QRegion(QRect(offset, size())), QWidget::RenderFlags());
     }
   }
   // A Gaussian of sigma 30 read as a scale down to a tenth, a box over its neighbours and a smooth scale back.
