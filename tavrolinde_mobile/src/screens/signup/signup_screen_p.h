@@ -25,6 +25,18 @@ class QVBoxLayout;
 
 namespace tavro {
 
+namespace signup_screen_detail {
+
+// The wording of the form per business.
+struct VerticalCopy {
+  const char *titleEn, *titleBn, *submitEn, *submitBn, *slugEn, *slugBn;
+  const char *nameHintEn, *nameHintBn, *exampleSlug;
+};
+const VerticalCopy &copyFor(BusinessVertical vertical);
+QString tr2(const QWidget *context, const char *en, const char *bn);
+
+}  // namespace signup_screen_detail
+
 class EmailDomainHint;
 class LoginAuthCard;
 class LoginBackButton;
