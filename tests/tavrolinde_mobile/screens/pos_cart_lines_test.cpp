@@ -174,8 +174,7 @@ TEST(PosSellLines, APastedWeightKeepsItsNumberAndAnythingElseIsRefusedWithAWord)
     field->setText(QStringLiteral("9"));
     field->selectAll();
     QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    rig.settle(20);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);  // the paste and its check happen in the key's delivery
     EXPECT_EQ(field->text(), QString::fromLatin1(c.kept));
     QWidget *word = rig.find(QStringLiteral("pos-weight-refused"));
     ASSERT_NE(word, nullptr);
