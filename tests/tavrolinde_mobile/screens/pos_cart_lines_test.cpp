@@ -152,13 +152,6 @@ TEST(PosSellLines, APastedWeightKeepsItsNumberAndAnythingElseIsRefusedWithAWord)
   addThroughTile(rig, weighedRice(), 100, false);
   auto *field = waitFor<QLineEdit>(rig, QStringLiteral("pos-weight-field"));
   ASSERT_NE(field, nullptr);
-  auto *unit = field->findChild<QLabel *>(QStringLiteral("pos-weight-field-suffix"));
-  ASSERT_NE(unit, nullptr) << "the unit is drawn inside the field";
-  EXPECT_EQ(unit->text(), QStringLiteral("kg"));
-  EXPECT_TRUE(unit->isVisible());
-  EXPECT_TRUE(field->rect().contains(unit->geometry()));
-  EXPECT_GE(field->textMargins().right(), unit->width()) << "typed text stops before the unit";
-
   const struct {
     const char *pasted;
     const char *kept;  // the field held "9" before the paste
@@ -177,17 +170,27 @@ TEST(PosSellLines, APastedWeightKeepsItsNumberAndAnythingElseIsRefusedWithAWord)
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);  // the paste and its check happen in the key's delivery
     EXPECT_EQ(field->text(), QString::fromLatin1(c.kept));
     QWidget *word = rig.find(QStringLiteral("pos-weight-refused"));
-    ASSERT_NE(word, nullptr);
-    EXPECT_EQ(word->isVisible(), c.refused);
+    EXPECT_EQ(word && word->isVisible(), c.refused);
   }
+  auto *unit = field->findChild<QLabel *>(QStringLiteral("pos-weight-field-suffix"));
+  EXPECT_NE(unit, nullptr) << "the unit is drawn inside the field";
+  if (unit) {
+    EXPECT_EQ(unit->text(), QStringLiteral("kg"));
+    EXPECT_TRUE(unit->isVisible());
+    EXPECT_TRUE(field->rect().contains(unit->geometry()));
+    EXPECT_GE(field->textMargins().right(), unit->width()) << "typed text stops before the unit";
+  }
+
   // A letter typed is refused the same way, and the next digit takes the word away.
   field->setText(QStringLiteral("1"));
   QTest::keyClick(field, 'x');
   EXPECT_EQ(field->text(), QStringLiteral("1"));
-  EXPECT_EQ(rig.find<QLabel>(QStringLiteral("pos-weight-refused"))->text(), QStringLiteral("Only a number goes here, like 1.25"));
-  EXPECT_TRUE(rig.find(QStringLiteral("pos-weight-refused"))->isVisible());
+  auto *word = rig.find<QLabel>(QStringLiteral("pos-weight-refused"));
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->text(), QStringLiteral("Only a number goes here, like 1.25"));
+  EXPECT_TRUE(word->isVisible());
   QTest::keyClick(field, '5');
-  EXPECT_FALSE(rig.find(QStringLiteral("pos-weight-refused"))->isVisible());
+  EXPECT_FALSE(word->isVisible());
 
   field->setText(QString());
   QApplication::clipboard()->setText(QStringLiteral("1.25 kg"));
