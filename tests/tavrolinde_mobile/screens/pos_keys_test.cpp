@@ -588,17 +588,21 @@ TEST(PosKeysWedge, AScanInsideThePaymentSheetTypesNoMoneyAndStoresNoSale) {
     const char *what;
     bool bengali;
     const char *focus;  // the first shown control whose name starts so; none: where the sheet puts it
+    Brightness brightness = Brightness::light;
+    bool shoot = false;  // the sheet with its word, for the gallery
   } cases[] = {
-      {"cash given, as the sheet opens", false, nullptr},
+      {"cash given, as the sheet opens", false, nullptr, Brightness::light, true},
       {"the tender's amount", false, "tender-amount-"},
       {"the add-customer button", false, "pos-pay-add-customer"},
       {"the confirm button", false, "pos-payment-confirm"},
-      {"cash given, in Bengali", true, nullptr},
+      {"cash given, in Bengali", true, nullptr, Brightness::light, true},
+      {"cash given, dark", false, nullptr, Brightness::dark, true},
+      {"cash given, in Bengali, dark", true, nullptr, Brightness::dark, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     FocusCounter rig;
-    rig.openScreen({1200, 760}, c.bengali);
+    rig.openScreen({1200, 760}, c.bengali, c.brightness);
     rig.search()->setFocus();
     rig.scan(QString::fromLatin1(kNapaCode));
     ASSERT_EQ(rig.cart().lineCount(), 1);
@@ -626,6 +630,7 @@ TEST(PosKeysWedge, AScanInsideThePaymentSheetTypesNoMoneyAndStoresNoSale) {
     EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-payment-scan-refused"));
     EXPECT_EQ(rig.snackText(), c.bengali ? QStringLiteral("আগে এই বিক্রিটি শেষ করুন") : QStringLiteral("Finish this sale first"));
     EXPECT_EQ(rig.cart().lineCount(), 1) << "the code reached no cart either";
+    if (c.shoot) EXPECT_TRUE(rig.shoot(QStringLiteral("pos-payment-sheet-scan-refused"), c.bengali, c.brightness));
 
     // Typed at a person's pace, the cash given and its Enter do what they always did.
     rig.tabTo(given);
