@@ -3,12 +3,29 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <utility>
 
 namespace tavro {
+
+namespace keyboard_capture_detail {
+
+// A key a scanner may type as part of a code: one visible character, at most Shift held.
+bool isWedgeCodeKey(const QKeyEvent *key) {
+  if (key->isAutoRepeat() || key->text().size() != 1) return false;
+  const QChar c = key->text().at(0);
+  if (c.unicode() <= 0x20 || c.unicode() == 0x7f) return false;
+  return (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
+bool isModifierKey(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
+}  // namespace keyboard_capture_detail
 
 KeyboardBarcodeCapture::KeyboardBarcodeCapture(std::function<void(const QString &)> onScan, QWidget *child,
                                                int minLength, std::chrono::milliseconds maxGap, const Clock &clock,
@@ -75,12 +92,7 @@ KeyboardScanInterceptor::~KeyboardScanInterceptor() {
   if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-bool KeyboardScanInterceptor::isCodeKey(const QKeyEvent *key) {
-  if (key->isAutoRepeat() || key->text().size() != 1) return false;
-  const QChar c = key->text().at(0);
-  if (c.unicode() <= 0x20 || c.unicode() == 0x7f) return false;
-  return (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
-}
+bool KeyboardScanInterceptor::isCodeKey(const QKeyEvent *key) { return keyboard_capture_detail::isWedgeCodeKey(key); }
 
 bool KeyboardScanInterceptor::eventFilter(QObject *watched, QEvent *event) {
   if (replaying_ || event->type() != QEvent::KeyPress) return false;
@@ -141,6 +153,74 @@ void KeyboardScanInterceptor::flush() {
     QCoreApplication::sendEvent(to, &press);
   }
   replaying_ = wasReplaying;
+}
+
+KeyboardScanRefusal::KeyboardScanRefusal(QWidget *area, std::function<void()> onRefused, int minLength,
+                                         std::chrono::milliseconds maxGap, const Clock &clock)
+    : QObject(area), area_(area), onRefused_(std::move(onRefused)), minLength_(minLength), maxGap_(maxGap), clock_(clock) {
+  if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+KeyboardScanRefusal::~KeyboardScanRefusal() {
+  if (QCoreApplication *app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+void KeyboardScanRefusal::forgetRun() {
+  runTarget_ = nullptr;
+  runKeys_ = 0;
+  textBeforeRun_.reset();
+}
+
+bool KeyboardScanRefusal::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  // A key reaches the window first, then the focused widget, then its parents while ignored: it is judged
+  // once, where it is delivered to the focused widget, before that widget acts on it.
+  QWidget *focus = QApplication::focusWidget();
+  if (!focus || watched != focus) return false;
+  if (!area_ || !area_->isVisible() || (focus != area_ && !area_->isAncestorOf(focus))) {
+    forgetRun();
+    return false;
+  }
+  auto *key = static_cast<QKeyEvent *>(event);
+  if (keyboard_capture_detail::isModifierKey(key->key())) return false;  // a scanner holds Shift for capitals
+  const qint64 now = clock_.nowMicros();
+  const qint64 gap = std::chrono::microseconds(maxGap_).count();
+  const bool inRun = runKeys_ > 0 && runTarget_ == focus && now - runLastMicros_ <= gap;
+
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    const bool burst = inRun && runKeys_ >= minLength_ &&
+                       runLastMicros_ - runFirstMicros_ <= std::chrono::microseconds(kMaxAveragePerKey).count() * runKeys_;
+    if (!burst) {
+      forgetRun();
+      return false;
+    }
+    // The burst's characters go back out of the field through its own editing, so whatever follows the
+    // field's edits sees it as it was.
+    if (auto *field = qobject_cast<QLineEdit *>(focus); field && textBeforeRun_ && field->text() != *textBeforeRun_) {
+      field->selectAll();
+      field->insert(*textBeforeRun_);
+      field->setCursorPosition(cursorBeforeRun_);
+    }
+    forgetRun();
+    if (onRefused_) onRefused_();
+    return true;
+  }
+  if (!keyboard_capture_detail::isWedgeCodeKey(key)) {
+    forgetRun();
+    return false;
+  }
+  if (!inRun) {
+    forgetRun();
+    runTarget_ = focus;
+    runFirstMicros_ = now;
+    if (auto *field = qobject_cast<QLineEdit *>(focus)) {
+      textBeforeRun_ = field->text();
+      cursorBeforeRun_ = field->cursorPosition();
+    }
+  }
+  ++runKeys_;
+  runLastMicros_ = now;
+  return false;
 }
 
 }  // namespace tavro

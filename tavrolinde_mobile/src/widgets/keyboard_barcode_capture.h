@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 
@@ -99,6 +100,42 @@ class KeyboardScanInterceptor final : public QObject {
   QList<HeldKey> held_;
   qint64 lastMicros_ = 0;
   bool replaying_ = false;
+};
+
+// Keeps keyboard-wedge bursts out of a panel where a code is never what is meant (one that takes money):
+// while the focus is inside `area`, an Enter that closes a burst typed at scanner speed (at least
+// `minLength` code keys, none more than `maxGap` after the one before, on average at most 40 ms a key) is
+// taken out of the key stream, so it never confirms anything, and the burst's characters are taken back
+// out of the field they reached, which is left as it was before the burst; then `onRefused` tells the person
+// why. Keys are never held back: typing reaches the fields at once, and an Enter after typing at a person's
+// pace acts as ever.
+class KeyboardScanRefusal final : public QObject {
+ public:
+  // Registered with the application now, removed when destroyed (with `area`, its parent).
+  KeyboardScanRefusal(QWidget *area, std::function<void()> onRefused, int minLength, std::chrono::milliseconds maxGap,
+                      const Clock &clock);
+  ~KeyboardScanRefusal() override;
+
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+  // The longest average time a key of a scanner's burst takes.
+  static constexpr std::chrono::milliseconds kMaxAveragePerKey{40};
+
+ private:
+  void forgetRun();
+
+  QPointer<QWidget> area_;
+  std::function<void()> onRefused_;
+  int minLength_;
+  std::chrono::milliseconds maxGap_;
+  const Clock &clock_;
+  // The run of code keys typed into one control without a pause, and that control's text before the run.
+  QPointer<QWidget> runTarget_;
+  int runKeys_ = 0;
+  qint64 runFirstMicros_ = 0;
+  qint64 runLastMicros_ = 0;
+  std::optional<QString> textBeforeRun_;
+  int cursorBeforeRun_ = 0;
 };
 
 }  // namespace tavro

@@ -8,6 +8,8 @@
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -141,6 +143,61 @@ TEST(PosSellLines, TheWeightDialogPreviewsTheAmountAndGivesThousandths) {
   EXPECT_EQ(rig.cart().lines.first().unitPrice.minor(), 12000);
   EXPECT_NE(rig.find(QStringLiteral("pos-line-weight-0")), nullptr);
   EXPECT_EQ(rig.find(QStringLiteral("pos-line-price-chip-0")), nullptr) << "a weighed line has no price chip";
+}
+
+// A weight pasted from elsewhere keeps its number when all else is white space and the field's own unit;
+// anything else leaves the field as it was and says why. The unit is drawn inside the field.
+TEST(PosSellLines, APastedWeightKeepsItsNumberAndAnythingElseIsRefusedWithAWord) {
+  PosSellRig rig;
+  addThroughTile(rig, weighedRice(), 100, false);
+  auto *field = waitFor<QLineEdit>(rig, QStringLiteral("pos-weight-field"));
+  ASSERT_NE(field, nullptr);
+  const struct {
+    const char *pasted;
+    const char *kept;  // the field held "9" before the paste
+    bool refused;
+  } cases[] = {
+      {"1.25 kg", "1.25", false}, {" 0.5", "0.5", false}, {"2kg", "2", false},  {"2 KG", "2", false},
+      {"0.75\t", "0.75", false},  {"1.5 lb", "9", true},  {"250 g", "9", true}, {"abc", "9", true},
+      {"-3", "9", true},          {"kg", "9", true},      {"1,5", "9", true},
+  };
+  field->setFocus();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pasted);
+    field->setText(QStringLiteral("9"));
+    field->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);  // the paste and its check happen in the key's delivery
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.kept));
+    QWidget *word = rig.find(QStringLiteral("pos-weight-refused"));
+    EXPECT_EQ(word && word->isVisible(), c.refused);
+  }
+  auto *unit = field->findChild<QLabel *>(QStringLiteral("pos-weight-field-suffix"));
+  EXPECT_NE(unit, nullptr) << "the unit is drawn inside the field";
+  if (unit) {
+    EXPECT_EQ(unit->text(), QStringLiteral("kg"));
+    EXPECT_TRUE(unit->isVisible());
+    EXPECT_TRUE(field->rect().contains(unit->geometry()));
+    EXPECT_GE(field->textMargins().right(), unit->width()) << "typed text stops before the unit";
+  }
+
+  // A letter typed is refused the same way, and the next digit takes the word away.
+  field->setText(QStringLiteral("1"));
+  QTest::keyClick(field, 'x');
+  EXPECT_EQ(field->text(), QStringLiteral("1"));
+  auto *word = rig.find<QLabel>(QStringLiteral("pos-weight-refused"));
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->text(), QStringLiteral("Only a number goes here, like 1.25"));
+  EXPECT_TRUE(word->isVisible());
+  QTest::keyClick(field, '5');
+  EXPECT_FALSE(word->isVisible());
+
+  field->setText(QString());
+  QApplication::clipboard()->setText(QStringLiteral("1.25 kg"));
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  click(rig, QStringLiteral("pos-weight-add"));
+  ASSERT_EQ(rig.cart().lineCount(), 1);
+  EXPECT_EQ(rig.cart().lines.first().qtyMilli, 1250);
 }
 
 TEST(PosSellLines, WeightLabelsReadInTheirUnit) {

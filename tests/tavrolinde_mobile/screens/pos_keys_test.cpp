@@ -1,6 +1,6 @@
 // The counter worked with the keyboard and a wedge scanner alone: the function keys' discount and a held
 // sale, typed text against scanner bursts, a reopened counter, moving through the matches by arrow keys, a
-// scan wherever the focus is on the page, the cart's lines by keys, where the focus lands on arrival, and
+// scan wherever the focus is on the page (and none inside the payment sheet), the cart's lines by keys, where the focus lands on arrival, and
 // Enter on a focused button with the focus ring that shows where the focus is.
 // Every step is a key sent to the widget that has the focus, as a cashier at a desktop works.
 #include "tests/tavrolinde_mobile/screens/pos_checkout_test_support.h"
@@ -578,6 +578,70 @@ TEST(PosFocusKeys, EnterOnAQuickCashChipGivesThatCashAndEnterInTheFieldStillConf
   ASSERT_TRUE(sheet.answer().has_value());
   ASSERT_EQ(sheet.answer()->payments.size(), 1);
   EXPECT_EQ(sheet.answer()->payments[0].tendered, Money(taka.toLongLong() * 100));
+}
+
+// The next customer's item scanned while the payment sheet is still open: whichever control of the sheet has
+// the focus (the cash given it opens on, the amount, a button, the confirm itself), the code is no money
+// and its Enter confirms nothing; the sheet says so. The sale is then finished with what the cashier types.
+TEST(PosKeysWedge, AScanInsideThePaymentSheetTypesNoMoneyAndStoresNoSale) {
+  const struct {
+    const char *what;
+    bool bengali;
+    const char *focus;  // the first shown control whose name starts so; none: where the sheet puts it
+    Brightness brightness = Brightness::light;
+    bool shoot = false;  // the sheet with its word, for the gallery
+  } cases[] = {
+      {"cash given, as the sheet opens", false, nullptr, Brightness::light, true},
+      {"the tender's amount", false, "tender-amount-"},
+      {"the add-customer button", false, "pos-pay-add-customer"},
+      {"the confirm button", false, "pos-payment-confirm"},
+      {"cash given, in Bengali", true, nullptr, Brightness::light, true},
+      {"cash given, dark", false, nullptr, Brightness::dark, true},
+      {"cash given, in Bengali, dark", true, nullptr, Brightness::dark, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FocusCounter rig;
+    rig.openScreen({1200, 760}, c.bengali, c.brightness);
+    rig.search()->setFocus();
+    rig.scan(QString::fromLatin1(kNapaCode));
+    ASSERT_EQ(rig.cart().lineCount(), 1);
+    rig.key(Qt::Key_F5);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-payment-confirm")));
+    rig.settle();
+    auto *given = rig.shownNamed<QLineEdit>("tender-tendered-");
+    auto *amount = rig.shownNamed<QLineEdit>("tender-amount-");
+    ASSERT_TRUE(given && amount);
+    ASSERT_EQ(rig.focused(), given) << "the sheet opens on the cash given";
+    if (c.focus) {
+      QWidget *target = rig.shownNamed<QWidget>(c.focus);
+      ASSERT_NE(target, nullptr);
+      target->setFocus(Qt::TabFocusReason);
+      ASSERT_EQ(rig.focused(), target);
+    }
+    const QString givenBefore = given->text();
+    const QString amountBefore = amount->text();
+
+    rig.burstIntoFocus(QStringLiteral("96385074"));
+    EXPECT_TRUE(rig.find<QWidget>(QStringLiteral("pos-payment-confirm"))) << "the sheet stays open";
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'"), 0) << "no sale stored";
+    EXPECT_EQ(given->text(), givenBefore) << "no digit of the code is cash given";
+    EXPECT_EQ(amount->text(), amountBefore) << "no digit of the code is the amount";
+    EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-payment-scan-refused"));
+    EXPECT_EQ(rig.snackText(), c.bengali ? QStringLiteral("আগে এই বিক্রিটি শেষ করুন") : QStringLiteral("Finish this sale first"));
+    EXPECT_EQ(rig.cart().lineCount(), 1) << "the code reached no cart either";
+    if (c.shoot) EXPECT_TRUE(rig.shoot(QStringLiteral("pos-payment-sheet-scan-refused"), c.bengali, c.brightness));
+
+    // Typed at a person's pace, the cash given and its Enter do what they always did.
+    rig.tabTo(given);
+    rig.typeIntoFocus(QStringLiteral("500"));
+    rig.timers.advance(std::chrono::milliseconds(150));
+    rig.key(Qt::Key_Return);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-print-dialog")));
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'"), 1);
+    EXPECT_EQ(rig.count("SELECT COUNT(*) FROM outbox WHERE kind = 'payments'"), 1);
+    EXPECT_TRUE(rig.cart().lines.isEmpty());
+  }
 }
 
 TEST(PosFocusKeys, EveryControlTheKeyboardReachesShowsTheFocusRingInBothThemes) {

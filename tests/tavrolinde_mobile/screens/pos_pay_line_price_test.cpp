@@ -12,8 +12,8 @@ namespace tavro::pos_pay_test {
 namespace {
 
 struct PriceRig {
-  explicit PriceRig(const QString &role) {
-    rig.openScreen();
+  explicit PriceRig(const QString &role, bool bengali = false, Brightness brightness = Brightness::light) {
+    rig.openScreen({1200, 760}, bengali, brightness);
     signInAs(rig, role);
     rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"), [](const LoopbackHttpRequest &) {
       Json karim{{"id", "m-1"}, {"name", "Karim Uddin"}, {"role", "manager"}};
@@ -58,9 +58,6 @@ TEST(PosPayLinePrice, APriceBelowTheLinesOwnCountsAgainstTheCashiersCap) {
       EXPECT_FALSE(p.applyEnabled()) << "no price past the cap without a manager's PIN";
       EXPECT_EQ(payText(p.rig, QStringLiteral("pos-line-price-approval-text")),
                 QStringLiteral("This price gives away more than the cashier cap allows — manager PIN required (audit-logged)."));
-      if (QString::fromLatin1(c.typed) == QLatin1String("10") && QString::fromLatin1(c.role) == QLatin1String("cashier")) {
-        EXPECT_TRUE(p.rig.shoot(QStringLiteral("pos-line-price-approval"), false, Brightness::light));
-      }
       payType(p.rig, QStringLiteral("pos-line-price-pin"), QStringLiteral("432"));
       EXPECT_FALSE(p.applyEnabled());
       payType(p.rig, QStringLiteral("pos-line-price-pin"), QStringLiteral("4321"));
@@ -87,6 +84,30 @@ TEST(PosPayLinePrice, APriceBelowTheLinesOwnCountsAgainstTheCashiersCap) {
     EXPECT_EQ(form["price_override"].value("from_minor", qint64(0)), 100000);
     EXPECT_EQ(form["price_override"].value("to_minor", qint64(0)), answer.priceMinor);
     EXPECT_EQ(form["price_override"].value("by_user_id", ""), "u-cashier");
+  }
+}
+
+// The approval the price asks for reads in the page's language, light and dark: the warning, the manager
+// to choose and the PIN.
+TEST(PosPayLinePrice, TheApprovalReadsInBothLanguagesAndBrightnesses) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      SCOPED_TRACE(bn);
+      PriceRig p(QStringLiteral("cashier"), bn, brightness);
+      Opened<LinePriceAnswer> dialog = p.openDialog();
+      payType(p.rig, QStringLiteral("pos-line-price-field"), QStringLiteral("10"));
+      ASSERT_TRUE(payVisible(p.rig, QStringLiteral("pos-line-price-approval")));
+      EXPECT_EQ(payText(p.rig, QStringLiteral("pos-line-price-approval-text")),
+                bn ? QStringLiteral("এই দামে ক্যাশিয়ার সীমার চেয়ে বেশি ছাড় যায় — ম্যানেজার পিন প্রয়োজন (অডিট-লগড)।")
+                   : QStringLiteral("This price gives away more than the cashier cap allows — manager PIN required (audit-logged)."));
+      ASSERT_TRUE(p.rig.settleUntil([&] {
+        auto *manager = payFind<QComboBox>(p.rig, QStringLiteral("pos-line-price-manager"));
+        return manager && manager->count() > 0;
+      })) << "the listed manager is offered";
+      EXPECT_TRUE(p.rig.shoot(QStringLiteral("pos-line-price-approval"), bn, brightness));
+      QTest::keyClick(payFind<QLineEdit>(p.rig, QStringLiteral("pos-line-price-field")), Qt::Key_Escape);
+      p.rig.settleUntil([&] { return dialog.done(); });
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/await_task.h"
 #include "tests/support/loopback_http_server.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -200,6 +201,72 @@ TEST(PosPaySheet, EscapeAnswersNothingAndARemovedRowTakesOnlyItself) {
   const std::optional<PosPaymentResult> result = s.finish(sheet);
   EXPECT_FALSE(result);
   EXPECT_TRUE(s.rig.container->read(posPaymentsProvider).isEmpty());
+}
+
+// The down payment's caption names the currency the amounts are shown in, in the page's form of its sign,
+// beside a monthly preview in that currency.
+TEST(PosPaySheet, TheDownPaymentCaptionFollowsTheDisplayCurrency) {
+  struct CurrencyReset {
+    Currency saved = Money::displayCurrency();
+    ~CurrencyReset() { Money::setDisplayCurrency(saved); }
+  } reset;
+  const struct {
+    bool bengali;
+    Currency currency;
+    Brightness brightness;
+    const char *caption;
+    bool shoot;
+  } cases[] = {
+      {false, Currency::bdt, Brightness::light, "Down payment (Tk)", false},
+      {true, Currency::bdt, Brightness::light, "ডাউন পেমেন্ট (৳)", false},
+      {false, Currency::usd, Brightness::light, "Down payment ($)", true},
+      {true, Currency::usd, Brightness::light, "ডাউন পেমেন্ট ($)", true},
+      {false, Currency::usd, Brightness::dark, "Down payment ($)", true},
+      {true, Currency::usd, Brightness::dark, "ডাউন পেমেন্ট ($)", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.caption);
+    Money::setDisplayCurrency(c.currency);
+    PosSellRig rig(BusinessVertical::gadget);
+    rig.openScreen({1200, 900}, c.bengali, c.brightness);
+    signInAs(rig, QStringLiteral("cashier"));
+    SiteConfig config = fallbackSiteConfig();
+    config.emi = EmiConfig{true, {3, 6, 12}, 0, QStringLiteral("Financed by City Bank")};
+    rig.container->set(pos_sell_test::rigSiteConfigProvider, config);
+    addLine(rig, QStringLiteral("ph"), QStringLiteral("Samsung Galaxy A55 5G (8/256 GB) Awesome Iceblue"), 12'000'000);
+    Opened<PosPaymentResult> sheet = payOpen(showPosPaymentSheet(rig.window(), *rig.container));
+    ASSERT_NE(payWait(rig, QStringLiteral("pos-emi-toggle")), nullptr);
+    payClick(rig, QStringLiteral("pos-emi-toggle"));
+    payClick(rig, QStringLiteral("pos-emi-tenure-6"));
+    payType(rig, QStringLiteral("pos-emi-down-field"), QStringLiteral("20000"));
+    // The caption is the line above the field that starts as the caption does.
+    QString caption;
+    if (QWidget *section = payFind(rig, QStringLiteral("pos-emi-section"))) {
+      for (QLabel *label : section->findChildren<QLabel *>()) {
+        if (label->isVisible() && (label->text().startsWith(QStringLiteral("Down payment")) || label->text().startsWith(QStringLiteral("ডাউন পেমেন্ট")))) {
+          caption = label->text();
+        }
+      }
+    }
+    EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+    const QString sign = c.currency == Currency::usd ? QStringLiteral("$") : c.bengali ? QStringLiteral("৳") : QStringLiteral("Tk");
+    EXPECT_TRUE(payText(rig, QStringLiteral("pos-emi-monthly-preview")).startsWith(sign))
+        << payText(rig, QStringLiteral("pos-emi-monthly-preview")).toStdString();
+    if (c.shoot) {
+      if (auto *section = payFind(rig, QStringLiteral("pos-emi-section"))) {
+        for (QWidget *up = section->parentWidget(); up; up = up->parentWidget()) {
+          if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(section);
+            break;
+          }
+        }
+      }
+      EXPECT_TRUE(rig.shoot(QStringLiteral("pos-payment-sheet-emi"), c.bengali, c.brightness, 200));
+    }
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : rig.window(), Qt::Key_Escape);
+    rig.settleUntil([&] { return sheet.done(); });
+  }
 }
 
 TEST(PosPaySheet, AnInstalmentPlanIsPreviewedAndReturnedOnlyWhileSwitchedOn) {

@@ -113,14 +113,19 @@ inline void payClick(PosSellRig &rig, const QString &name) {
   rig.settle(30);
 }
 
-// Replaces the field's text as typed keys (Bengali and symbols through key events).
+// Replaces the field's text as typed keys (Bengali and symbols through key events), at a person's pace: the
+// clock moves 150 ms before each key (the payment sheet takes keys that come faster, closed by Enter, for a
+// scanner's). Only the clock moves: no timer falls due on the way.
 inline void payType(PosSellRig &rig, const QString &field, const QString &text) {
   auto *edit = payWait<QLineEdit>(rig, field);
   ASSERT_NE(edit, nullptr) << field.toStdString();
   edit->setFocus();
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Backspace);
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  for (const QChar c : text) {
+    rig.clock.advance(std::chrono::milliseconds(150));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
   rig.settle(20);
 }
 

@@ -170,6 +170,9 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
         rig.settle(100);
         if (auto *field = rig.find<QLineEdit>(QStringLiteral("pos-weight-field"))) field->setText(QStringLiteral("1.25"));
         shoot(rig, QStringLiteral("pos-weight-dialog"), bn, brightness);
+        // A letter typed after the number is refused, with the word that says what goes there.
+        if (auto *field = rig.find<QLineEdit>(QStringLiteral("pos-weight-field"))) QTest::keyClick(field, 'x');
+        shoot(rig, QStringLiteral("pos-weight-dialog-refused"), bn, brightness);
         dismiss(rig);
         fireAndForget(opened(showLearnBarcodeSheet(rig.screen, *rig.container, QStringLiteral("8941000012346"))), QStringLiteral("gallery"));
         shoot(rig, QStringLiteral("pos-learn-barcode-sheet"), bn, brightness);

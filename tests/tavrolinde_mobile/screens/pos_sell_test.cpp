@@ -529,6 +529,40 @@ TEST(PosSellScan, EachCodeEndsAsItsLineOrItsMessage) {
   }
 }
 
+// Something typed into the box, a pause, then a scan: the part that came at scanner speed is the code, and
+// what was typed before it neither joins the code nor keeps it from being added.
+TEST(PosSellScan, AScanAfterTypedTextIsThePartThatCameAtScannerSpeed) {
+  const struct {
+    const char *typed;
+    int pauseMs;
+    const char *code;
+    const char *product;
+    qint64 price;
+  } cases[] = {
+      {"2", 1500, "8901234567897", "p-ean", 4500},
+      {"na", 900, "8901234567897", "p-ean", 4500},
+      {"na", 900, "AB12", "p-short", 900},
+  };
+  for (const auto &c : cases) {
+    const std::string what = std::string(c.typed) + " then " + c.code;
+    SCOPED_TRACE(what);
+    PosSellRig rig;
+    seedOpenCatalog(rig);
+    seedBarcoded(rig);
+    rig.signIn();
+    rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/grocery-catalog/lookup"),
+                            test::LoopbackHttpResponse::json(404, R"({"error":{"code":"not_found"}})"));
+    rig.openScreen();
+    rig.typeKeys(QString::fromLatin1(c.typed), 150);
+    rig.timers.advance(std::chrono::milliseconds(c.pauseMs));
+    rig.scan(QString::fromLatin1(c.code), 5);
+    rig.settle(150);
+    expectOneLine(rig, what.c_str(), c.product, c.price);
+    EXPECT_EQ(rig.find(QStringLiteral("learn-barcode-sheet")), nullptr) << "no code was left unknown";
+    EXPECT_TRUE(rig.search()->text().isEmpty());
+  }
+}
+
 TEST(PosSellScan, ACancelledQuickAddLeadsToTheLearnSheetAndThenToTheSearch) {
   PosSellRig rig(BusinessVertical::supermarket);
   seedOpenCatalog(rig);

@@ -2,6 +2,10 @@
 
 #include "tavrolinde_mobile/src/util/strings.h"
 
+#include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
+
 #include "tavrolinde_mobile/src/pos/receipt_text.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_cart_footer_p.h"
 #include "tavrolinde_mobile/src/widgets/pos_common_p.h"
@@ -20,6 +24,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QCheckBox>
@@ -121,6 +126,15 @@ class PaymentSheetView final : public QWidget {
     });
     watch(this, container_, isGadgetProvider, [this](bool) { refresh(); });
     watch(this, container_, siteConfigProvider, [this](const AsyncValue<SiteConfig> &) { refresh(); });
+    // A scan while the sheet is open is the next customer's item, never money for this sale: its digits
+    // never stay in a field and its Enter never confirms.
+    new KeyboardScanRefusal(
+        this,
+        [this] {
+          showAppSnackBarOn(this, t("Finish this sale first", "আগে এই বিক্রিটি শেষ করুন"),
+                            QStringLiteral("pos-payment-scan-refused"));
+        },
+        PosHardwareDesktopBase::kScanMinLength, PosHardwareDesktopBase::kScanMaxGap, *container_.read(clockProvider));
     // The sheet opens on the first tender's cash given: the cashier types what the customer handed over.
     QTimer::singleShot(0, this, [this] {
       if (!rows_.isEmpty()) rows_.first()->focusEntry();
@@ -328,9 +342,11 @@ class PaymentSheetView final : public QWidget {
     }
     chips->addStretch(1);
     body->addLayout(chips);
-    body->addWidget(posLabel(emiBody_,
-                             bn_ ? QStringLiteral("ডাউন পেমেন্ট (৳)") : QStringLiteral("Down payment (") + sessionCurrencySymbol(false) + QLatin1Char(')'),
-                             true, true));
+    // The caption names the currency the amounts are shown in, in the page's language's form of its sign.
+    QLabel *downCaption = posLabel(
+        emiBody_, t("Down payment (", "ডাউন পেমেন্ট (") + sessionCurrencySymbol(bn_) + QLatin1Char(')'), true, true);
+    downCaption->setObjectName(QStringLiteral("pos-emi-down-caption"));
+    body->addWidget(downCaption);
     emiDown_ = new QLineEdit(emiBody_);
     emiDown_->setObjectName(QStringLiteral("pos-emi-down-field"));
     emiDown_->setPlaceholderText(localizedInt(0, bn_));

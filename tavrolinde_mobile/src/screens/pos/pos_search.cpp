@@ -112,6 +112,9 @@ void PosSearch::setFieldText(const QString &text) {
   field_->setText(text);
   programmatic_ = false;
   previousLength_ = text.size();
+  previousText_ = text;
+  runPrefix_ = text;
+  runEditCount_ = 0;
 }
 
 void PosSearch::trackEntryTiming(const QString &text) {
@@ -119,10 +122,19 @@ void PosSearch::trackEntryTiming(const QString &text) {
   if (previousLength_ == 0 && !text.isEmpty()) {
     firstEditMs_ = now;
     editCount_ = 0;
+    runPrefix_.clear();
+    runFirstMs_ = now;
+    runEditCount_ = 0;
+  } else if (runEditCount_ == 0 || now - lastEditMs_ > kRunPause.count()) {
+    runPrefix_ = previousText_;
+    runFirstMs_ = now;
+    runEditCount_ = 0;
   }
   lastEditMs_ = now;
   ++editCount_;
+  ++runEditCount_;
   previousLength_ = text.size();
+  previousText_ = text;
 }
 
 void PosSearch::resetEntryTiming() {
@@ -130,6 +142,24 @@ void PosSearch::resetEntryTiming() {
   lastEditMs_ = 0;
   editCount_ = 0;
   previousLength_ = 0;
+  previousText_.clear();
+  runPrefix_.clear();
+  runFirstMs_ = 0;
+  runEditCount_ = 0;
+}
+
+std::optional<QString> PosSearch::scannedRun(const QString &text) {
+  // Only the text after what was there before the run is the run's; an edit inside the earlier text makes
+  // no run of a code.
+  if (runPrefix_.isEmpty() || runEditCount_ == 0 || !text.startsWith(runPrefix_)) return std::nullopt;
+  const QString run = text.mid(runPrefix_.size());
+  const QString trimmed = run.trimmed();
+  if (pos_search_detail::hasSpace(trimmed) || !isBurstEntry(trimmed.size(), runEditCount_, runFirstMs_, lastEditMs_)) {
+    return std::nullopt;
+  }
+  if (!looksLikeScannedCode(run, true)) return std::nullopt;
+  if (pos_search_detail::hasLetter(trimmed) && !namesKnownCode(run)) return std::nullopt;
+  return run;
 }
 
 bool PosSearch::eventFilter(QObject *watched, QEvent *event) {
@@ -170,6 +200,15 @@ void PosSearch::onTextChanged(const QString &text) {
 QCoro::Task<void> PosSearch::onSubmitted(QString text) {
   QPointer<PosSearch> self(this);
   debouncer_->cancel();
+  // Typed text and a scan after a pause share the field: the run that came at scanner speed is the scan,
+  // and what was typed before it is dropped with it.
+  if (const std::optional<QString> run = scannedRun(text)) {
+    setFieldText(QString());
+    resetEntryTiming();
+    container_.set(productSearchTermProvider, QString());
+    co_await resolveAndAdd(*run);
+    co_return;
+  }
   const QString trimmed = text.trimmed();
   // A wedge scanner sends codes, never words: speed alone makes no scan of text with a space, nor of text
   // with letters unless it is exactly a known code (a SKU, a serial), so typed words never reach the sheets

@@ -24,6 +24,9 @@ class ProviderContainer;
 class PosSearch final : public QWidget {
  public:
   static constexpr std::chrono::milliseconds kDebounce{250};
+  // A pause between two edits longer than a scanner ever leaves between two keys: what follows it is a run
+  // of its own, so a code scanned after some typing is told by its own speed.
+  static constexpr std::chrono::milliseconds kRunPause{100};
 
   explicit PosSearch(ProviderContainer &container, QWidget *parent = nullptr);
   ~PosSearch() override;
@@ -55,6 +58,9 @@ class PosSearch final : public QWidget {
   void trackEntryTiming(const QString &text);
   void resetEntryTiming();
   void refocusSearch();
+  // The code scanned after typed text: the latest run of edits when it came at scanner speed and is a code
+  // by itself, none otherwise (and when nothing was typed before it).
+  std::optional<QString> scannedRun(const QString &text);
   // Changes the field's text without counting an edit.
   void setFieldText(const QString &text);
 
@@ -66,6 +72,11 @@ class PosSearch final : public QWidget {
   qint64 lastEditMs_ = 0;
   qint64 editCount_ = 0;
   qsizetype previousLength_ = 0;
+  // The latest run of edits without a pause: the text before it, the time of its first edit and its edits.
+  QString previousText_;
+  QString runPrefix_;
+  qint64 runFirstMs_ = 0;
+  qint64 runEditCount_ = 0;
   bool programmatic_ = false;
 };
 

@@ -7,15 +7,18 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tavro {
 
@@ -38,6 +41,74 @@ std::optional<double> typedWeight(const QString &text) {
   const double value = trimmed.toDouble(&ok);
   if (!ok || !std::isfinite(value) || value < 0) return std::nullopt;
   return value;
+}
+
+// The amount field takes the digits 0 to 9 and the point. A pasted weight keeps its number: white space
+// and the field's own unit after it ("1.25 kg", " 0.5", "2kg") are dropped; anything else (another unit,
+// letters, a minus sign) leaves the field as it was and `onRefused` says why.
+class WeightInputValidator final : public QValidator {
+ public:
+  WeightInputValidator(QString unit, std::function<void()> onRefused, QObject *parent)
+      : QValidator(parent), unit_(std::move(unit)), onRefused_(std::move(onRefused)) {}
+
+  State validate(QString &input, int &pos) const override {
+    QString kept;
+    int cursor = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+      const QChar c = input.at(i);
+      if (c.isSpace() || c == QChar(0xFEFF)) continue;
+      if (i < pos) ++cursor;
+      kept += c;
+    }
+    if (!unit_.isEmpty() && kept.size() > unit_.size() && kept.endsWith(unit_, Qt::CaseInsensitive)) {
+      kept.chop(unit_.size());
+      cursor = std::min(cursor, int(kept.size()));
+    }
+    for (const QChar c : kept) {
+      if ((c < u'0' || c > u'9') && c != u'.') {
+        if (onRefused_) onRefused_();
+        return Invalid;
+      }
+    }
+    input = kept;
+    pos = cursor;
+    return Acceptable;
+  }
+
+ private:
+  QString unit_;
+  std::function<void()> onRefused_;
+};
+
+// Draws `unit` inside the field at its trailing edge, muted, and keeps the typed text clear of it.
+void setFieldSuffix(QLineEdit *field, const QString &unit) {
+  auto *label = new QLabel(unit, field);
+  label->setObjectName(field->objectName() + QStringLiteral("-suffix"));
+  label->setTextFormat(Qt::PlainText);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->setFont(field->font());
+  label->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
+  bindStyleSheet(label, [](const ViraroziColors &colors) {
+    return QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssColor(colors, ColorToken::fgMuted));
+  });
+  const int width = label->fontMetrics().horizontalAdvance(unit) + 2;
+  field->setTextMargins(0, 0, width + 6, 0);
+  struct Keeper final : QObject {
+    Keeper(QLineEdit *f, QLabel *l, int w) : QObject(f), field(f), label(l), width(w) {
+      f->installEventFilter(this);
+      place();
+    }
+    // The style's padding comes after the margin: the unit ends where the text would have ended.
+    void place() { label->setGeometry(field->width() - 12 - width, 0, width, field->height()); }
+    bool eventFilter(QObject *, QEvent *event) override {
+      if (event->type() == QEvent::Resize) place();
+      return false;
+    }
+    QLineEdit *field;
+    QLabel *label;
+    int width;
+  };
+  new Keeper(field, label, width);
 }
 
 class WeightEntryContent final : public QWidget {
@@ -67,14 +138,24 @@ class WeightEntryContent final : public QWidget {
                                             QLatin1Char(')'),
                                   true, true);
     column->addWidget(fieldLabel);
-    auto *fieldRow = new QHBoxLayout;
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("pos-weight-field"));
-    field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field_));
+    field_->setAccessibleName(fieldLabel->text());
+    field_->setValidator(new WeightInputValidator(entryUnit_, [this] {
+      if (refused_) refused_->setVisible(true);
+    }, field_));
     field_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    fieldRow->addWidget(field_, 1);
-    fieldRow->addWidget(posLabel(this, entryUnit_, true));
-    column->addLayout(fieldRow);
+    setFieldSuffix(field_, entryUnit_);
+    column->addWidget(field_);
+    refused_ = posLabel(this,
+                        trEnBn(bn_, QStringLiteral("Only a number goes here, like 1.25"),
+                               QStringLiteral("এখানে শুধু সংখ্যা লিখুন, যেমন 1.25")),
+                        false, true);
+    refused_->setObjectName(QStringLiteral("pos-weight-refused"));
+    refused_->setWordWrap(true);
+    setTextTone(refused_, ColorToken::danger);
+    refused_->setVisible(false);
+    column->addWidget(refused_);
     preview_ = posLabel(this, QString());
     preview_->setObjectName(QStringLiteral("pos-weight-preview"));
     preview_->setWordWrap(true);
@@ -92,7 +173,10 @@ class WeightEntryContent final : public QWidget {
     buttons->addWidget(cancel);
     buttons->addWidget(add_);
     column->addLayout(buttons);
-    connect(field_, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(field_, &QLineEdit::textChanged, this, [this] {
+      refused_->setVisible(false);
+      recompute();
+    });
     connect(field_, &QLineEdit::returnPressed, this, [this] { submit(); });
     connect(add_, &QPushButton::clicked, this, [this] { submit(); });
     connect(cancel, &QPushButton::clicked, this, [this] { onClose_(std::nullopt); });
@@ -128,6 +212,7 @@ class WeightEntryContent final : public QWidget {
   qint64 rate_ = 0;
   qint64 qtyMilli_ = 0;
   QLineEdit *field_;
+  QLabel *refused_ = nullptr;
   QLabel *preview_;
   QPushButton *add_;
 };

@@ -1,5 +1,5 @@
-// The wedge-scanner capture and the scan page, driven with QTest keys; the gaps between keys are on the
-// fake clock.
+// The wedge-scanner capture, the refusal of scans inside a money panel and the scan page, driven with QTest
+// keys; the gaps between keys are on the fake clock.
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 #include "tavrolinde_mobile/src/widgets/keyboard_barcode_capture.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
@@ -207,6 +207,56 @@ TEST(KeyboardScanInterceptor, ATextFieldKeepsWhatIsScannedIntoIt) {
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(field->text(), QStringLiteral("8941000012346"));
   EXPECT_TRUE(codes.isEmpty());
+}
+
+// Inside a panel where no code is meant, a burst closed by Enter leaves the field it reached as it was and
+// its Enter reaches nobody; typing at any person's pace, and what is typed outside the panel, stay as they are.
+TEST(KeyboardScanRefusal, ABurstsEnterReachesNobodyAndItsCharactersLeaveTheField) {
+  struct Case {
+    const char *what;
+    bool inside;
+    std::vector<Stroke> strokes;
+    const char *text;  // the field held "12" before
+    int refusals;
+    int enters;
+  } cases[] = {
+      {"a burst and its Enter", true, typed(QStringLiteral("96385074"), 5) + std::vector{enter(5)}, "12", 1, 0},
+      {"a quick typist, 60 ms a key", true, typed(QStringLiteral("1000"), 60) + std::vector{enter(60)}, "121000", 0, 1},
+      {"a person's pace", true, typed(QStringLiteral("500"), 150) + std::vector{enter(150)}, "12500", 0, 1},
+      {"too short for a code", true, typed(QStringLiteral("500"), 5) + std::vector{enter(5)}, "12500", 0, 1},
+      {"a pause before Enter", true, typed(QStringLiteral("96385074"), 5) + std::vector{enter(400)}, "1296385074", 0, 1},
+      {"a burst without its Enter", true, typed(QStringLiteral("96385074"), 5), "1296385074", 0, 0},
+      {"typed, a pause, then a burst", true,
+       typed(QStringLiteral("5"), 150) + std::vector{Stroke{600, Qt::Key_9, QStringLiteral("9")}} +
+           typed(QStringLiteral("6385074"), 5) + std::vector{enter(5)},
+       "125", 1, 0},
+      {"outside the panel", false, typed(QStringLiteral("96385074"), 5) + std::vector{enter(5)}, "1296385074", 0, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FakeClock clock;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *area = new QWidget;
+    auto *inside = new QLineEdit(area);
+    (new QVBoxLayout(area))->addWidget(inside);
+    auto *outside = new QLineEdit;
+    layout->addWidget(area);
+    layout->addWidget(outside);
+    int refusals = 0;
+    new KeyboardScanRefusal(area, [&] { ++refusals; }, 4, 100ms, clock);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QLineEdit *field = c.inside ? inside : outside;
+    field->setText(QStringLiteral("12"));
+    field->setFocus();
+    int enters = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, [&] { ++enters; });
+    play(field, clock, c.strokes);
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(refusals, c.refusals);
+    EXPECT_EQ(enters, c.enters);
+  }
 }
 
 // --- the scan page of scanOnce ---
