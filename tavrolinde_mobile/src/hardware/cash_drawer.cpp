@@ -47,8 +47,9 @@ QCoro::Task<bool> SerialCashDrawer::openOnce() {
     // Nothing the device sends is wanted: read and dropped, never kept.
     port->setReadBufferSize(cash_drawer_detail::kDrawerReadBufferBytes);
     QSerialPort *kept = port.get();
-    QObject::connect(kept, &QIODevice::readyRead, kept, [kept] { (void)kept->skip(kept->bytesAvailable()); });
-    (void)kept->skip(kept->bytesAvailable());
+    // Reading (not skipping) takes the port's reading up again once its small buffer was full.
+    QObject::connect(kept, &QIODevice::readyRead, kept, [kept] { (void)kept->readAll(); });
+    (void)kept->readAll();
     port_ = std::move(port);
     co_return true;
   } catch (...) {

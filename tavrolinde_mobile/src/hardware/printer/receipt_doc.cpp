@@ -84,6 +84,11 @@ QByteArray escPosRaster(const RasterBitmap &bitmap, int maxDots) {
     out.append("\x1D\x76\x30\x00", 4);
     receipt_doc_detail::appendUint16(out, perRow);
     receipt_doc_detail::appendUint16(out, rows);
+    if (perRow == sourcePerRow && bitmap.bytes.size() == qsizetype(sourcePerRow) * bitmap.height) {
+      // The renderers' own images: exactly what the fields say, in one piece.
+      out.append(bitmap.bytes.mid(qsizetype(top) * perRow, qsizetype(rows) * perRow));
+      continue;
+    }
     for (int y = top; y < top + rows; ++y) {
       const qsizetype start = qsizetype(y) * sourcePerRow;
       const QByteArray row = bitmap.bytes.mid(start, qMin<qsizetype>(perRow, qMax<qsizetype>(0, bitmap.bytes.size() - start)));
