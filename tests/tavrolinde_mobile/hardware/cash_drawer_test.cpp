@@ -130,7 +130,7 @@ TEST(SerialCashDrawer, TheKeptPortDropsWhatTheDeviceSends) {
     sent += pty.writeSome(chatter, sent);
     mostHeld = qMax(mostHeld, drawer.port()->bytesAvailable());
     return sent == chatter.size();
-  })) << "the device could send only " << sent << " bytes: the port stopped reading";
+  })) << "the device could send only " << sent << " bytes";
   ASSERT_TRUE(test::processEventsUntil([&] {
     mostHeld = qMax(mostHeld, drawer.port()->bytesAvailable());
     return drawer.port()->bytesAvailable() == 0;
