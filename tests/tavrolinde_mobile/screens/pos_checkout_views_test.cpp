@@ -138,6 +138,7 @@ TEST(PosCheckoutPrintDialog, AStoppedOrMissingSystemPrinterIsNotPrintedAndTheDia
   rig.settleUntil([&] { return rig.find<QAbstractButton>(QStringLiteral("pos-print-print"))->isEnabled(); });
   rig.click(QStringLiteral("pos-print-print"));
   EXPECT_TRUE(statusIs(printRefusalText(PrintRefusal::queueMissing, false))) << rig.text(QStringLiteral("pos-print-status")).toStdString();
+  EXPECT_TRUE(rig.shoot(QStringLiteral("pos-print-dialog-not-printed"), false, Brightness::light));
   EXPECT_EQ(cups.pendingJobs(QStringLiteral("OfficeA4")), 0);
   EXPECT_TRUE(cups.titles(QStringLiteral("OfficeA4")).isEmpty()) << "the receipt went to the office printer";
   EXPECT_TRUE(cups.titles(QStringLiteral("Counter80")).isEmpty());
