@@ -130,6 +130,22 @@ bool CupsServer::disable(const QString &name) {
   return cupsdisable.waitForFinished(10000) && cupsdisable.exitCode() == 0;
 }
 
+bool CupsServer::enable(const QString &name) {
+  QProcess cupsenable;
+  cupsenable.start(QStringLiteral("cupsenable"), {QStringLiteral("-h"), socketPath(), name});
+  return cupsenable.waitForFinished(10000) && cupsenable.exitCode() == 0;
+}
+
+bool CupsServer::remove(const QString &name) { return admin({QStringLiteral("-x"), name}); }
+
+int CupsServer::pendingJobs(const QString &name) const {
+  QProcess lpstat;
+  lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-h"), socketPath(), QStringLiteral("-o"), name});
+  if (!lpstat.waitForFinished(5000)) return -1;
+  const QByteArray listed = lpstat.readAllStandardOutput().trimmed();
+  return listed.isEmpty() ? 0 : int(listed.count('\n')) + 1;
+}
+
 QByteArray CupsServer::output(const QString &name) const {
   QFile file(outputPath(name));
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -28,8 +28,13 @@ class CupsServer {
   // output(name).
   bool addRawQueue(const QString &name);
   bool setDefault(const QString &name);
-  // Stops the queue (it then counts as offline).
+  // Stops the queue (it then counts as offline; jobs sent to it wait there), and starts it again.
   bool disable(const QString &name);
+  bool enable(const QString &name);
+  // Deletes the queue, as an uninstalled or renamed printer is gone.
+  bool remove(const QString &name);
+  // Jobs the scheduler holds for the queue and has not finished.
+  int pendingJobs(const QString &name) const;
   // Everything the queue's printer received, and the job titles in order; the file is written when the job
   // has run through the backend, so waitForOutput first.
   QByteArray output(const QString &name) const;

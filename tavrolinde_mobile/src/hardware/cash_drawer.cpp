@@ -4,6 +4,14 @@
 
 namespace tavro {
 
+namespace cash_drawer_detail {
+
+// What the kept port may hold of what the drawer's adapter sends: it is read and dropped as it comes, so
+// a chatty device never fills the program's memory.
+constexpr qint64 kDrawerReadBufferBytes = 4096;
+
+}  // namespace cash_drawer_detail
+
 SerialCashDrawer::SerialCashDrawer(quint16 vendorId, quint16 productId, QByteArray kickBytes, qint32 baudRate,
                                    UsbSerialPortLookup lookup)
     : vendorId_(vendorId), productId_(productId), kickBytes_(std::move(kickBytes)), baudRate_(baudRate),
@@ -36,6 +44,12 @@ QCoro::Task<bool> SerialCashDrawer::openOnce() {
       port->close();
       co_return false;
     }
+    // Nothing the device sends is wanted: read and dropped, never kept.
+    port->setReadBufferSize(cash_drawer_detail::kDrawerReadBufferBytes);
+    QSerialPort *kept = port.get();
+    // Reading (not skipping) takes the port's reading up again once its small buffer was full.
+    QObject::connect(kept, &QIODevice::readyRead, kept, [kept] { (void)kept->readAll(); });
+    (void)kept->readAll();
     port_ = std::move(port);
     co_return true;
   } catch (...) {

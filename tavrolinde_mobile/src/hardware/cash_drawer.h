@@ -29,7 +29,8 @@ class SerialCashDrawer final {
   quint16 productId() const { return productId_; }
   const QByteArray &kickBytes() const { return kickBytes_; }
   qint32 baudRate() const { return baudRate_; }
-  // The port of the last successful kick, still open; null when none is kept.
+  // The port of the last successful kick, still open; null when none is kept. What the device sends on it
+  // is read and dropped as it arrives.
   QSerialPort *port() const { return port_.get(); }
 
   // One kick; true when the kick bytes were written. The port kept from the last kick is closed first (a

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/state/device_binding_status.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "platform/secure_store.h"
@@ -107,6 +108,8 @@ std::optional<QString> PrintStationJob::boundsError() const {
   for (const QString &line : lines) {
     if (line.size() > kMaxLineLength) return QStringLiteral("line_too_long");
   }
+  // A link no QR code can hold is refused like a long line, never printed with a wrapped length.
+  if (!qrUrl.isEmpty() && !escPosQrFits(qrUrl)) return QStringLiteral("qr_too_long");
   return std::nullopt;
 }
 
@@ -237,10 +240,13 @@ QCoro::Task<void> PrintStationService::printAndAck(PrintStationJob job) {
   }
   if (const std::optional<QString> tooLarge = job.boundsError()) {
     // Refused whole, so the other counter learns why instead of waiting for a receipt cut short.
-    const QString why = QStringLiteral("Refused by the print station: at most %1 copies and %2 lines of %3 characters")
-                            .arg(PrintStationJob::kMaxCopies)
-                            .arg(PrintStationJob::kMaxLines)
-                            .arg(PrintStationJob::kMaxLineLength);
+    const QString why =
+        QStringLiteral("Refused by the print station: at most %1 copies and %2 lines of %3 characters, and a QR link of "
+                       "at most %4 bytes")
+            .arg(PrintStationJob::kMaxCopies)
+            .arg(PrintStationJob::kMaxLines)
+            .arg(PrintStationJob::kMaxLineLength)
+            .arg(kEscPosQrMaxPayloadBytes);
     Json refusal{{"ok", false}, {"error", utf8FromQString(*tooLarge)}, {"message", utf8FromQString(why)}};
     co_await ack(job.id, std::move(refusal));
     PrintStationStatus next = status_;
@@ -347,6 +353,8 @@ void PrintStationController::followProviders() {
   follows_.push_back(container_.listen(apiClientProvider, rebuildOnChange));
   follows_.push_back(container_.listen(branchContextProvider, rebuildOnChange));
   follows_.push_back(container_.listen(printerConfiguredProvider, rebuildOnChange));
+  follows_.push_back(container_.listen(deviceBindingStatusesProvider, rebuildOnChange));
+  follows_.push_back(container_.listen(activeWorkspaceProvider, rebuildOnChange));
 }
 
 void PrintStationController::refresh() {
@@ -406,6 +414,20 @@ void PrintStationController::rebuild() {
     setStatus(noPrinter);
     return;
   }
+  const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
+  const QString slug = workspace ? workspace->slug : QString();
+  const QMap<QString, DeviceBindingStatus> bindings = container_.read(deviceBindingStatusesProvider);
+  if (bindings.value(slug, DeviceBindingStatus::none) == DeviceBindingStatus::revoked) {
+    PrintStationStatus revoked;
+    revoked.lastResult = QStringLiteral("device revoked");
+    revoked.lastError = QStringLiteral("device_revoked");
+    setStatus(revoked);
+    return;
+  }
+  if (!slug.isEmpty() && !bindings.contains(slug) && !bindingRead_.contains(slug)) {
+    fireAndForget(readStoredBinding(generation, slug), QStringLiteral("print station binding"));
+    return;
+  }
   const ProviderContainerHandle handle = container_.handle();
   const std::weak_ptr<PrintStationController> weak = weak_from_this();
   auto printerSource = [handle]() -> std::shared_ptr<Printer> {
@@ -422,6 +444,33 @@ void PrintStationController::rebuild() {
                                                    container_.read(timerFactoryProvider));
   service_->setForeground(foreground_);
   if (container_.read(printStationEnabledProvider)) service_->start();
+}
+
+QCoro::Task<void> PrintStationController::readStoredBinding(quint64 generation, QString slug) {
+  const std::weak_ptr<PrintStationController> weak = weak_from_this();
+  std::shared_ptr<SecureStore> store;
+  try {
+    store = container_.read(secureStoreProvider);
+  } catch (...) {
+  }
+  std::optional<QString> stored;
+  if (store) {
+    try {
+      stored = co_await store->read(deviceBindingStatusStorageKey(slug));
+    } catch (...) {
+      // Unreadable: the sync engine publishes the binding at its next push.
+    }
+  }
+  const std::shared_ptr<PrintStationController> self = weak.lock();
+  if (!self || disposed_ || generation != generation_) co_return;
+  bindingRead_.append(slug);
+  const DeviceBindingStatus status = deviceBindingStatusFromStored(stored);
+  // Published only when the sync engine has said nothing of the workspace meanwhile.
+  if (status == DeviceBindingStatus::revoked && !container_.read(deviceBindingStatusesProvider).contains(slug)) {
+    container_.notifier(deviceBindingStatusesProvider).set(slug, status);  // the follow rebuilds
+    co_return;
+  }
+  rebuild();
 }
 
 const StateProvider<PrintStationStatus> printStationStatusProvider{QStringLiteral("printStationStatusProvider"),

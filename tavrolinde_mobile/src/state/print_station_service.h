@@ -38,7 +38,7 @@ struct PrintStationStatus {
   // When the last poll ended, in milliseconds since the epoch.
   std::optional<qint64> lastPollAtMs;
   // "no jobs", "printed <id>", "print failed", "print refused" (over the bounds), "no printer", "poll error",
-  // "waiting for branch" or "no printer configured".
+  // "waiting for branch", "no printer configured" or "device revoked" (the server revoked this device).
   std::optional<QString> lastResult;
   qint64 jobsPrintedThisSession = 0;
   // The last failure's code or message; none after a success.
@@ -73,7 +73,7 @@ struct PrintStationJob {
   // The receipt of the job's width, lines and QR link.
   ReceiptDoc toReceiptDoc() const;
   // The acknowledgement's error code when the job asks more than the bounds allow ("too_many_copies",
-  // "too_many_lines", "line_too_long"), else none.
+  // "too_many_lines", "line_too_long", "qr_too_long": a link longer than one QR code holds), else none.
   std::optional<QString> boundsError() const;
   // The drawer opens only for a job that names the sale it belongs to.
   bool opensDrawer() const;
@@ -153,8 +153,8 @@ class PrintStationController final : public QObject, public std::enable_shared_f
   explicit PrintStationController(ProviderContainer &container);
   ~PrintStationController() override;
 
-  // Follows the station-mode switch (start or stop), and the API client, the branch and whether a receipt
-  // printer is set up (rebuild); the provider calls it once.
+  // Follows the station-mode switch (start or stop), and the API client, the branch, whether a receipt
+  // printer is set up and the device's binding (rebuild); the provider calls it once.
   void followProviders();
   // Rebuilds the service once, right after the current event (several changes of one turn make one rebuild).
   void refresh();
@@ -173,6 +173,9 @@ class PrintStationController final : public QObject, public std::enable_shared_f
  private:
   void rebuild();
   void setStatus(const PrintStationStatus &status);
+  // Before the first station of a run for `slug`: what the server last said of the binding, kept from an
+  // earlier run, is published (a revoked device then stays stopped), and the rebuild runs again.
+  QCoro::Task<void> readStoredBinding(quint64 generation, QString slug);
 
   ProviderContainer &container_;
   std::shared_ptr<PrintStationService> service_;
@@ -182,10 +185,14 @@ class PrintStationController final : public QObject, public std::enable_shared_f
   // Bumped by every rebuild: a replaced service finishing its job in hand publishes nothing.
   quint64 generation_ = 0;
   std::vector<ProviderSubscription> follows_;
+  // Workspaces whose stored binding was read this run.
+  QStringList bindingRead_;
 };
 
 // Made by the root view at start-up and kept for the run; follows the station-mode switch, the API client,
-// the branch and whether a receipt printer is set up.
+// the branch, whether a receipt printer is set up and the device's binding: a device the server revoked is
+// no longer its branch's print station (it would keep fetching other counters' receipts and kicking its
+// drawer).
 extern const Provider<std::shared_ptr<PrintStationController>> printStationControllerProvider;
 // What the printer settings show; kept for the run.
 extern const StateProvider<PrintStationStatus> printStationStatusProvider;

@@ -25,28 +25,11 @@ QString storedStatusText(DeviceBindingStatus status) {
   return {};
 }
 
-DeviceBindingStatus statusFromStored(const std::optional<QString> &text) {
-  if (!text) return DeviceBindingStatus::none;
-  if (*text == QLatin1String("revoked")) return DeviceBindingStatus::revoked;
-  if (*text == QLatin1String("repair_pending")) return DeviceBindingStatus::repairPending;
-  if (*text == QLatin1String("stale")) return DeviceBindingStatus::stale;
-  return DeviceBindingStatus::none;
-}
+DeviceBindingStatus statusFromStored(const std::optional<QString> &text) { return deviceBindingStatusFromStored(text); }
 
 bool nonEmpty(const std::optional<QString> &text) { return text && !text->isEmpty(); }
 
 }  // namespace device_binding_detail
-
-QString toString(DeviceBindingStatus status) {
-  switch (status) {
-    case DeviceBindingStatus::none: return QStringLiteral("DeviceBindingStatus.none");
-    case DeviceBindingStatus::active: return QStringLiteral("DeviceBindingStatus.active");
-    case DeviceBindingStatus::stale: return QStringLiteral("DeviceBindingStatus.stale");
-    case DeviceBindingStatus::repairPending: return QStringLiteral("DeviceBindingStatus.repairPending");
-    case DeviceBindingStatus::revoked: return QStringLiteral("DeviceBindingStatus.revoked");
-  }
-  return {};
-}
 
 QString deviceErrorCodeOf(const std::optional<Json> &body) {
   if (!body || !body->is_object()) return QStringLiteral("unknown");
@@ -195,16 +178,6 @@ QCoro::Task<void> DeviceBindingManager::notePushSuccess(QString slug) {
   const DeviceBindingStatus stored = co_await readStatus(slug);
   if (stored != DeviceBindingStatus::none) co_await setStatus(slug, DeviceBindingStatus::active);
 }
-
-void DeviceBindingStatusNotifier::set(const QString &slug, DeviceBindingStatus status) {
-  QMap<QString, DeviceBindingStatus> next = state();
-  next.insert(slug, status);
-  setState(std::move(next));
-}
-
-const StateNotifierProvider<DeviceBindingStatusNotifier> deviceBindingStatusesProvider{
-    QStringLiteral("deviceBindingStatusesProvider"),
-    [](Ref &) { return std::make_shared<DeviceBindingStatusNotifier>(); }};
 
 const Provider<std::shared_ptr<DeviceBindingManager>> deviceBindingManagerProvider{
     QStringLiteral("deviceBindingManagerProvider"), [](Ref &ref) {

@@ -6,6 +6,7 @@
 
 #include "platform/secure_store.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
+#include "tavrolinde_mobile/src/state/device_binding_status.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/utils/clock.h"
 #include "tavrolinde_shared/src/utils/json_read.h"
@@ -20,9 +21,6 @@
 #include <variant>
 
 namespace tavro {
-
-enum class DeviceBindingStatus { none, active, stale, repairPending, revoked };
-QString toString(DeviceBindingStatus status);
 
 // The error code of a refusal body: a non-empty text "error", else a non-empty text "error"."code", else
 // "unknown" (also for no body or one that is not an object).
@@ -94,14 +92,6 @@ class DeviceBindingManager {
 
   Config config_;
 };
-
-// The status per workspace slug, as last published; empty at first.
-class DeviceBindingStatusNotifier : public StateNotifier<QMap<QString, DeviceBindingStatus>> {
- public:
-  DeviceBindingStatusNotifier() : StateNotifier({}) {}
-  void set(const QString &slug, DeviceBindingStatus status);
-};
-extern const StateNotifierProvider<DeviceBindingStatusNotifier> deviceBindingStatusesProvider;
 
 // The one manager, over the secure store, the device fingerprint and the build's version.
 extern const Provider<std::shared_ptr<DeviceBindingManager>> deviceBindingManagerProvider;

@@ -373,6 +373,9 @@ class PrintDialogContent final : public QWidget {
       setStatus(trEnBn(bn_, QStringLiteral("No printer configured — receipt was not printed"),
                        QStringLiteral("কোনো প্রিন্টার সেট করা নেই — রসিদ প্রিন্ট হয়নি")),
                 true);
+    } else if (const std::optional<PrintRefusal> why = printer ? printer->lastRefusal() : std::nullopt) {
+      // The queue the system reports stopped, or the chosen printer gone: not printed, and why.
+      setStatus(printRefusalText(*why, bn_), true);
     } else {
       setStatus(trEnBn(bn_, QStringLiteral("Print failed — check the printer and try again"),
                        QStringLiteral("প্রিন্ট ব্যর্থ — প্রিন্টার চেক করে আবার চেষ্টা করুন")),

@@ -229,6 +229,8 @@ class SlipPrintDialogContent final : public QWidget {
       setMessage(saying("Sent to printer", "প্রিন্টারে পাঠানো হয়েছে"), false);
     } else if (sent) {
       setMessage(saying(&SlipPrintTexts::noPrinter), true);
+    } else if (const std::optional<PrintRefusal> why = printer ? printer->lastRefusal() : std::nullopt) {
+      setMessage([refusal = *why](const SlipPrintTexts &, bool bengali) { return printRefusalText(refusal, bengali); }, true);
     } else {
       setMessage(saying("Print failed — check the printer and try again", "প্রিন্ট ব্যর্থ — প্রিন্টার চেক করে আবার চেষ্টা করুন"), true);
     }

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/hardware/pos_hardware_desktop_base.h"
 
 #include "tests/support/await_task.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/fake_clock.h"
 
 #include <QSerialPort>
@@ -40,6 +41,14 @@ class PseudoTerminal {
       bytes.append(buffer, n);
     }
     return bytes;
+  }
+  // Writes as much of `bytes` as the slave's reader has room for now; the count written.
+  qsizetype writeSome(const QByteArray &bytes, qsizetype from) const {
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = ::write(master_, bytes.constData() + from, size_t(qMin<qsizetype>(bytes.size() - from, 65536)));
+    fcntl(master_, F_SETFL, flags);
+    return n > 0 ? qsizetype(n) : 0;
   }
   // The slave's line settings as the drawer left them.
   termios settings() const {
@@ -103,6 +112,33 @@ TEST(SerialCashDrawer, ANoDeviceOrAPortThatWillNotOpenAnswersFalseAndKeepsNone) 
 
   SerialCashDrawer noLookup(0x0483, 0x5740, QByteArray(1, char(0xCC)), 9600, UsbSerialPortLookup());
   EXPECT_FALSE(test::awaitTask(noLookup.openOnce()));
+}
+
+// The kept port is open for the next kick, not for listening: what a chatty adapter sends after a kick is
+// read and dropped, so 8 MB sent leave almost nothing held.
+TEST(SerialCashDrawer, TheKeptPortDropsWhatTheDeviceSends) {
+  PseudoTerminal pty;
+  ASSERT_FALSE(pty.slaveName().isEmpty());
+  SerialCashDrawer drawer(0x0483, 0x5740, QByteArray(1, char(0xCC)), 9600, answering(pty.slaveName()));
+  ASSERT_TRUE(test::awaitTask(drawer.openOnce()));
+  ASSERT_EQ(pty.drain(), QByteArray(1, char(0xCC)));
+  const QByteArray chatter(8 * 1024 * 1024, 'z');
+  qsizetype sent = 0;
+  qint64 mostHeld = 0;
+  // The device's bytes go in as fast as the port takes them; the port's holding is measured all along.
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    sent += pty.writeSome(chatter, sent);
+    mostHeld = qMax(mostHeld, drawer.port()->bytesAvailable());
+    return sent == chatter.size();
+  })) << "the device could send only " << sent << " bytes";
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    mostHeld = qMax(mostHeld, drawer.port()->bytesAvailable());
+    return drawer.port()->bytesAvailable() == 0;
+  }));
+  EXPECT_LE(mostHeld, 64 * 1024) << "held " << mostHeld << " bytes of what the device sent";
+  // The port still kicks.
+  ASSERT_TRUE(test::awaitTask(drawer.openOnce()));
+  EXPECT_EQ(pty.drain(), QByteArray(1, char(0xCC)));
 }
 
 TEST(PosHardwareDesktopBase, BeforeInitNothingIsTouchedAndInitCreatesOnce) {

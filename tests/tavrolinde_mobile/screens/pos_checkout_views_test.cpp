@@ -19,7 +19,9 @@
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 
+#include "tavrolinde_mobile/src/hardware/printer/usb_thermal_printer.h"
 #include "tests/support/background_answer.h"
+#include "tests/support/cups_server.h"
 #include "tests/support/fake_app_settings_page.h"
 #include "tests/tavrolinde_mobile/screens/warranty/warranty_test_support.h"
 #include "tests/support/pdf_reader.h"
@@ -102,6 +104,44 @@ TEST(PosCheckoutPrintDialog, PrintsThePreviewedReceiptAsRasterisedEscPosAndNoDra
   EXPECT_TRUE(job.endsWith(QByteArray::fromHex("1b64041d564200"))) << job.right(8).toHex().toStdString();
   EXPECT_TRUE(job.contains(QByteArray::fromHex("1d763000"))) << "the Bengali name travels as a raster image";
   EXPECT_FALSE(job.contains(QByteArray::fromHex("1b70"))) << "the dialog never kicks the drawer";
+}
+
+// A receipt nobody got is never "Sent to printer": through a queue of the test's own CUPS scheduler that the
+// system reports stopped, and then after the chosen queue is gone (with an office printer as the system
+// default), the dialog says it was not printed and why, and nothing reaches either printer.
+TEST(PosCheckoutPrintDialog, AStoppedOrMissingSystemPrinterIsNotPrintedAndTheDialogSaysWhy) {
+  test::CupsServer cups;
+  ASSERT_TRUE(cups.error().isEmpty()) << cups.error().toStdString();
+  ASSERT_TRUE(cups.addRawQueue(QStringLiteral("Counter80")));
+  ASSERT_TRUE(cups.addRawQueue(QStringLiteral("OfficeA4")));
+  ASSERT_TRUE(cups.setDefault(QStringLiteral("OfficeA4")));
+  QString url;
+  for (const UsbPrinterCandidate &candidate : test::awaitTask(listSystemPrinters())) {
+    if (candidate.name == QLatin1String("Counter80")) url = candidate.url;
+  }
+  ASSERT_FALSE(url.isEmpty());
+  CheckoutRig rig;
+  test::awaitTask(rig.container->notifier(usbPrinterNameProvider).setUrl(url));
+  rig.openScreen();
+  openDialog(rig, saleRequest(rig));
+  const auto statusIs = [&](const QString &expected) {
+    return rig.settleUntil([&] {
+      const auto *status = rig.find<QLabel>(QStringLiteral("pos-print-status"));
+      return status && status->isVisible() && status->text() == expected;
+    });
+  };
+  ASSERT_TRUE(cups.disable(QStringLiteral("Counter80")));
+  rig.click(QStringLiteral("pos-print-print"));
+  EXPECT_TRUE(statusIs(printRefusalText(PrintRefusal::queueOffline, false))) << rig.text(QStringLiteral("pos-print-status")).toStdString();
+
+  ASSERT_TRUE(cups.remove(QStringLiteral("Counter80")));
+  rig.settleUntil([&] { return rig.find<QAbstractButton>(QStringLiteral("pos-print-print"))->isEnabled(); });
+  rig.click(QStringLiteral("pos-print-print"));
+  EXPECT_TRUE(statusIs(printRefusalText(PrintRefusal::queueMissing, false))) << rig.text(QStringLiteral("pos-print-status")).toStdString();
+  EXPECT_TRUE(rig.shoot(QStringLiteral("pos-print-dialog-not-printed"), false, Brightness::light));
+  EXPECT_EQ(cups.pendingJobs(QStringLiteral("OfficeA4")), 0);
+  EXPECT_TRUE(cups.titles(QStringLiteral("OfficeA4")).isEmpty()) << "the receipt went to the office printer";
+  EXPECT_TRUE(cups.titles(QStringLiteral("Counter80")).isEmpty());
 }
 
 // A cashier selling with no pharmacist on duty is the receipt's cashier on paper and on the A4 invoice; a

@@ -163,7 +163,8 @@ const Page kPages[] = {
     {"/home/settings/facebook", kOwnerAdmin},
     {"/home/settings/domains", kOwnerAdmin},
     {"/home/settings/connected-apps", kOwnerAdmin},
-    // Everyone's own: their sessions, passkeys, second factor; the device's printers and diagnostics.
+    // Everyone's own: their sessions, passkeys, second factor; the device's printers (set up by owners and
+    // admins, below) and diagnostics.
     {"/home/security/sessions", kEveryone},
     {"/home/security/passkeys", kEveryone},
     {"/home/settings/two-factor", kEveryone},
@@ -205,12 +206,13 @@ TEST(RoleRights, EachDemoRoleReachesWhatItsRightsAllowAndIsToldWhyElsewhere) {
         }
       }
     }
-    // The drawer's test kick: owners and admins alone.
+    // Setting up the device's printers and the drawer's test kick: owners and admins alone.
     test::activateVertical(f.container, BusinessVertical::virarozi);
     f.openPage();
     const bool mayKick = roleName == QLatin1String("owner") || roleName == QLatin1String("admin");
     EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, mayKick);
-    EXPECT_EQ(f.shown("cash-drawer-test-no-right") != nullptr, !mayKick);
+    EXPECT_EQ(f.shown("network-printer-section") != nullptr, mayKick);
+    EXPECT_EQ(f.shown("printer-settings-no-right") != nullptr, !mayKick);
   }
 }
 

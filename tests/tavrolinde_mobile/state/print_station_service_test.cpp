@@ -7,6 +7,9 @@
 #include "tavrolinde_mobile/src/hardware/printer/fake_printer.h"
 #include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/net/auth_interceptor.h"
+#include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/device_binding_status.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
@@ -44,6 +47,7 @@ class PrintStationTest : public ApiClientFixture {
     bool enabled = true;
     bool signedIn = true;
     std::optional<BranchContext> branch = stationBranch();
+    std::optional<Workspace> workspace{};
   };
 
   void SetUp() override {
@@ -73,7 +77,8 @@ class PrintStationTest : public ApiClientFixture {
         overrideWithValue(clockProvider, static_cast<Clock *>(&clock)),
         overrideWithValue(apiClientProvider, setup.signedIn ? makeClient() : std::shared_ptr<ApiClient>()),
         overrideWithValue(posPrinterProvider, setup.printer),
-        overrideWithValue(printerConfiguredProvider, setup.configured)});
+        overrideWithValue(printerConfiguredProvider, setup.configured),
+        overrideWithValue(activeWorkspaceProvider, setup.workspace)});
     container->set(branchContextProvider, setup.branch);
     controller = container->read(printStationControllerProvider);
     processEventsUntil([] { return false; }, 30);
@@ -219,6 +224,42 @@ TEST_F(PrintStationTest, AJobOverItsBoundsIsRefusedWithTheReasonAndOnlyASaleOpen
   EXPECT_EQ(acks()[index].bodyJson(), (Json{{"ok", true}})) << "five copies are within the bounds";
 }
 
+// Another counter's QR link is data, never commands: a link longer than one code holds (its store length
+// would wrap past 65,535 and the printer would run the rest of the link, a drawer kick in it) is refused
+// whole like a long line, and a link that fits reaches the printer with its control bytes percent-encoded.
+TEST_F(PrintStationTest, AQrLinkNeverReachesThePrinterAsCommands) {
+  // ESC p 0 25 and "ú" (U+00FA, the pulse's last byte in ISO-8859-1).
+  const std::string kick("\x1b\x70\x00\x19\xc3\xba", 6);
+  const std::string wrapping = "https://t.example/r/" + std::string(65533, 'a') + kick + "b";
+  std::string bengali = "https://t.example/r/";
+  for (int i = 0; i < 7300; ++i) bengali += "\xe0\xa6\xa6";  // দ: 9 bytes once percent-encoded
+  const std::string fits = "https://t.example/r/1?x=" + kick + "&y=2";
+  server.enqueue(QStringLiteral("GET"), kNext,
+                 {queued(stationJob("wrap", Json{{"qr_url", wrapping}})), queued(stationJob("bn", Json{{"qr_url", bengali}})),
+                  queued(stationJob("fits", Json{{"qr_url", fits}}))});
+  open({});
+  int acknowledged = 0;
+  for (const char *id : {"wrap", "bn"}) {
+    SCOPED_TRACE(id);
+    ++acknowledged;
+    ASSERT_TRUE(processEventsUntil([&] { return acks().size() == acknowledged && !controller->service()->polling(); }));
+    EXPECT_EQ(status().lastResult, QStringLiteral("print refused"));
+    EXPECT_EQ(status().lastError, QStringLiteral("qr_too_long"));
+    EXPECT_EQ(acks().last().path, QStringLiteral("/api/print-jobs/%1/ack").arg(QLatin1String(id)));
+    EXPECT_EQ(acks().last().bodyJson()["error"], "qr_too_long");
+    EXPECT_TRUE(raw.connections().isEmpty()) << "nothing of a refused job is printed";
+    timers.advance(PrintStationService::kPollInterval);
+  }
+  ASSERT_TRUE(settledOn(QStringLiteral("printed fits")));
+  ASSERT_TRUE(raw.waitForClosed(1));
+  ASSERT_EQ(raw.connections().size(), 1) << "the receipt alone: no pulse";
+  const DecodedReceipt paper = decodeEscPos(raw.connections().first(), ReceiptWidth::mm58);
+  ASSERT_TRUE(paper.ok()) << paper.error.toStdString();
+  EXPECT_FALSE(paper.rows.contains(QStringLiteral("[drawer]")));
+  EXPECT_EQ(paper.qrPayloads, QStringList{QStringLiteral("https://t.example/r/1?x=%1Bp%00%19\u00FA&y=2")});
+  EXPECT_FALSE(raw.connections().first().contains(QByteArray(kick.data(), 2))) << "no ESC p anywhere in the job";
+}
+
 TEST_F(PrintStationTest, AFailedCopyIsAcknowledgedAsOfflineAndTheNextJobWaitsATick) {
   server.enqueue(QStringLiteral("GET"), kNext, {queued(stationJob("j1", Json::object(), Json{{"copies", 2}})), queued(stationJob("j2"))});
   open({.printer = lan(LoopbackRawPrinter::refusingPort())});
@@ -299,6 +340,38 @@ TEST_F(PrintStationTest, WithoutABranchAPrinterOrASignInNothingIsFetched) {
   EXPECT_EQ(controller->service(), nullptr);
   EXPECT_FALSE(processEventsUntil([&] { return !server.requests().isEmpty(); }, 50)) << "signed out, it asked";
   EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// A device the server revoked no longer fetches the branch's receipts (customers' names and phones) nor
+// kicks its drawer: revoked in an earlier run (the stored binding) it never polls, revoked while it runs
+// it stops, and paired again it is the station again.
+TEST_F(PrintStationTest, ARevokedDeviceIsNoLongerThePrintStation) {
+  const QString slug = QStringLiteral("shanti-pharmacy");
+  const Workspace workspace{slug, server.origin()};
+  awaitTask(store->write(deviceBindingStatusStorageKey(slug), QStringLiteral("revoked")));
+  open({.workspace = workspace});
+  ASSERT_TRUE(processEventsUntil([&] { return status().lastResult == QStringLiteral("device revoked"); }));
+  EXPECT_EQ(status().lastError, QStringLiteral("device_revoked"));
+  EXPECT_FALSE(status().running);
+  EXPECT_EQ(controller->service(), nullptr);
+  timers.advance(8s);
+  EXPECT_FALSE(processEventsUntil([&] { return !fetches().isEmpty(); }, 50)) << "a revoked device fetched the queue";
+  EXPECT_EQ(container->read(deviceBindingStatusesProvider).value(slug), DeviceBindingStatus::revoked);
+  container.reset();
+
+  awaitTask(store->remove(deviceBindingStatusStorageKey(slug)));
+  server.enqueue(QStringLiteral("GET"), kNext, queued(stationJob("j1")));
+  open({.workspace = workspace});
+  ASSERT_TRUE(settledOn(QStringLiteral("printed j1")));
+  const qsizetype fetched = fetches().size();
+  container->notifier(deviceBindingStatusesProvider).set(slug, DeviceBindingStatus::revoked);
+  ASSERT_TRUE(processEventsUntil([&] { return status().lastResult == QStringLiteral("device revoked") && !controller->service(); }));
+  timers.advance(8s);
+  EXPECT_FALSE(processEventsUntil([&] { return fetches().size() > fetched; }, 50)) << "revoked, it kept polling";
+
+  container->notifier(deviceBindingStatusesProvider).set(slug, DeviceBindingStatus::active);
+  ASSERT_TRUE(processEventsUntil([&] { return fetches().size() > fetched && controller->service() && !controller->service()->polling(); }));
+  EXPECT_EQ(status().lastResult, QStringLiteral("no jobs"));
 }
 
 TEST_F(PrintStationTest, LeavingTheForegroundMidPollFinishesTheJobInHandThenStops) {

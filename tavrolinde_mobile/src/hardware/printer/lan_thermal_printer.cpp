@@ -3,8 +3,9 @@
 #include "platform/socket_send_queue.h"
 #include "tavrolinde_mobile/src/hardware/one_shot_wait.h"
 
-#include <algorithm>
+#include <QHostAddress>
 
+#include <algorithm>
 
 namespace tavro {
 
@@ -56,7 +57,40 @@ void destroySocket(std::unique_ptr<QTcpSocket> &socket) {
   socket.release()->deleteLater();
 }
 
+bool isShopNetworkIpv4(quint32 a) {
+  const auto in = [a](quint32 network, int bits) { return (a >> (32 - bits)) == (network >> (32 - bits)); };
+  return in(0x0A000000u, 8) || in(0xAC100000u, 12) || in(0xC0A80000u, 16) || in(0xA9FE0000u, 16) || in(0x7F000000u, 8);
+}
+
 }  // namespace
+
+bool isShopNetworkHost(const QString &host) {
+  QString name = host.trimmed().toLower();
+  if (name.endsWith(QLatin1Char('.'))) name.chop(1);
+  if (name.isEmpty()) return false;
+  if (name == QLatin1String("localhost")) return true;
+  // An IPv6 address may come in brackets.
+  if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
+  const QHostAddress address(name);
+  if (address.isNull()) {
+    // A multicast-DNS name: one or more labels of letters, digits and hyphens before ".local".
+    static const QLatin1String local(".local");
+    if (!name.endsWith(local) || name.size() == local.size()) return false;
+    const QStringList labels = name.left(name.size() - local.size()).split(QLatin1Char('.'));
+    return std::all_of(labels.begin(), labels.end(), [](const QString &label) {
+      if (label.isEmpty() || label.size() > 63) return false;
+      return std::all_of(label.begin(), label.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               c == QLatin1Char('-');
+      });
+    });
+  }
+  bool mapped = false;
+  const quint32 v4 = address.toIPv4Address(&mapped);
+  if (mapped) return isShopNetworkIpv4(v4);
+  if (address.protocol() != QAbstractSocket::IPv6Protocol) return false;
+  return address.isLoopback() || address.isLinkLocal() || address.isUniqueLocalUnicast();
+}
 
 QCoro::Task<std::unique_ptr<QTcpSocket>> lanDefaultConnect(TimerFactory &timers, QString host, int port,
                                                            std::unique_ptr<QTcpSocket> socket,
@@ -81,12 +115,13 @@ struct LanThermalPrinter::Core {
   LanConnectFunction connect;
   // The newest job's end, or none: the next job waits for it.
   std::shared_ptr<OneShotWait> pending;
+  std::optional<PrintRefusal> refusal;
 };
 
 namespace {
 
 QCoro::Task<bool> lanPrintLocked(std::shared_ptr<LanThermalPrinter::Core> core, QByteArray job) {
-  if (core->host.isEmpty() || core->port <= 0) co_return false;
+  if (core->host.isEmpty() || core->port <= 0 || !isShopNetworkHost(core->host)) co_return false;
   std::unique_ptr<QTcpSocket> socket;
   try {
     socket = co_await core->connect(core->host, core->port);
@@ -133,7 +168,7 @@ QCoro::Task<bool> lanPrintLocked(std::shared_ptr<LanThermalPrinter::Core> core, 
 }  // namespace
 
 LanThermalPrinter::LanThermalPrinter(QString host, int port, TimerFactory &timers, LanConnectFunction connect)
-    : core_(std::make_shared<Core>(Core{std::move(host), port, timers, std::move(connect), nullptr})) {
+    : core_(std::make_shared<Core>(Core{std::move(host), port, timers, std::move(connect), nullptr, std::nullopt})) {
   if (!core_->connect) {
     TimerFactory *factory = &timers;
     core_->connect = [factory](QString h, int p) { return lanDefaultConnect(*factory, std::move(h), p); };
@@ -146,6 +181,8 @@ const QString &LanThermalPrinter::host() const { return core_->host; }
 
 int LanThermalPrinter::port() const { return core_->port; }
 
+std::optional<PrintRefusal> LanThermalPrinter::lastRefusal() const { return core_->refusal; }
+
 QCoro::Task<bool> LanThermalPrinter::printBytes(QByteArray job) {
   // The frame keeps the core: a job in flight outlives a printer that is dropped meanwhile.
   std::shared_ptr<Core> core = core_;
@@ -157,6 +194,8 @@ QCoro::Task<bool> LanThermalPrinter::printBytes(QByteArray job) {
     co_await before;
   }
   bool ok = false;
+  core->refusal.reset();
+  if (!core->host.isEmpty() && !isShopNetworkHost(core->host)) core->refusal = PrintRefusal::hostOffShopNetwork;
   try {
     ok = co_await lanPrintLocked(core, std::move(job));
   } catch (...) {

@@ -14,6 +14,13 @@
 
 namespace tavro {
 
+// Whether `host` names a machine on the shop's own network, the only place a receipt printer is: an address
+// for private use (10/8, 172.16/12, 192.168/16, IPv6 fc00::/7), a link-local one (169.254/16, fe80::/10),
+// this machine (127/8, ::1, "localhost"), or a name ending in ".local" (found by multicast DNS on the local
+// link). Any other name or address, public ones included, is not: receipts carry customers' names and
+// phones, and another counter's jobs are printed there.
+bool isShopNetworkHost(const QString &host);
+
 // Opens a TCP connection to host and port: the connected socket, or null.
 using LanConnectFunction = std::function<QCoro::Task<std::unique_ptr<QTcpSocket>>(QString host, int port)>;
 
@@ -37,10 +44,13 @@ class LanThermalPrinter final : public Printer {
   const QString &host() const;
   int port() const;
 
-  // False for an empty host or a port below 1 (no socket is opened), a failed or timed-out connect, a send
+  // False for an empty host, a host off the shop's network (isShopNetworkHost) or a port below 1 (no socket
+  // is opened), a failed or timed-out connect, a send
   // error or a chunk not flushed in time; a close that fails or times out after every chunk went out still
   // answers true.
   QCoro::Task<bool> printBytes(QByteArray job) override;
+  // hostOffShopNetwork after a job refused for its host.
+  std::optional<PrintRefusal> lastRefusal() const override;
 
   struct Core;
 

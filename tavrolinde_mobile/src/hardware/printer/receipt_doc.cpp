@@ -41,7 +41,8 @@ QByteArray escPosQrPayloadBytes(const QString &payload) {
   QByteArray out;
   out.reserve(payload.size());
   for (const char32_t c : QStringView(payload).toUcs4()) {
-    if (c <= 0xFF) {
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (c <= 0xFF && !control) {
       out.append(char(c));
       continue;
     }
@@ -51,9 +52,15 @@ QByteArray escPosQrPayloadBytes(const QString &payload) {
   return out;
 }
 
+bool escPosQrFits(const QString &payload) {
+  const qsizetype size = escPosQrPayloadBytes(payload).size();
+  return size > 0 && size <= kEscPosQrMaxPayloadBytes;
+}
+
 QByteArray escPosQr(const QString &payload, int moduleSize) {
   const int size = qBound(1, moduleSize, 16);
   const QByteArray data = escPosQrPayloadBytes(payload);
+  if (data.isEmpty() || data.size() > kEscPosQrMaxPayloadBytes) return {};
   QByteArray out;
   out.append("\x1D\x28\x6B\x04\x00\x31\x41\x32\x00", 9);
   out.append("\x1D\x28\x6B\x03\x00\x31\x43", 7);
@@ -67,11 +74,28 @@ QByteArray escPosQr(const QString &payload, int moduleSize) {
   return out;
 }
 
-QByteArray escPosRaster(const RasterBitmap &bitmap) {
-  QByteArray out("\x1D\x76\x30\x00", 4);
-  receipt_doc_detail::appendUint16(out, bitmap.bytesPerRow());
-  receipt_doc_detail::appendUint16(out, bitmap.height);
-  out.append(bitmap.bytes);
+QByteArray escPosRaster(const RasterBitmap &bitmap, int maxDots) {
+  const int sourcePerRow = bitmap.bytesPerRow();
+  const int perRow = qMin(sourcePerRow, qMax(1, maxDots) / 8);
+  if (perRow < 1 || bitmap.height < 1) return {};
+  QByteArray out;
+  for (int top = 0; top < bitmap.height; top += kEscPosRasterMaxRows) {
+    const int rows = qMin(kEscPosRasterMaxRows, bitmap.height - top);
+    out.append("\x1D\x76\x30\x00", 4);
+    receipt_doc_detail::appendUint16(out, perRow);
+    receipt_doc_detail::appendUint16(out, rows);
+    if (perRow == sourcePerRow && bitmap.bytes.size() == qsizetype(sourcePerRow) * bitmap.height) {
+      // The renderers' own images: exactly what the fields say, in one piece.
+      out.append(bitmap.bytes.mid(qsizetype(top) * perRow, qsizetype(rows) * perRow));
+      continue;
+    }
+    for (int y = top; y < top + rows; ++y) {
+      const qsizetype start = qsizetype(y) * sourcePerRow;
+      const QByteArray row = bitmap.bytes.mid(start, qMin<qsizetype>(perRow, qMax<qsizetype>(0, bitmap.bytes.size() - start)));
+      out.append(row);
+      if (row.size() < perRow) out.append(QByteArray(perRow - row.size(), '\0'));
+    }
+  }
   return out;
 }
 
@@ -86,13 +110,14 @@ QCoro::Task<QByteArray> renderEscPos(ReceiptDoc doc) {
       out.append(line.toLatin1());
     } else {
       const RasterBitmap bitmap = co_await renderer->render(line, dots);
-      if (bitmap.isPrintable()) out.append(escPosRaster(bitmap));
+      if (bitmap.isPrintable()) out.append(escPosRaster(bitmap, dots));
     }
     out.append('\n');
   }
-  if (!doc.qrUrl.isEmpty()) {
+  // A link longer than one code holds prints without its code.
+  if (const QByteArray qr = escPosQr(doc.qrUrl, ReceiptWidthChars::qrModuleSize(doc.width)); !qr.isEmpty()) {
     out.append("\x1B\x61\x01", 3);
-    out.append(escPosQr(doc.qrUrl, ReceiptWidthChars::qrModuleSize(doc.width)));
+    out.append(qr);
     out.append("\x1B\x61\x00", 3);
     out.append('\n');
   }

@@ -51,17 +51,31 @@ struct ReceiptDoc {
 QString sanitizeForEscPos(const QString &text);
 
 // The QR payload as the printer stores it: one byte per character. A character outside ISO-8859-1 is
-// written percent-encoded as UTF-8, so a link with such a character still prints (and still opens).
+// written percent-encoded as UTF-8, so a link with such a character still prints (and still opens); so is
+// every control character (C0, DEL and C1), so no byte of a link is ever a printer command.
 QByteArray escPosQrPayloadBytes(const QString &payload);
 
-// GS ( k: model 2, module size (clamped to 1..16), error correction M, store the payload, print.
+// The most a QR code holds in byte mode at error correction M (version 40): 2,331 bytes. The store
+// command's 2-byte length stays far below its limit.
+inline constexpr qsizetype kEscPosQrMaxPayloadBytes = 2331;
+// Whether the payload's bytes fit one QR code (and so one store command).
+bool escPosQrFits(const QString &payload);
+
+// GS ( k: model 2, module size (clamped to 1..16), error correction M, store the payload, print. Empty
+// for a payload that does not fit one QR code: the code is left out, never sent with a wrapped length.
 QByteArray escPosQr(const QString &payload, int moduleSize);
 
-// GS v 0: normal density, bytes per row and rows as 16-bit little-endian values, then the image.
-QByteArray escPosRaster(const RasterBitmap &bitmap);
+// Rows of one raster command at most: taller images go as several commands, one under the other.
+inline constexpr int kEscPosRasterMaxRows = 2048;
+
+// GS v 0: normal density, bytes per row and rows as 16-bit little-endian values, then the image. Rows are
+// cut to `maxDots` (the paper's raster width) and images taller than kEscPosRasterMaxRows go in bands;
+// each command carries exactly the bytes its fields announce (missing bytes are white), so no byte of an
+// image is ever read as a command. Empty for an image without dots.
+QByteArray escPosRaster(const RasterBitmap &bitmap, int maxDots = 576);
 
 // The whole job, built in memory: initialise, code table 16, each line (text or raster) with its line
-// feed, the QR block when there is a payload, feed four lines, partial cut. Lines render one after the
+// feed, the QR block when there is a payload that fits one code, feed four lines, partial cut. Lines render one after the
 // other; an error of the renderer propagates. Completes at once with the stub and canvas renderers.
 QCoro::Task<QByteArray> renderEscPos(ReceiptDoc doc);
 

@@ -28,6 +28,9 @@ QString toString(const UsbPrinterCandidate &candidate);
 // One candidate per installed printer, in the platform's order; empty when the platform cannot be asked.
 QCoro::Task<QList<UsbPrinterCandidate>> listSystemPrinters(PrintSpooler &spooler = systemPrintSpooler());
 
+// Whether a printer with this address is installed now; none when the platform cannot be asked.
+QCoro::Task<std::optional<bool>> systemPrinterInstalled(QString url, PrintSpooler &spooler = systemPrintSpooler());
+
 class UsbThermalPrinter final : public Printer {
  public:
   explicit UsbThermalPrinter(QString documentName, PrintSpooler &spooler = systemPrintSpooler());
@@ -35,17 +38,27 @@ class UsbThermalPrinter final : public Printer {
   const QString &documentName() const { return documentName_; }
   const std::optional<SystemPrinter> &selected() const { return selected_; }
 
-  // Selects the installed printer whose address equals `address` exactly, else the system default; false
-  // (nothing selected) when there is neither or the platform cannot be asked.
+  // Selects the installed printer whose address equals `address` exactly. The system default is taken
+  // only while no printer was ever chosen (an empty address): a chosen printer that is gone selects
+  // nothing, so receipts never go as raw bytes to whatever office printer is the default. False (nothing
+  // selected) when there is no such printer or the platform cannot be asked.
   QCoro::Task<bool> connect(QString address) override;
+  // Forgets the selection and the address asked for.
   QCoro::Task<void> disconnect() override;
-  // False without a selected printer; an empty job is true without a spooler job.
+  // False without a selected printer; an empty job is true without a spooler job. The queue is looked at
+  // as the system reports it at the moment of the job: a queue that is stopped or not taking jobs, or that
+  // is gone, is not printed to (lastRefusal says which), since a job held by a stopped queue comes out
+  // later beside the one the cashier printed again. A chosen printer that was missing is looked for
+  // again at each job.
   QCoro::Task<bool> printBytes(QByteArray job) override;
+  std::optional<PrintRefusal> lastRefusal() const override { return refusal_; }
 
  private:
   QString documentName_;
   PrintSpooler &spooler_;
+  QString address_;
   std::optional<SystemPrinter> selected_;
+  std::optional<PrintRefusal> refusal_;
 };
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
 // The network printer: a raw-TCP receipt printer on the shop's LAN, by host and port. The fields follow
 // the stored settings only when those change, so text being typed survives everything else.
+#include "tavrolinde_mobile/src/hardware/printer/lan_thermal_printer.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_kit_p.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
@@ -157,6 +158,15 @@ QCoro::Task<void> NetworkPrinterSection::save() {
   if (!host || !port) {
     settingsSnack(this, trEnBn(this, QStringLiteral("Enter a valid host/IP and port (1–65535)."),
                                QStringLiteral("বৈধ হোস্ট/IP এবং পোর্ট (১–৬৫৫৩৫) দিন।")));
+    co_return;
+  }
+  // Receipts carry customers' names and phones: they go only to a printer on the shop's own network.
+  if (!isShopNetworkHost(*host)) {
+    settingsSnack(this, trEnBn(this,
+                               QStringLiteral("Enter a printer on this shop's network: a local address such as 192.168.1.50, "
+                                              "or a name ending in .local."),
+                               QStringLiteral("এই দোকানের নেটওয়ার্কের প্রিন্টার দিন: 192.168.1.50-এর মতো লোকাল ঠিকানা, "
+                                              "অথবা .local দিয়ে শেষ হওয়া নাম।")));
     co_return;
   }
   busy_ = true;

@@ -4,12 +4,14 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/settings/printer_settings_sections_p.h"
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/pos_printer.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/settings_page_frame.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
 #include <QHBoxLayout>
@@ -79,10 +81,22 @@ void PrinterSettingsScreen::build(bool bn) {
   scroll->setWidget(sheet);
 
   // In the page's order; the ones a platform or a setting decides are placed by placeSections.
+  const std::optional<AuthUser> user = container_.read(currentUserProvider);
+  manages_ = user && (user->role == QLatin1String("owner") || user->role == QLatin1String("admin"));
   column_->addWidget(new ActivePrinterCard(container_, list));
-  column_->addWidget(new NetworkPrinterSection(container_, list));
-  column_->addWidget(new PaperWidthSection(container_, list));
-  column_->addWidget(new PrintStationSection(container_, list));
+  if (manages_) {
+    column_->addWidget(new NetworkPrinterSection(container_, list));
+    column_->addWidget(new PaperWidthSection(container_, list));
+    column_->addWidget(new PrintStationSection(container_, list));
+  } else {
+    auto *note = settingsLabel(trEnBn(bn, QStringLiteral("Only an owner or admin can set up this device's printers, the print "
+                                                         "station and the cash drawer."),
+                                      QStringLiteral("শুধু মালিক বা অ্যাডমিন এই ডিভাইসের প্রিন্টার, প্রিন্ট স্টেশন ও ক্যাশ "
+                                                     "ড্রয়ার সেট করতে পারেন।")),
+                               kitTextTheme().bodyMedium, std::nullopt, ColorToken::fgMuted, list, true);
+    note->setObjectName(QStringLiteral("printer-settings-no-right"));
+    column_->addWidget(note);
+  }
   column_->addWidget(new ScannerSection(container_, list));
   column_->addStretch(1);
   builtIn_ = bluetooth_ = usb_ = drawer_ = nullptr;
@@ -90,6 +104,7 @@ void PrinterSettingsScreen::build(bool bn) {
 }
 
 void PrinterSettingsScreen::placeSections() {
+  if (!manages_) return;
   QWidget *list = column_->parentWidget();
   const PosHardwareCapabilities can = container_.read(posHardwareProvider)->capabilities();
   const AsyncValue<bool> builtIn = container_.read(sunmiAvailableProvider);

@@ -144,11 +144,16 @@ class UsbPrinterSection final : public QWidget {
 
  private:
   void refresh();
+  // Asks the system whether the chosen printer is still installed.
+  QCoro::Task<void> checkChosen();
   ProviderContainer &container_;
   bool listing_ = false;
   QList<UsbPrinterCandidate> candidates_;
+  // Whether the chosen printer was installed when last asked, for that address; none before an answer.
+  std::optional<std::pair<QString, bool>> chosenInstalled_;
   PrinterActionButton *list_;
   QLabel *hint_;
+  QLabel *missing_;
   QVBoxLayout *rows_;
 };
 
@@ -163,6 +168,7 @@ class PrintStationSection final : public QWidget {
   QCheckBox *toggle_;
   QLabel *subtitle_;
   QLabel *status_;
+  QLabel *revoked_;
 };
 
 class ScannerSection final : public QWidget {

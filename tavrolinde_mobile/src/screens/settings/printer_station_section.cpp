@@ -30,6 +30,7 @@ QString resultInBengali(const QString &result) {
       {"no printer", "প্রিন্টার নেই"},
       {"waiting for branch", "শাখার অপেক্ষায়"},
       {"no printer configured", "কোনো প্রিন্টার সেট করা নেই"},
+      {"device revoked", "ডিভাইস বাতিল"},
   };
   for (const auto &[en, bn] : table) {
     if (result == QLatin1String(en)) return QString::fromUtf8(bn);
@@ -81,6 +82,14 @@ PrintStationSection::PrintStationSection(ProviderContainer &container, QWidget *
   status_ = printerMutedLine(QString(), this);
   status_->setObjectName(QStringLiteral("print-station-status"));
   frame->body()->addWidget(status_);
+  revoked_ = settingsLabel(
+      trEnBn(bn, QStringLiteral("This device was revoked from admin, so it no longer prints the branch's receipts. Pair it "
+                                "again to make it the print station."),
+             QStringLiteral("অ্যাডমিন থেকে এই ডিভাইসটি বাতিল করা হয়েছে, তাই এটি আর শাখার রসিদ প্রিন্ট করে না। প্রিন্ট "
+                            "স্টেশন করতে আবার জোড়া দিন।")),
+      kitTextTheme().bodySmall, 600, ColorToken::danger, this, true);
+  revoked_->setObjectName(QStringLiteral("print-station-revoked"));
+  frame->body()->addWidget(revoked_);
   connect(toggle_, &QCheckBox::clicked, this, [this](bool on) {
     fireAndForget(container_.notifier(printStationEnabledProvider).setEnabled(on), QStringLiteral("settings.print_station"));
   });
@@ -101,7 +110,9 @@ void PrintStationSection::refresh() {
                                          QStringLiteral("প্রতি ৪ সেকেন্ডে প্রিন্ট কিউ চেক করবে (অ্যাপ খোলা থাকলে)।"))
                                 : trEnBn(bn, QStringLiteral("Configure a printer first."), QStringLiteral("প্রথমে একটি প্রিন্টার সেট করুন।")));
   status_->setVisible(on);
-  if (on) status_->setText(printStationStatusText(container_.read(printStationStatusProvider), bn));
+  const PrintStationStatus status = container_.read(printStationStatusProvider);
+  if (on) status_->setText(printStationStatusText(status, bn));
+  revoked_->setVisible(on && status.lastError == QLatin1String("device_revoked"));
 }
 
 }  // namespace tavro

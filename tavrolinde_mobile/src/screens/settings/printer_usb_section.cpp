@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,8 +33,28 @@ UsbPrinterSection::UsbPrinterSection(ProviderContainer &container, QWidget *pare
   hint_ = printerMutedLine(QString(), this);
   hint_->setObjectName(QStringLiteral("usb-printer-hint"));
   frame->body()->addWidget(hint_);
+  // A chosen printer that is gone (renamed, reinstalled as a copy) prints nothing: the section says so.
+  missing_ = settingsLabel(QString(), kitTextTheme().bodySmall, 600, ColorToken::danger, this, true);
+  missing_->setObjectName(QStringLiteral("usb-printer-missing"));
+  missing_->hide();
+  frame->body()->addWidget(missing_);
   connect(list_->button(), &QPushButton::clicked, this, [this] { fireAndForget(list(), QStringLiteral("settings.usb_list")); });
-  onSettingsChange(this, container_, usbPrinterNameProvider, [this] { refresh(); });
+  onSettingsChange(this, container_, usbPrinterNameProvider, [this] {
+    refresh();
+    fireAndForget(checkChosen(), QStringLiteral("settings.usb_check"));
+  });
+  refresh();
+  fireAndForget(checkChosen(), QStringLiteral("settings.usb_check"));
+}
+
+QCoro::Task<void> UsbPrinterSection::checkChosen() {
+  QPointer<UsbPrinterSection> self(this);
+  const std::optional<QString> chosen = container_.read(usbPrinterNameProvider);
+  if (!chosen || chosen->isEmpty()) co_return;
+  const QString url = *chosen;
+  const std::optional<bool> installed = co_await systemPrinterInstalled(url);
+  if (!self) co_return;
+  if (installed) chosenInstalled_ = std::make_pair(url, *installed);
   refresh();
 }
 
@@ -47,6 +68,7 @@ QCoro::Task<void> UsbPrinterSection::list() {
   candidates_ = std::move(found);
   listing_ = false;
   refresh();
+  co_await checkChosen();
 }
 
 void UsbPrinterSection::takeOver(const UsbPrinterSection &before) {
@@ -72,6 +94,16 @@ void UsbPrinterSection::refresh() {
       fireAndForget(container_.notifier(usbPrinterNameProvider).setUrl(url), QStringLiteral("settings.usb_pick"));
     });
     rows_->addWidget(row);
+  }
+  const bool missing = chosen && !chosen->isEmpty() && chosenInstalled_ && chosenInstalled_->first == *chosen &&
+                       !chosenInstalled_->second;
+  missing_->setVisible(missing);
+  if (missing) {
+    missing_->setText(trEnBn(bn, QStringLiteral("The chosen printer is missing: \"%1\" is no longer installed on this computer. "
+                                                "Receipts are not printed until you choose a printer from the list."),
+                             QStringLiteral("বেছে নেওয়া প্রিন্টারটি নেই: \"%1\" এই কম্পিউটারে আর ইনস্টল করা নেই। "
+                                            "তালিকা থেকে একটি প্রিন্টার বেছে না নেওয়া পর্যন্ত রসিদ প্রিন্ট হবে না।"))
+                          .arg(*chosen));
   }
   const bool showHint = candidates_.isEmpty() && !listing_;
   hint_->setVisible(showHint);

@@ -137,6 +137,35 @@ TEST_F(LanPrinting, AnIncompleteAddressIsFalseWithoutASocket) {
   EXPECT_EQ(connectCalls_, 0);
 }
 
+// Receipts go only to a printer on the shop's own network: another host is refused before any socket,
+// with the reason, whatever was stored before this rule.
+TEST_F(LanPrinting, AHostOffTheShopsNetworkIsFalseWithoutASocketAndSaysWhy) {
+  for (const char *host : {"8.8.8.8", "printer.example.com", "::ffff:8.8.8.8"}) {
+    LanThermalPrinter lan(QString::fromLatin1(host), int(printer_.port()), timers_, connectFunction());
+    EXPECT_FALSE(drive(lan.printBytes(QByteArray("x")))) << host;
+    EXPECT_EQ(lan.lastRefusal(), PrintRefusal::hostOffShopNetwork) << host;
+  }
+  EXPECT_EQ(connectCalls_, 0);
+  LanThermalPrinter local(QStringLiteral("127.0.0.1"), int(printer_.port()), timers_, connectFunction());
+  EXPECT_TRUE(drive(local.printBytes(QByteArray("x"))));
+  EXPECT_FALSE(local.lastRefusal().has_value());
+}
+
+TEST(ShopNetworkHost, PrivateLinkLocalLoopbackAndLocalNamesOnly) {
+  const std::pair<const char *, bool> cases[] = {
+      {"192.168.1.50", true},    {"10.0.0.7", true},        {"172.16.0.1", true},      {"172.31.255.254", true},
+      {"169.254.3.4", true},     {"127.0.0.9", true},       {"localhost", true},       {" 192.168.0.9 ", true},
+      {"fd00::1", true},         {"fe80::1", true},         {"[fe80::1]", true},       {"::1", true},
+      {"::ffff:192.168.1.5", true}, {"xp-80.local", true},  {"Counter.Printer.LOCAL.", true},
+      {"172.32.0.1", false},     {"172.15.255.255", false}, {"192.169.0.1", false},    {"8.8.8.8", false},
+      {"100.64.0.1", false},     {"0.0.0.0", false},        {"255.255.255.255", false}, {"2001:db8::1", false},
+      {"::ffff:8.8.8.8", false}, {"printer.example.com", false}, {"xprinter", false}, {".local", false},
+      {"local", false},          {"evil.local.example.com", false}, {"a..local", false}, {"x_y.local", false},
+      {"", false},               {"224.0.0.1", false},
+  };
+  for (const auto &[host, shop] : cases) EXPECT_EQ(isShopNetworkHost(QString::fromLatin1(host)), shop) << host;
+}
+
 TEST_F(LanPrinting, ARefusedOrResetConnectionIsFalse) {
   redirects_ = {test::LoopbackRawPrinter::refusingPort()};
   LanThermalPrinter lan(QStringLiteral("127.0.0.1"), printer_.port(), timers_, connectFunction());

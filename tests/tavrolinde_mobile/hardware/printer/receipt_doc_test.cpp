@@ -164,6 +164,66 @@ TEST(EscPosQr, ClampsTheModuleSizeAndPercentEncodesWhatLatin1CannotHold) {
   EXPECT_TRUE(block.contains(hex("1D 28 6B 0C 00 31 50 30") + QByteArray("%E0%A6%A6"))) << block.toHex(' ').toStdString();
 }
 
+// What a link holds never becomes a command: control characters travel percent-encoded, and a link longer
+// than one QR code holds is left out whole rather than sent under a 2-byte length that wraps.
+TEST(EscPosQr, NoControlByteAndNoWrappedLengthReachThePrinter) {
+  const QString kick = QStringLiteral("https://x.io/r?a=") + unitsOf({0x1B, u'p', 0x00, 0x19, 0xFA, 0x7F, 0x85, 0x0A});
+  EXPECT_EQ(escPosQrPayloadBytes(kick), QByteArray("https://x.io/r?a=%1Bp%00%19\xFA%7F%C2%85%0A"));
+  struct Case {
+    const char *what;
+    QString payload;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"the largest code", QString(kEscPosQrMaxPayloadBytes, QLatin1Char('a')), true},
+      {"one byte more", QString(kEscPosQrMaxPayloadBytes + 1, QLatin1Char('a')), false},
+      // 65,533 bytes would wrap the length to 0 (65,536); 7,300 Bengali letters are 65,700 bytes encoded.
+      {"the length's wrap", QString(65533, QLatin1Char('a')), false},
+      {"Bengali percent-encoded", QString(7300, QChar(0x09A6)), false},
+      {"Bengali that fits", QString(kEscPosQrMaxPayloadBytes / 9, QChar(0x09A6)), true},
+      {"empty", QString(), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(escPosQrFits(c.payload), c.fits);
+    const QByteArray block = escPosQr(c.payload, 6);
+    EXPECT_EQ(block.isEmpty(), !c.fits);
+    const QByteArray rendered = render(docOf({QStringLiteral("Total 5")}, ReceiptWidth::mm80, c.payload));
+    EXPECT_EQ(rendered.contains(hex("1D 28 6B")), c.fits) << "the code is left out, the receipt still prints";
+    EXPECT_TRUE(rendered.startsWith(kStart + "Total 5\n"));
+    EXPECT_TRUE(rendered.endsWith(kEnd));
+    if (!c.fits) continue;
+    // The store command's length is exactly the data that follows it.
+    const qsizetype store = block.indexOf(hex("31 50 30")) - 2;
+    const int length = uchar(block[store]) | (uchar(block[store + 1]) << 8);
+    EXPECT_EQ(length, escPosQrPayloadBytes(c.payload).size() + 3);
+    EXPECT_TRUE(block.endsWith(hex("1D 28 6B 03 00 31 51 30")));
+  }
+}
+
+// An image's fields always announce exactly the bytes that follow, within the paper and the command's rows,
+// whatever a renderer hands over.
+TEST(EscPosRaster, TheFieldsAnnounceExactlyTheBytesThatFollowWithinThePaper) {
+  // Wider than 80 mm paper: each row is cut to 72 bytes.
+  const QByteArray wide = escPosRaster(bitmapOf(1024, 2), 576);
+  EXPECT_EQ(wide, hex("1D 76 30 00 48 00 02 00") + QByteArray(72 * 2, '\x5A'));
+  // Fewer bytes than the size says: the rest is white, never the next command.
+  RasterBitmap shortImage = bitmapOf(16, 3);
+  shortImage.bytes.chop(3);
+  EXPECT_EQ(escPosRaster(shortImage, 384), hex("1D 76 30 00 02 00 03 00") + QByteArray(3, '\x5A') + QByteArray(3, '\0'));
+  // More bytes than the size says: the surplus is not sent.
+  RasterBitmap longImage = bitmapOf(8, 1);
+  longImage.bytes.append(hex("1B 70 00 19 FA"));
+  EXPECT_EQ(escPosRaster(longImage, 384), hex("1D 76 30 00 01 00 01 00 5A"));
+  // Taller than one command: bands of at most kEscPosRasterMaxRows, one under the other.
+  const QByteArray tall = escPosRaster(bitmapOf(8, kEscPosRasterMaxRows * 2 + 5), 384);
+  EXPECT_EQ(tall.count(hex("1D 76 30 00")), 3);
+  EXPECT_TRUE(tall.startsWith(hex("1D 76 30 00 01 00 00 08")));
+  EXPECT_EQ(tall.mid(8 + kEscPosRasterMaxRows * 2 + 8, 8), hex("1D 76 30 00 01 00 05 00 "));
+  EXPECT_EQ(tall.size(), 3 * 8 + kEscPosRasterMaxRows * 2 + 5);
+  EXPECT_TRUE(escPosRaster(RasterBitmap::empty(), 384).isEmpty());
+}
+
 TEST(EscPosRaster, WritesBytesPerRowAndRowsLittleEndian) {
   EXPECT_TRUE(escPosRaster(bitmapOf(576, 30)).startsWith(hex("1D 76 30 00 48 00 1E 00")));
   const QByteArray tall = escPosRaster(bitmapOf(9, 300));

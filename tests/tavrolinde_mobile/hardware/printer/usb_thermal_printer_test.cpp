@@ -62,21 +62,30 @@ TEST_F(CupsPrinting, TheQueueIsListedAndAJobArrivesUnchangedUnderItsDocumentName
             (QStringList{QStringLiteral("Pharmacy Receipt"), QStringLiteral("Pharmacy Receipt")}));
 }
 
-TEST_F(CupsPrinting, ConnectMatchesTheAddressExactlyElseTakesTheDefaultElseSelectsNothing) {
+// The system default is taken only while no printer was ever chosen: a chosen address that is not there
+// selects nothing, so receipts never go as raw bytes to an office printer that happens to be the default.
+TEST_F(CupsPrinting, ConnectMatchesTheAddressExactlyAndTakesTheDefaultOnlyWhenNoneWasChosen) {
   ASSERT_TRUE(server_.addRawQueue(QStringLiteral("Backroom58")));
   const QString url = counterUrl();
   ASSERT_FALSE(url.isEmpty());
 
   UsbThermalPrinter printer(QStringLiteral("Tavrolinde Receipt"));
-  // Nothing is default yet: an address of no queue selects nothing, and nothing prints.
-  for (const QString &miss : {url.toUpper(), url + QLatin1Char(' '), QString()}) {
+  // Nothing is default yet: nothing chosen selects nothing either.
+  EXPECT_FALSE(test::awaitTask(printer.connect(QString())));
+  EXPECT_FALSE(printer.lastRefusal().has_value());
+  ASSERT_TRUE(server_.setDefault(QStringLiteral("Backroom58")));
+  for (const QString &miss : {url.toUpper(), url + QLatin1Char(' '), QStringLiteral("ipp://elsewhere/printers/none")}) {
     EXPECT_FALSE(test::awaitTask(printer.connect(miss))) << miss.toStdString();
     EXPECT_FALSE(printer.selected().has_value());
+    EXPECT_EQ(printer.lastRefusal(), PrintRefusal::queueMissing);
+    EXPECT_FALSE(test::awaitTask(printer.printBytes(QByteArray("x"))));
+    EXPECT_EQ(printer.lastRefusal(), PrintRefusal::queueMissing);
   }
-  EXPECT_FALSE(test::awaitTask(printer.printBytes(QByteArray("x"))));
+  EXPECT_EQ(server_.pendingJobs(QStringLiteral("Backroom58")), 0);
+  EXPECT_TRUE(server_.titles(QStringLiteral("Backroom58")).isEmpty()) << "the default printer got a receipt";
 
-  ASSERT_TRUE(server_.setDefault(QStringLiteral("Backroom58")));
-  ASSERT_TRUE(test::awaitTask(printer.connect(QStringLiteral("ipp://elsewhere/printers/none"))));
+  // A first set-up, with no printer chosen: the system default.
+  ASSERT_TRUE(test::awaitTask(printer.connect(QString())));
   EXPECT_EQ(printer.selected()->name, QStringLiteral("Backroom58"));
   ASSERT_TRUE(test::awaitTask(printer.connect(url)));
   EXPECT_EQ(printer.selected()->name, QStringLiteral("Counter80"));
@@ -86,6 +95,49 @@ TEST_F(CupsPrinting, ConnectMatchesTheAddressExactlyElseTakesTheDefaultElseSelec
   test::awaitTask(printer.disconnect());
   EXPECT_FALSE(printer.selected().has_value());
   EXPECT_FALSE(test::awaitTask(printer.printBytes(QByteArray("x"))));
+}
+
+// A print nobody got is not "printed": a queue the system reports stopped takes no job (it would come out
+// later, beside the one printed again), a chosen queue that is gone sends nothing anywhere, and a queue
+// started or put back is printed to again.
+TEST_F(CupsPrinting, AStoppedOrVanishedQueueIsNotPrintedAndSaysWhy) {
+  ASSERT_TRUE(server_.addRawQueue(QStringLiteral("OfficeA4")));
+  ASSERT_TRUE(server_.setDefault(QStringLiteral("OfficeA4")));
+  const QString url = counterUrl();
+  UsbThermalPrinter printer(QStringLiteral("Pharmacy Receipt"));
+  ASSERT_TRUE(test::awaitTask(printer.connect(url)));
+
+  ASSERT_TRUE(server_.disable(QStringLiteral("Counter80")));
+  EXPECT_FALSE(test::awaitTask(printer.printBytes(QByteArray("held\n"))));
+  EXPECT_EQ(printer.lastRefusal(), PrintRefusal::queueOffline);
+  EXPECT_EQ(server_.pendingJobs(QStringLiteral("Counter80")), 0) << "the stopped queue holds the job";
+  ASSERT_TRUE(server_.enable(QStringLiteral("Counter80")));
+  ASSERT_TRUE(test::awaitTask(printer.printBytes(QByteArray("again\n"))));
+  EXPECT_FALSE(printer.lastRefusal().has_value());
+  ASSERT_TRUE(server_.waitForJobs(QStringLiteral("Counter80"), 1));
+  EXPECT_EQ(server_.output(QStringLiteral("Counter80")), QByteArray("again\n")) << "only the receipt printed again";
+
+  // Reinstalled under another name: the chosen queue is gone, now and at the next start.
+  ASSERT_TRUE(server_.remove(QStringLiteral("Counter80")));
+  ASSERT_TRUE(server_.addRawQueue(QStringLiteral("Counter80_Copy_1")));
+  EXPECT_FALSE(test::awaitTask(printer.printBytes(QByteArray("lost\n"))));
+  EXPECT_EQ(printer.lastRefusal(), PrintRefusal::queueMissing);
+  UsbThermalPrinter afterRestart(QStringLiteral("Pharmacy Receipt"));
+  EXPECT_FALSE(test::awaitTask(afterRestart.connect(url)));
+  EXPECT_FALSE(test::awaitTask(afterRestart.printBytes(QByteArray("lost\n"))));
+  EXPECT_EQ(afterRestart.lastRefusal(), PrintRefusal::queueMissing);
+  for (const char *queue : {"OfficeA4", "Counter80_Copy_1"}) {
+    EXPECT_EQ(server_.pendingJobs(QString::fromLatin1(queue)), 0) << queue;
+    EXPECT_TRUE(server_.titles(QString::fromLatin1(queue)).isEmpty()) << queue;
+  }
+
+  // Put back under its old name, it is found again at the next job.
+  ASSERT_TRUE(server_.addRawQueue(QStringLiteral("Counter80")));
+  ASSERT_EQ(counterUrl(), url);
+  ASSERT_TRUE(test::awaitTask(afterRestart.printBytes(QByteArray("back\n"))));
+  // The queue prints into the same file as before it was removed.
+  ASSERT_TRUE(server_.waitForJobs(QStringLiteral("Counter80"), 2));
+  EXPECT_EQ(server_.output(QStringLiteral("Counter80")), QByteArray("again\nback\n"));
 }
 
 TEST_F(CupsPrinting, TheHardwaresPrinterCheckPassesOnceItsPrinterIsSelected) {

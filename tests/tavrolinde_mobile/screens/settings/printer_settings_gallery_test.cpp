@@ -47,6 +47,24 @@ TEST(PrinterSettingsGallery, ThePageInEachState) {
                                          QStringLiteral("printed J-17"), 12, std::nullopt});
       f.settle();
       EXPECT_TRUE(shootPrinters(f, "station-on"));
+      f.container.set(printStationStatusProvider, PrintStationStatus{false, std::nullopt, QStringLiteral("device revoked"), 12,
+                                                                     QStringLiteral("device_revoked")});
+      f.settleUntil([&] { return f.shown("print-station-revoked") != nullptr; });
+      EXPECT_TRUE(shootPrinters(f, "station-revoked"));
+    }
+    {
+      // The chosen printer was removed from the system.
+      PrinterPageFixture f({.bengali = look.bengali, .brightness = look.brightness, .size = {1100, 1500}});
+      f.setUsb(QStringLiteral("ipp://localhost/printers/Xprinter-XP-80-Counter-Old"));
+      f.openPage();
+      f.settleUntil([&] { return f.shown("usb-printer-missing") != nullptr; });
+      EXPECT_TRUE(shootPrinters(f, "usb-missing"));
+    }
+    {
+      PrinterPageFixture f({.bengali = look.bengali, .brightness = look.brightness, .size = {1100, 1000},
+                            .user = SettingsUser{QStringLiteral("cashier"), QStringList{QStringLiteral("pos.operate")}}});
+      f.openPage();
+      EXPECT_TRUE(shootPrinters(f, "not-managing"));
     }
     {
       auto hardware = std::make_shared<FakePosHardware>();

@@ -190,6 +190,24 @@ TEST_F(NetworkSection, PortsAndHostsAreCheckedBeforeAnythingIsStored) {
   EXPECT_EQ(f.text("network-printer-status"), QStringLiteral("Active: 127.0.0.9:9100"));
 }
 
+// Receipts carry customers' names and phones: the network printer is one on the shop's own network.
+TEST_F(NetworkSection, OnlyAHostOnTheShopsNetworkIsStored) {
+  const QString refused = QStringLiteral("Enter a printer on this shop's network: a local address such as 192.168.1.50, or a "
+                                         "name ending in .local.");
+  retype("network-printer-port", QStringLiteral("9100"));
+  for (const char *host : {"8.8.8.8", "printer.example.com", "203.0.113.9", "2001:db8::5", "XP80", "192.169.1.5"}) {
+    retype("network-printer-host", QString::fromLatin1(host));
+    EXPECT_EQ(f.pressAndWait("network-printer-save"), refused) << host;
+    EXPECT_EQ(stored().host, QString()) << host;
+    f.settle(50);
+  }
+  for (const char *host : {"192.168.1.50", "10.20.0.7", "172.31.255.2", "169.254.10.20", "fd12:3456::50", "XP-80.local"}) {
+    retype("network-printer-host", QString::fromLatin1(host));
+    f.click("network-printer-save");
+    EXPECT_EQ(stored(), (PrinterNetworkSettings{true, QString::fromLatin1(host), 9100})) << host;
+  }
+}
+
 TEST_F(NetworkSection, OffAndOnKeepThePrinterAndClearForgetsIt) {
   retype("network-printer-host", QStringLiteral("127.0.0.9"));
   retype("network-printer-port", QStringLiteral("9101"));
@@ -273,6 +291,39 @@ TEST(PrinterSettingsPage, TheUsbSectionListsTheSystemPrintersAndATapChoosesOne) 
     both = both || (label->isVisibleTo(&f.window) && label->text() == QStringLiteral("Default · Offline"));
   }
   EXPECT_TRUE(both);
+}
+
+// A chosen system printer that is gone (removed, reinstalled as a copy) prints nothing: the section says the
+// chosen printer is missing until one is chosen again.
+TEST(PrinterSettingsPage, TheUsbSectionSaysWhenTheChosenPrinterIsMissing) {
+  test::CupsServer cups;
+  ASSERT_TRUE(cups.error().isEmpty()) << cups.error().toStdString();
+  ASSERT_TRUE(cups.addRawQueue(QStringLiteral("Counter-58")));
+  const QString url = test::awaitTask(listSystemPrinters()).value(0).url;
+  ASSERT_FALSE(url.isEmpty());
+  PrinterPageFixture f;
+  f.setUsb(url);
+  f.openPage();
+  // The system is asked as the section is made.
+  EXPECT_FALSE(f.shown("usb-printer-missing")) << "an installed printer is not missing";
+  f.closePage();
+  ASSERT_TRUE(cups.remove(QStringLiteral("Counter-58")));
+  ASSERT_TRUE(cups.addRawQueue(QStringLiteral("Counter-58_Copy_1")));
+  f.openPage();
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown("usb-printer-missing") != nullptr; }));
+  EXPECT_TRUE(f.text("usb-printer-missing").startsWith(QStringLiteral("The chosen printer is missing: \"%1\"").arg(url)))
+      << f.text("usb-printer-missing").toStdString();
+  f.click("usb-refresh-button");
+  QString copy;
+  ASSERT_TRUE(f.settleUntil([&] {
+    for (QWidget *row : f.shownNamed(QStringLiteral("usb-printer-"))) {
+      if (qobject_cast<QPushButton *>(row) && row->objectName().endsWith(QStringLiteral("Counter-58_Copy_1"))) copy = row->objectName();
+    }
+    return !copy.isEmpty();
+  }));
+  EXPECT_TRUE(f.shown("usb-printer-missing")) << "listing does not choose";
+  f.click(copy);
+  ASSERT_TRUE(f.settleUntil([&] { return !f.shown("usb-printer-missing"); }));
 }
 
 TEST(PrinterSettingsPage, ABluetoothScanShowsItsErrorOrItsPrintersAndATapSelectsOne) {
@@ -398,6 +449,25 @@ TEST(PrinterSettingsPage, TheStationSwitchWaitsForAPrinterAndItsLineShowsOnlyWhi
   EXPECT_FALSE(f.shown("print-station-status"));
 }
 
+// A station the server revoked says why it stopped, in both languages.
+TEST(PrinterSettingsPage, ARevokedStationSaysWhyItStopped) {
+  for (const bool bengali : {false, true}) {
+    PrinterPageFixture f({.bengali = bengali});
+    f.openPage();
+    f.setNetwork(QStringLiteral("127.0.0.9"), 9100);
+    f.click("print-station-toggle");
+    EXPECT_FALSE(f.shown("print-station-revoked"));
+    // What the station publishes once the sync engine has told it the device was revoked.
+    f.settle(100);
+    f.container.set(printStationStatusProvider, PrintStationStatus{false, std::nullopt, QStringLiteral("device revoked"), 0,
+                                                                   QStringLiteral("device_revoked")});
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown("print-station-revoked") != nullptr; }));
+    EXPECT_EQ(f.text("print-station-status"), bengali ? QStringLiteral("ফলাফল: ডিভাইস বাতিল · এই সেশনে প্রিন্ট: 0")
+                                                       : QStringLiteral("Result: device revoked · Printed this session: 0"));
+    EXPECT_TRUE(f.text("print-station-revoked").contains(bengali ? QStringLiteral("বাতিল") : QStringLiteral("revoked from admin")));
+  }
+}
+
 TEST(PrinterSettingsPage, ATestScanTellsTheCodeOrThatNoneCame) {
   PrinterPageFixture f;
   f.openPage();
@@ -467,9 +537,11 @@ TEST(PrinterSettingsPage, TheDrawerKickTakesThePrinterFirstAndTheSerialDrawerEls
   EXPECT_TRUE(crashes.tags.isEmpty()) << "a platform without the drawer is no fault";
 }
 
-// The test kick opens the cash drawer with no sale behind it: only an owner or admin sees it, through the
-// real shell, and every kick it sends is an audit row in the outbox (who, when, which device).
-TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheRecord) {
+// Where receipts and another counter's jobs go, and the drawer, are for the people who run the shop: only
+// an owner or admin sets the hardware up and has the test kick (it opens the cash drawer with no sale
+// behind it), through the real shell, and every kick it sends is an audit row in the outbox (who, when,
+// which device). Anyone else sees the printer receipts go to, a test print and the scanner.
+TEST(PrinterSettingsPage, OnlyOwnersAndAdminsSetUpTheHardwareAndEachDrawerKickIsOnTheRecord) {
   const struct {
     const char *role;
     std::optional<QStringList> permissions;
@@ -481,6 +553,8 @@ TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheReco
       {"cashier", QStringList{QStringLiteral("pos.operate")}, false},
       {"viewer", QStringList{}, false},
   };
+  const char *setUp[] = {"network-printer-section", "usb-printer-section", "paper-width-section", "print-station-section",
+                         "cash-drawer-section"};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.role);
     auto hardware = std::make_shared<FakePosHardware>();
@@ -489,9 +563,11 @@ TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheReco
     const std::shared_ptr<AppDatabase> database = f.database;
     test::awaitTask(f.secrets.store->write(QStringLiteral("device_id_shanti"), QStringLiteral("dev_counter_2")));
     f.openPage();
-    ASSERT_NE(f.shown("cash-drawer-section"), nullptr);
+    for (const char *section : setUp) EXPECT_EQ(f.shown(section) != nullptr, c.mayKick) << section;
+    EXPECT_NE(f.shown("active-printer-card"), nullptr);
+    EXPECT_NE(f.shown("scanner-section"), nullptr);
+    EXPECT_EQ(f.shown("printer-settings-no-right") != nullptr, !c.mayKick);
     EXPECT_EQ(f.shown("cash-drawer-test-button") != nullptr, c.mayKick);
-    EXPECT_EQ(f.shown("cash-drawer-test-no-right") != nullptr, !c.mayKick);
     const auto rows = [&] {
       return database->connection().query(
           QStringLiteral("SELECT payload_json, workspace_id FROM outbox WHERE kind = 'cash_drawer.open' ORDER BY id"));
@@ -499,17 +575,17 @@ TEST(PrinterSettingsPage, OnlyOwnersAndAdminsKickTheDrawerAndEachKickIsOnTheReco
     if (!c.mayKick) {
       if (QLatin1String(c.role) == QLatin1String("cashier")) {
         f.shoot(QStringLiteral("printers-cashier"));
-        // The same page a cashier opens in Bengali: the hint that stands in for the test kick included.
+        // The same page a cashier opens in Bengali.
         PrinterPageFixture bn({.hardware = hardware, .bengali = true, .user = SettingsUser{QString::fromLatin1(c.role), c.permissions},
                                .database = database});
         bn.openPage();
-        EXPECT_NE(bn.shown("cash-drawer-test-no-right"), nullptr);
+        EXPECT_NE(bn.shown("printer-settings-no-right"), nullptr);
         bn.shoot(QStringLiteral("printers-cashier"));
       }
-      // Nor does the section's own handler kick for them, however it is reached.
-      auto *section = f.shown<CashDrawerSection>("cash-drawer-section");
-      ASSERT_NE(section, nullptr);
-      test::awaitTask(section->testKick());
+      // Nor does the drawer section's own handler kick for them, however it is reached.
+      CashDrawerSection section(f.container);
+      EXPECT_NE(section.findChild<QWidget *>(QStringLiteral("cash-drawer-test-no-right")), nullptr);
+      test::awaitTask(section.testKick());
       EXPECT_EQ(hardware->drawerKicks, 0);
       EXPECT_TRUE(rows().isEmpty());
       continue;
