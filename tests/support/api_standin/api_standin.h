@@ -626,8 +626,8 @@ class ApiStandin {
   // --- Rights, sessions and PINs (api_standin_rights.cpp) ------------------------------------------------
   // The user with the keys she holds now ("permissions"), as every signed-in handler's caller carries her.
   static Json withRights(const Json &workspace, const Json &user);
-  // The refusal of a request whose token no longer signs anyone in: "user_inactive" for a live token of a
-  // member suspended or archived since, else "unauthenticated".
+  // The refusal of a request whose token no longer signs anyone in (401 "unauthenticated"), saying so when the
+  // token is of a member suspended or archived since.
   LoopbackHttpResponse signedOutRefusal(const LoopbackHttpRequest &request) const;
   // Makes the workspace's record of wrong PIN tries before a handler runs, so that the first wrong try does
   // not add a list to the workspace while a booking holds its records.

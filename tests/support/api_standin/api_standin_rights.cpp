@@ -258,7 +258,8 @@ LoopbackHttpResponse ApiStandin::signedOutRefusal(const LoopbackHttpRequest &req
       for (const Json &user : workspace->value("users", Json::array())) {
         if (api_standin_rights_detail::textIn(user, "id") == api_standin_rights_detail::textIn(*found, "user_id") &&
             !standin_rights::memberActive(user)) {
-          return standin_rights::refusedWith(401, "user_inactive", "This account has been suspended");
+          // The session is over, as any ended session is; the refresh and the sign-in say why.
+          return standin_rights::refusedWith(401, "unauthenticated", "This account has been suspended");
         }
       }
     }
@@ -408,7 +409,9 @@ std::optional<ApiStandin::Refusal> ApiStandin::saleOverrideRefusal(const Caller 
   const bool device = textIn(sender.user, "id").empty();
   if (exempt(maker.user) && (device || exempt(sender.user))) return std::nullopt;
   const qint64 subtotal = standin_rights::wholeIn(payload, "subtotal_minor");
-  const qint64 discount = standin_rights::wholeIn(payload, "discount_minor");
+  // The cashier's discount on the whole cart and on its lines, measured against the cart's subtotal.
+  qint64 discount = standin_rights::wholeIn(payload, "discount_minor");
+  for (const Json &item : payload.value("items", Json::array())) discount += std::max<qint64>(0, standin_rights::wholeIn(item, "line_discount_minor"));
   if (discount < 1) return std::nullopt;
   const Json &config = workspace.value("site_config", Json::object());
   const double capPct = config.contains("cashier_max_discount_pct") && config["cashier_max_discount_pct"].is_number()

@@ -42,11 +42,11 @@ constexpr const char *kManager = "usr_demo-pharmacy_3";
 constexpr const char *kNightPharmacist = "usr_pharm_farzana";
 const QString kSlug = QString::fromLatin1(ApiStandin::kPharmacy);
 
-std::string pinHash(const std::string &userId, const std::string &pin) {
+std::string rightsPinHash(const std::string &userId, const std::string &pin) {
   return QCryptographicHash::hash(QByteArray::fromStdString(userId + ":" + pin), QCryptographicHash::Sha256).toHex().toStdString();
 }
 
-Json record(const std::string &localId, const char *kind, Json payload, const char *maker = nullptr) {
+Json rightsRecord(const std::string &localId, const char *kind, Json payload, const char *maker = nullptr) {
   Json row{{"local_id", localId}, {"kind", kind}, {"payload", std::move(payload)}};
   if (maker) row["made_by_user_id"] = maker;
   return row;
@@ -138,7 +138,7 @@ Json saleWithDiscount(const std::string &localId, qint64 subtotal, qint64 discou
               {"tenders", Json::array({{{"kind", "cash"}, {"amount_minor", subtotal - discount}}})},
               {"created_at_device", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
   for (auto it = extra.begin(); it != extra.end(); ++it) header[it.key()] = it.value();
-  return record(localId, "sales", header);
+  return rightsRecord(localId, "sales", header);
 }
 
 TEST_F(ApiStandinRights, APushedRecordIsDoneWithTheSendersRightsAndBookedToItsMaker) {
@@ -148,17 +148,17 @@ TEST_F(ApiStandinRights, APushedRecordIsDoneWithTheSendersRightsAndBookedToItsMa
     const char *what;
     Json row;
   } tries[] = {
-      {"the cashier makes herself the owner", record("c1", "user.update", {{"user_id", kCashier}, {"fields", {{"role", "owner"}}}})},
+      {"the cashier makes herself the owner", rightsRecord("c1", "user.update", {{"user_id", kCashier}, {"fields", {{"role", "owner"}}}})},
       {"... naming the owner as its maker",
-       record("c2", "user.update", {{"user_id", kCashier}, {"fields", {{"role", "admin"}}}}, kOwner)},
+       rightsRecord("c2", "user.update", {{"user_id", kCashier}, {"fields", {{"role", "admin"}}}}, kOwner)},
       {"the cashier suspends the night pharmacist with her own PIN",
-       record("c3", "user.suspend",
-              {{"user_id", kNightPharmacist}, {"reason", "x"}, {"suspended_by", kCashier}, {"manager_pin_hash", pinHash(kCashier, "2468")}})},
+       rightsRecord("c3", "user.suspend",
+              {{"user_id", kNightPharmacist}, {"reason", "x"}, {"suspended_by", kCashier}, {"manager_pin_hash", rightsPinHash(kCashier, "2468")}})},
       {"... with the owner's PIN, as the owner's record",
-       record("c4", "user.suspend",
-              {{"user_id", kNightPharmacist}, {"reason", "x"}, {"suspended_by", kOwner}, {"manager_pin_hash", pinHash(kOwner, "1357")}},
+       rightsRecord("c4", "user.suspend",
+              {{"user_id", kNightPharmacist}, {"reason", "x"}, {"suspended_by", kOwner}, {"manager_pin_hash", rightsPinHash(kOwner, "1357")}},
               kOwner)},
-      {"the cashier opens a branch", record("c5", "branch.create", {{"name", "Gulshan"}}, kOwner)},
+      {"the cashier opens a branch", rightsRecord("c5", "branch.create", {{"name", "Gulshan"}}, kOwner)},
   };
   for (const auto &attempt : tries) {
     const Json answer = push(cashierSession, Json::array({attempt.row}));
@@ -186,16 +186,16 @@ TEST_F(ApiStandinRights, APushedRecordIsDoneWithTheSendersRightsAndBookedToItsMa
 TEST_F(ApiStandinRights, OnlyTheOwnerChangesAnOwnersOrAnAdminsAccountOrRole) {
   const Session ownerSession = owner();
   // The owner makes the night pharmacist an admin: hers to give.
-  ASSERT_TRUE(push(ownerSession, Json::array({record("o1", "user.update", {{"user_id", kNightPharmacist}, {"fields", {{"role", "admin"}}}})}))
+  ASSERT_TRUE(push(ownerSession, Json::array({rightsRecord("o1", "user.update", {{"user_id", kNightPharmacist}, {"fields", {{"role", "admin"}}}})}))
                   ["rejected_records"].empty());
   const Session admin = nightPharmacist();
   const struct {
     const char *what;
     Json row;
   } tries[] = {
-      {"an admin makes herself the owner", record("a1", "user.update", {{"user_id", kNightPharmacist}, {"fields", {{"role", "owner"}}}})},
-      {"an admin changes the owner's e-mail", record("a2", "user.update", {{"user_id", kOwner}, {"fields", {{"email", "me@x.test"}}}})},
-      {"an admin invites another admin", record("a3", "user.invite", {{"email", "new@x.test"}, {"name", "New"}, {"role", "admin"}})},
+      {"an admin makes herself the owner", rightsRecord("a1", "user.update", {{"user_id", kNightPharmacist}, {"fields", {{"role", "owner"}}}})},
+      {"an admin changes the owner's e-mail", rightsRecord("a2", "user.update", {{"user_id", kOwner}, {"fields", {{"email", "me@x.test"}}}})},
+      {"an admin invites another admin", rightsRecord("a3", "user.invite", {{"email", "new@x.test"}, {"name", "New"}, {"role", "admin"}})},
   };
   for (const auto &attempt : tries) {
     const Json rejection = rejectionOf(push(admin, Json::array({attempt.row})), attempt.row["local_id"]);
@@ -204,7 +204,7 @@ TEST_F(ApiStandinRights, OnlyTheOwnerChangesAnOwnersOrAnAdminsAccountOrRole) {
     EXPECT_EQ(rejection["details"]["required_roles"], Json::array({"owner"})) << attempt.what;
   }
   // What an admin may do she still does: a cashier's account.
-  EXPECT_TRUE(push(admin, Json::array({record("a4", "user.update", {{"user_id", kCashier}, {"fields", {{"name", "Sumon Mia (day)"}}}})}))
+  EXPECT_TRUE(push(admin, Json::array({rightsRecord("a4", "user.update", {{"user_id", kCashier}, {"fields", {{"name", "Sumon Mia (day)"}}}})}))
                   ["rejected_records"].empty());
   EXPECT_EQ(staffMember(ownerSession, kOwner)["email"], "owner@demo-pharmacy.test");
 }
@@ -260,7 +260,7 @@ TEST_F(ApiStandinRights, ACustomRolesKeysAreItsMembersAtSignInInTheSessionReadAn
   EXPECT_EQ(ask("PATCH", QStringLiteral("/api/products/prd_000001"), Json{{"name", "Napa Extra"}}, member.token).status, 200);
   // A key her base role may never hold is not hers, whatever the role ticks.
   EXPECT_FALSE(keysOf(me(member)["permissions"]).contains(QStringLiteral("staff.manage")));
-  const Json invite = rejectionOf(push(member, Json::array({record("f1", "user.invite", {{"email", "z@x.test"}, {"name", "Z"}, {"role", "cashier"}})})), "f1");
+  const Json invite = rejectionOf(push(member, Json::array({rightsRecord("f1", "user.invite", {{"email", "z@x.test"}, {"name", "Z"}, {"role", "cashier"}})})), "f1");
   EXPECT_EQ(invite.value("reason", ""), "forbidden");
 }
 
@@ -296,14 +296,16 @@ TEST_F(ApiStandinRights, ASuspensionEndsTheMembersSessionHerRefreshAndHerSignIn)
   const Session member = cashier();
   const Session ownerSession = owner();
   ASSERT_EQ(me(member)["id"], kCashier);
-  const Json suspended = push(ownerSession, Json::array({record("u1", "user.suspend",
+  const Json suspended = push(ownerSession, Json::array({rightsRecord("u1", "user.suspend",
                                                                 {{"user_id", kCashier}, {"reason", "Left the shop"}, {"suspended_by", kOwner},
-                                                                 {"manager_pin_hash", pinHash(kOwner, "1357")}})}));
+                                                                 {"manager_pin_hash", rightsPinHash(kOwner, "1357")}})}));
   ASSERT_TRUE(suspended["rejected_records"].empty()) << suspended.dump();
 
   const Answer read = ask("GET", QStringLiteral("/api/auth/me"), Json::object(), member.token);
   EXPECT_EQ(read.status, 401);
-  EXPECT_EQ(read.code(), "user_inactive");
+  EXPECT_EQ(read.code(), "unauthenticated");
+  EXPECT_EQ(read.body["error"]["message"], "This account has been suspended");
+  EXPECT_EQ(read.words(), QStringLiteral("Your session expired — please sign in again."));
   const Answer sale = ask("POST", QStringLiteral("/api/sync/push"), Json{{"records", Json::array({saleWithDiscount("s1", 950, 0)})}}, member.token);
   EXPECT_EQ(sale.status, 401) << "her open session books no sale";
   EXPECT_EQ(standin.applyCount(kSlug, QStringLiteral("s1")), 0);
@@ -384,12 +386,12 @@ TEST_F(ApiStandinRights, AStockCorrectionNeedsTheRightAndTheManagersOwnPin) {
     const char *pinReason;
     const char *words;  // the sheet's words
   } cases[] = {
-      {"the cashier, with the owner's own PIN", true, {{"manager_user_id", kOwner}, {"manager_pin_hash", pinHash(kOwner, "1357")}}, 403,
-       "forbidden", nullptr, "You don't have permission to do this."},
+      {"the cashier, with the owner's own PIN", true, {{"manager_user_id", kOwner}, {"manager_pin_hash", rightsPinHash(kOwner, "1357")}}, 403,
+       "forbidden", nullptr, "This needs “Add & edit products and stock”. Ask an owner or admin."},
       {"any 64 characters as the PIN", false, {{"manager_user_id", kOwner}, {"manager_pin_hash", std::string(64, 'a')}}, 403,
        "manager_pin_invalid", "pin_mismatch", "Manager PIN required or incorrect."},
       {"no PIN", false, {{"manager_user_id", kOwner}}, 403, "manager_pin_required", nullptr, "Manager PIN required or incorrect."},
-      {"the cashier's own PIN", false, {{"manager_user_id", kCashier}, {"manager_pin_hash", pinHash(kCashier, "2468")}}, 403,
+      {"the cashier's own PIN", false, {{"manager_user_id", kCashier}, {"manager_pin_hash", rightsPinHash(kCashier, "2468")}}, 403,
        "manager_pin_invalid", "role_insufficient", "Manager PIN required or incorrect."},
   };
   for (const auto &c : cases) {
@@ -410,7 +412,7 @@ TEST_F(ApiStandinRights, AStockCorrectionNeedsTheRightAndTheManagersOwnPin) {
     }
   }
   EXPECT_EQ(standin.batchStock(kSlug, QString::fromStdString(batch)), std::optional<qint64>(before)) << "nothing refused moved stock";
-  const Json own{{"manager_user_id", kOwner}, {"manager_pin_hash", pinHash(kOwner, "1357")}};
+  const Json own{{"manager_user_id", kOwner}, {"manager_pin_hash", rightsPinHash(kOwner, "1357")}};
   EXPECT_EQ(adjust(ownerSession, own).status, 200);
   EXPECT_EQ(writeOff(ownerSession, own).status, 200);
   EXPECT_EQ(standin.batchStock(kSlug, QString::fromStdString(batch)), std::optional<qint64>(before - 5));
@@ -460,7 +462,7 @@ TEST_F(ApiStandinRights, AManagersPinIsLockedAfterTooManyWrongTries) {
   const auto drop = [&](int n, const char *pin) {
     return ask("POST", QStringLiteral("/api/cash-drops"),
                Json{{"id", "cdr_" + std::to_string(n)}, {"amount_minor", 100000}, {"branch_id", "brn_dhanmondi"},
-                    {"manager_user_id", kManager}, {"manager_pin_hash", pinHash(kManager, pin)}},
+                    {"manager_user_id", kManager}, {"manager_pin_hash", rightsPinHash(kManager, pin)}},
                ownerSession.token);
   };
   for (int n = 1; n < standin_rights::kPinTriesBeforeLock; ++n) {
@@ -475,7 +477,7 @@ TEST_F(ApiStandinRights, AManagersPinIsLockedAfterTooManyWrongTries) {
   EXPECT_EQ(right.words(), QStringLiteral("Too many attempts. Please try again shortly."));
   // The lock is the manager's, wherever her PIN is asked: her own stock correction waits as well.
   const Answer adjust = ask("POST", QStringLiteral("/api/batches/bat_000001_2/adjust"),
-                            Json{{"new_qty", 1}, {"reason", "count"}, {"manager_user_id", kManager}, {"manager_pin_hash", pinHash(kManager, "1470")}},
+                            Json{{"new_qty", 1}, {"reason", "count"}, {"manager_user_id", kManager}, {"manager_pin_hash", rightsPinHash(kManager, "1470")}},
                             session("manager@demo-pharmacy.test", "manager-pass-1").token);
   EXPECT_EQ(adjust.code(), "too_many_attempts");
   // A right PIN before the lock clears the count.
@@ -483,7 +485,7 @@ TEST_F(ApiStandinRights, AManagersPinIsLockedAfterTooManyWrongTries) {
   const auto ownerDrop = [&](int n, const char *pin) {
     return ask("POST", QStringLiteral("/api/cash-drops"),
                Json{{"id", "cdr_o" + std::to_string(n)}, {"amount_minor", 100000}, {"branch_id", "brn_dhanmondi"},
-                    {"manager_user_id", kOwner}, {"manager_pin_hash", pinHash(kOwner, pin)}},
+                    {"manager_user_id", kOwner}, {"manager_pin_hash", rightsPinHash(kOwner, pin)}},
                managerSession.token);
   };
   for (int n = 1; n < standin_rights::kPinTriesBeforeLock; ++n) EXPECT_EQ(ownerDrop(n, "0000").code(), "invalid_manager_pin");
@@ -500,7 +502,7 @@ TEST_F(ApiStandinRights, WhatIsChangedByDirectCallsIsInTheActivityLog) {
             200);
   ASSERT_EQ(ask("POST", QStringLiteral("/api/users/usr_pharm_farzana/pin/reset"), Json::object(), ownerSession.token).status, 200);
   ASSERT_EQ(ask("POST", QStringLiteral("/api/batches/bat_000001_2/adjust"),
-                Json{{"new_qty", 7}, {"reason", "count"}, {"manager_user_id", kOwner}, {"manager_pin_hash", pinHash(kOwner, "1357")}},
+                Json{{"new_qty", 7}, {"reason", "count"}, {"manager_user_id", kOwner}, {"manager_pin_hash", rightsPinHash(kOwner, "1357")}},
                 ownerSession.token)
                 .status,
             200);

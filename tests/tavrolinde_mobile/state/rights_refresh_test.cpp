@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/outbox_rejections.h"
 #include "tavrolinde_mobile/src/widgets/permission_denied_view_p.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
 
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/api_standin/standin_request.h"
@@ -123,6 +124,7 @@ TEST(RightsRefresh, TheMembersRightsAreReadAgainWhenTheyMayHaveChangedAndNotBefo
 }
 
 TEST(RightsRefresh, APageSheMayNoLongerOpenIsCoveredByTheRefusalAndKeepsWhatSheTyped) {
+  AppTheme theme;
   Shop shop;
   Router router(shop.container, {}, {});
   QWidget window;

@@ -123,7 +123,8 @@ TEST(StaffGallery, RendersTheListCoveredWhenItsRightGoes) {
         });
     rig.show([&](QWidget *parent) { return gated(RouterState{}, *rig.container, *rig.router, parent); }, {900, 760}, bn, brightness);
     ASSERT_TRUE(rig.waitFor(QStringLiteral("users-card-usr_g6")));
-    const auto *signedIn = std::get_if<Authenticated>(&rig.container->read(authNotifierProvider));
+    const AuthState state = rig.container->read(authNotifierProvider);
+    const auto *signedIn = std::get_if<Authenticated>(&state);
     ASSERT_NE(signedIn, nullptr);
     Authenticated narrowed = *signedIn;
     narrowed.user.permissions = QStringList{QStringLiteral("pos.operate")};
