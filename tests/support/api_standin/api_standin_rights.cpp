@@ -386,7 +386,9 @@ std::optional<LoopbackHttpResponse> ApiStandin::stockCorrectionRefusal(const Cal
   using namespace api_standin_rights_detail;
   if (!holds(caller.user, "inventory.manage")) return standin_rights::forbiddenResponse("inventory.manage", caller.user);
   Json &workspace = state_["workspaces"][caller.slug.toStdString()];
-  const std::string managerId = textIn(body, "manager_user_id");
+  // Without a manager named, the PIN is the caller's own, as the correction sheets hash it.
+  std::string managerId = textIn(body, "manager_user_id");
+  if (managerId.empty()) managerId = textIn(caller.user, "id");
   const standin_rights::PinCheck check = standin_rights::checkPinHash(workspace, managerId, textIn(body, "manager_pin_hash"));
   if (!check.ok()) return standin_rights::pinRefusal(check);
   const Json *manager = standin_rights::memberIn(workspace, managerId);
