@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QList>
 #include <QPointer>
 #include <QLabel>
 #include <QPainter>
@@ -220,9 +221,22 @@ class RightsWithdrawnCover final : public QObject {
     if (opens) {
       if (cover_) cover_->deleteLater();
       cover_ = nullptr;
+      // The page comes back as she left it.
+      for (const QPointer<QWidget> &part : withdrawn_) {
+        if (part) part->show();
+      }
+      withdrawn_.clear();
       return;
     }
     if (cover_) return;
+    // Its parts are put away under the cover (still holding what she typed): nothing of the page shows,
+    // is read out or takes the keys while she may not use it.
+    for (QWidget *part : page_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!part->isWindow() && part->isVisibleTo(page_)) {
+        withdrawn_.append(part);
+        part->hide();
+      }
+    }
     cover_ = new QWidget(page_);
     cover_->setObjectName(QStringLiteral("permission-withdrawn"));
     bindStyleSheet(cover_, [](const ViraroziColors &colors) {
@@ -249,6 +263,7 @@ class RightsWithdrawnCover final : public QObject {
   QString screenBn_;
   bool floorCoversPage_ = false;
   QPointer<QWidget> cover_;
+  QList<QPointer<QWidget>> withdrawn_;
 };
 
 }  // namespace permission_denied_view_detail

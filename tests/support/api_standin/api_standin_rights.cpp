@@ -50,7 +50,10 @@ LoopbackHttpResponse refusedWith(int status, const char *code, const std::string
   return LoopbackHttpResponse::json(status, body);
 }
 
-PinCheck checkPin(Json &workspace, const std::string &userId, bool given, const std::function<bool(const std::string &)> &matches) {
+// `attempt`: what was tried, as a hash: the same wrong PIN sent again (a queued record retried by its till)
+// is one wrong try, not one more.
+PinCheck checkPin(Json &workspace, const std::string &userId, bool given, const std::string &attempt,
+                  const std::function<bool(const std::string &)> &matches) {
   Json *user = memberIn(workspace, userId);
   if (!user) return {given ? PinVerdict::noSuchUser : PinVerdict::missing};
   const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -66,12 +69,15 @@ PinCheck checkPin(Json &workspace, const std::string &userId, bool given, const 
     if (wholeIn(tries, "wrong") > 0) workspace["pin_attempts"][userId] = Json::object();
     return {PinVerdict::ok};
   }
+  Json seen = tries.value("seen", Json::array());
+  if (std::find(seen.begin(), seen.end(), Json(attempt)) != seen.end()) return {PinVerdict::mismatch};
+  seen.push_back(attempt);
   const qint64 wrong = wholeIn(tries, "wrong") + 1;
   if (wrong >= kPinTriesBeforeLock) {
     workspace["pin_attempts"][userId] = Json{{"wrong", 0}, {"locked_until", now + kPinLockSeconds}};
     return {PinVerdict::locked, kPinLockSeconds};
   }
-  workspace["pin_attempts"][userId] = Json{{"wrong", wrong}};
+  workspace["pin_attempts"][userId] = Json{{"wrong", wrong}, {"seen", seen}};
   return {PinVerdict::mismatch};
 }
 
@@ -83,13 +89,14 @@ bool memberActive(const Json &user) {
 }
 
 PinCheck checkPinHash(Json &workspace, const std::string &userId, const std::string &hash) {
-  return checkPin(workspace, userId, !hash.empty(),
+  return checkPin(workspace, userId, !hash.empty(), hash,
                   [&](const std::string &pin) { return rightsSha256(userId + ":" + pin) == hash; });
 }
 
 PinCheck checkPlainPin(Json &workspace, const std::string &userId, const std::string &pin) {
   const std::string typed = QString::fromStdString(pin).trimmed().toStdString();
-  return checkPin(workspace, userId, !typed.empty(), [&](const std::string &own) { return own == typed; });
+  return checkPin(workspace, userId, !typed.empty(), rightsSha256(userId + ":" + typed),
+                  [&](const std::string &own) { return own == typed; });
 }
 
 const char *pinReasonOf(PinVerdict verdict) {

@@ -26,7 +26,8 @@ struct PinCheck {
 };
 
 // Checks an attestation: `hash` is the lowercase hex SHA-256 of "<user id>:<PIN>". A wrong PIN counts towards
-// the person's lock-out; a right one clears the count; while locked every try is refused, the right PIN too.
+// the person's lock-out (the same wrong PIN again, as a till retrying its queued record sends it, counts once);
+// a right one clears the count; while locked every try is refused, the right PIN too.
 PinCheck checkPinHash(Json &workspace, const std::string &userId, const std::string &hash);
 // The same for a PIN sent as typed (a sale's manager override).
 PinCheck checkPlainPin(Json &workspace, const std::string &userId, const std::string &pin);

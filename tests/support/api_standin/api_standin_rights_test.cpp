@@ -465,10 +465,13 @@ TEST_F(ApiStandinRights, AManagersPinIsLockedAfterTooManyWrongTries) {
                     {"manager_user_id", kManager}, {"manager_pin_hash", rightsPinHash(kManager, pin)}},
                ownerSession.token);
   };
+  // Guesses, each another PIN; the same wrong one again (a retried record) is no new guess.
+  const auto guess = [](int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')).toStdString(); };
   for (int n = 1; n < standin_rights::kPinTriesBeforeLock; ++n) {
-    EXPECT_EQ(drop(n, "0000").code(), "invalid_manager_pin") << n;
+    EXPECT_EQ(drop(n, guess(n).c_str()).code(), "invalid_manager_pin") << n;
+    EXPECT_EQ(drop(100 + n, guess(n).c_str()).code(), "invalid_manager_pin") << n;
   }
-  const Answer locking = drop(standin_rights::kPinTriesBeforeLock, "0000");
+  const Answer locking = drop(standin_rights::kPinTriesBeforeLock, guess(standin_rights::kPinTriesBeforeLock).c_str());
   EXPECT_EQ(locking.status, 429);
   EXPECT_EQ(locking.code(), "too_many_attempts");
   const Answer right = drop(99, "1470");
@@ -488,9 +491,9 @@ TEST_F(ApiStandinRights, AManagersPinIsLockedAfterTooManyWrongTries) {
                     {"manager_user_id", kOwner}, {"manager_pin_hash", rightsPinHash(kOwner, pin)}},
                managerSession.token);
   };
-  for (int n = 1; n < standin_rights::kPinTriesBeforeLock; ++n) EXPECT_EQ(ownerDrop(n, "0000").code(), "invalid_manager_pin");
+  for (int n = 1; n < standin_rights::kPinTriesBeforeLock; ++n) EXPECT_EQ(ownerDrop(n, guess(n).c_str()).code(), "invalid_manager_pin");
   EXPECT_EQ(ownerDrop(10, "1357").status, 200);
-  EXPECT_EQ(ownerDrop(11, "0000").code(), "invalid_manager_pin") << "the count started again";
+  EXPECT_EQ(ownerDrop(11, guess(7).c_str()).code(), "invalid_manager_pin") << "the count started again";
 }
 
 TEST_F(ApiStandinRights, WhatIsChangedByDirectCallsIsInTheActivityLog) {

@@ -158,6 +158,7 @@ TEST(RightsRefresh, APageSheMayNoLongerOpenIsCoveredByTheRefusalAndKeepsWhatSheT
   EXPECT_FALSE(denied->texts().permission.isEmpty());
   EXPECT_EQ(denied->texts().permission, QStringLiteral("See compliance & licences"));
   EXPECT_EQ(cover()->geometry(), page->rect()) << "the whole page is covered";
+  EXPECT_FALSE(note->isVisible()) << "the page's parts are put away under the cover";
   EXPECT_EQ(note->text(), QStringLiteral("Batch BX-001 checked")) << "nothing she typed is lost";
 
   // The owner gives the right back: the cover goes, and the page is as she left it.
@@ -166,6 +167,7 @@ TEST(RightsRefresh, APageSheMayNoLongerOpenIsCoveredByTheRefusalAndKeepsWhatSheT
   shop.container.set(appLifecycleProvider, AppLifecycleState::resumed);
   ASSERT_TRUE(shop.rightsBecome({QStringLiteral("compliance.view"), QStringLiteral("pos.operate")}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return cover() == nullptr; }, 5000));
+  EXPECT_TRUE(note->isVisible());
   EXPECT_EQ(note->text(), QStringLiteral("Batch BX-001 checked"));
 }
 
