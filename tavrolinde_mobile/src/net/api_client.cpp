@@ -17,6 +17,7 @@ struct ApiClient::Core {
   std::shared_ptr<AuthInterceptor> auth;
   // The keys of the kept bookings whose answer never came.
   PendingIntents kept;
+  ApiClient::OnUnauthorized onRefusedForRights;
 };
 
 namespace api_client_detail {
@@ -81,6 +82,17 @@ bool worthAnotherAttempt(const ApiRequest &request, const AttemptOutcome &outcom
 
 AuthApiError cancelledError() { return AuthApiError::cancelled(QStringLiteral("Request cancelled")); }
 
+// A refusal for the signed-in person's rights is told to whoever keeps them, so they are read again.
+void tellRefusedForRights(const ApiClient::Core &core, const ApiResult &result) {
+  if (result.isOk() || !core.onRefusedForRights || result.error().kind() != AuthApiErrorKind::validation) return;
+  const QString code = result.error().code().value_or(QString());
+  if (code != QLatin1String("forbidden") && code != QLatin1String("permission_denied")) return;
+  try {
+    core.onRefusedForRights(core.slug);
+  } catch (...) {
+  }
+}
+
 QCoro::Task<ApiResult> runJson(std::shared_ptr<ApiClient::Core> core, ApiRequest request, bool retry) {
   const HttpRequest http = toHttpRequest(*core, request);
   const int attempts = retry ? kMaxAttempts : 1;
@@ -89,6 +101,7 @@ QCoro::Task<ApiResult> runJson(std::shared_ptr<ApiClient::Core> core, ApiRequest
     AttemptOutcome outcome = co_await attemptOnce(core, http, request.cancel);
     neverSent = neverSent && outcome.surelyNotSent;
     if (outcome.result.isOk() || attempt >= attempts || !worthAnotherAttempt(request, outcome)) {
+      tellRefusedForRights(*core, outcome.result);
       if (outcome.result.isErr() && neverSent) co_return Err(outcome.result.error().asNeverSent());
       co_return std::move(outcome.result);
     }
@@ -201,6 +214,7 @@ ApiClient::ApiClient(Config config) : core_(std::make_shared<Core>()) {
   core_->http = std::make_shared<HttpTransport>(timers, userAgent);
   core_->auth = std::make_shared<AuthInterceptor>(core_->store, core_->slug, QUrl(core_->workerUrl), core_->http,
                                                   std::move(config.onUnauthorized));
+  core_->onRefusedForRights = std::move(config.onRefusedForRights);
 }
 
 ApiClient::~ApiClient() = default;

@@ -101,6 +101,9 @@ class ApiClient {
     std::shared_ptr<SecureStore> store;
     // Called when a 401 cannot be healed; an exception it throws is ignored.
     OnUnauthorized onUnauthorized;
+    // Called when the server refused a request for the rights of the signed-in person ("forbidden",
+    // "permission_denied"): what she may do has changed, or was never known; an exception it throws is ignored.
+    OnUnauthorized onRefusedForRights;
     // Held weakly: a request that outlives the factory makes no further attempt.
     TimerFactory *timers = &systemTimerFactory();
     QByteArray userAgent;  // empty: the program's own (tavrolindeUserAgent)

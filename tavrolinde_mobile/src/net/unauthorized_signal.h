@@ -30,4 +30,17 @@ inline const Provider<std::optional<UnauthorizedSignal>> unauthorizedSignalProvi
     QStringLiteral("unauthorizedSignalProvider"),
     [](Ref &ref) { return ref.watch(unauthorizedSignalStateProvider); }};
 
+// A request of a workspace refused for the signed-in person's rights: `serial` counts them, so that each
+// refusal is a new value for the session state, which reads her rights again.
+struct RightsRefusalSignal {
+  QString slug;
+  quint64 serial = 0;
+
+  bool operator==(const RightsRefusalSignal &) const = default;
+};
+
+// The last refusal (none at first), kept for the container's life; only the API client provider writes it.
+inline const StateProvider<std::optional<RightsRefusalSignal>> rightsRefusalSignalProvider{
+    QStringLiteral("rightsRefusalSignalProvider"), [](Ref &) -> std::optional<RightsRefusalSignal> { return std::nullopt; }};
+
 }  // namespace tavro

@@ -13,7 +13,7 @@ namespace tavro {
 
 namespace realtime_event_detail {
 
-constexpr std::array<std::pair<RealtimeEventType, const char *>, 9> kWireNames{{
+constexpr std::array<std::pair<RealtimeEventType, const char *>, 10> kWireNames{{
     {RealtimeEventType::saleCreated, "sale.created"},
     {RealtimeEventType::saleUpdated, "sale.updated"},
     {RealtimeEventType::stockChanged, "stock.changed"},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<RealtimeEventType, const char *>, 9> kWireNames{{
     {RealtimeEventType::paymentFailed, "payment.failed"},
     {RealtimeEventType::stockLow, "stock.low"},
     {RealtimeEventType::productChanged, "product.changed"},
+    {RealtimeEventType::userChanged, "user.changed"},
 }};
 
 std::optional<QString> payloadId(const Json &payload, std::string_view key) {

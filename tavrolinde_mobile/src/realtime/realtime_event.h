@@ -31,6 +31,8 @@ enum class RealtimeEventType {
   paymentFailed,
   stockLow,
   productChanged,
+  // A member's account or rights changed ("user_id" in the payload): her devices read her rights again.
+  userChanged,
   unknown,
 };
 

@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/till_promotions.h"
@@ -311,6 +313,15 @@ void RealtimePosController::applyEvent(const RealtimeEvent &event) {
     case RealtimeEventType::paymentFailed:
       s.container->set(clearedPaymentProvider, ClearedPayment::fromEvent(event));
       return;
+    case RealtimeEventType::userChanged: {
+      // The signed-in member's rights are read again when the change is hers (or names nobody).
+      const std::optional<QString> changed = readString(event.payload(), "user_id");
+      const std::optional<AuthUser> user = s.container->read(currentUserProvider);
+      if (user && (!changed || changed->isEmpty() || *changed == user->id)) {
+        s.container->notifier(authNotifierProvider).refreshRights();
+      }
+      return;
+    }
     case RealtimeEventType::saleCreated:
     case RealtimeEventType::saleUpdated:
     case RealtimeEventType::orderCreated:

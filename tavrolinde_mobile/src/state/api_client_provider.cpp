@@ -21,9 +21,13 @@ class SignalPoster final : public QObject {
   void post(const UnauthorizedSignal &signal) {
     if (container_) container_->set(unauthorizedSignalStateProvider, signal);
   }
+  void postRightsRefusal(const QString &slug) {
+    if (container_) container_->set(rightsRefusalSignalProvider, RightsRefusalSignal{slug, ++rightsRefusals_});
+  }
 
  private:
   ProviderContainer *container_;
+  quint64 rightsRefusals_ = 0;
 };
 
 // One poster per container, kept for the container's life.
@@ -58,6 +62,15 @@ std::shared_ptr<ApiClient> activeWorkspaceApiClient(Ref &ref) {
     QTimer::singleShot(0, live.get(), [poster, signal, epoch] {
       if (sessionEpoch() != epoch) return;
       if (const auto stillLive = poster.lock()) stillLive->post(signal);
+    });
+  };
+  config.onRefusedForRights = [poster](const QString &slug) {
+    const auto live = poster.lock();
+    if (!live) return;
+    const quint64 epoch = sessionEpoch();
+    QTimer::singleShot(0, live.get(), [poster, slug, epoch] {
+      if (sessionEpoch() != epoch) return;
+      if (const auto stillLive = poster.lock()) stillLive->postRightsRefusal(slug);
     });
   };
   return std::make_shared<ApiClient>(std::move(config));

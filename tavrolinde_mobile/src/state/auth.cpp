@@ -1,8 +1,12 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/state/app_lifecycle.h"
+#include "tavrolinde_mobile/src/state/outbox_rejections.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
 #include "tavrolinde_mobile/src/state/session_epoch.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
@@ -82,6 +86,35 @@ QCoro::Task<void> AuthNotifier::refreshPermissionsFromAuthMe(std::shared_ptr<Api
   }
 }
 
+namespace auth_detail {
+
+QCoro::Task<void> refreshRightsOnce(std::shared_ptr<AuthNotifier> notifier, std::shared_ptr<ApiClient> client, QString slug,
+                                    bool *running) {
+  struct Done {
+    bool *running;
+    ~Done() { *running = false; }
+  } done{running};
+  co_await notifier->refreshPermissionsFromAuthMe(std::move(client), std::move(slug));
+}
+
+}  // namespace auth_detail
+
+void AuthNotifier::refreshRights() {
+  const auto *signedIn = std::get_if<Authenticated>(&state());
+  if (!signedIn || rightsRefreshRunning_ || !mounted()) return;
+  std::shared_ptr<ApiClient> client;
+  try {
+    if (ref_.mounted()) client = ref_.read(apiClientProvider);
+  } catch (...) {
+    return;
+  }
+  if (!client || client->slug() != signedIn->workspace.slug) return;
+  rightsRefreshRunning_ = true;
+  auto self = std::const_pointer_cast<AuthNotifier>(std::static_pointer_cast<const AuthNotifier>(keepAlive()));
+  fireAndForget(auth_detail::refreshRightsOnce(self, std::move(client), signedIn->workspace.slug, &rightsRefreshRunning_),
+                QStringLiteral("auth.rights_refresh"));
+}
+
 void AuthNotifier::cachePermissions(const QString &slug, const AuthUser &user) {
   if (!user.permissions) return;
   try {
@@ -111,6 +144,21 @@ const StateNotifierProvider<AuthNotifier> authNotifierProvider{
                         const std::optional<UnauthorizedSignal> &next) {
                    if (const auto live = weak.lock()) live->onUnauthorizedSignal(next);
                  });
+      // What the signed-in member may do is read again whenever it may have changed under her.
+      ref.listen(rightsRefusalSignalProvider,
+                 [weak](const std::optional<std::optional<RightsRefusalSignal>> &, const std::optional<RightsRefusalSignal> &next) {
+                   if (const auto live = weak.lock(); live && next) live->refreshRights();
+                 });
+      ref.listen(appLifecycleProvider, [weak](const std::optional<AppLifecycleState> &previous, const AppLifecycleState &next) {
+        if (next != AppLifecycleState::resumed || previous == std::optional<AppLifecycleState>(AppLifecycleState::resumed)) return;
+        if (const auto live = weak.lock()) live->refreshRights();
+      });
+      const std::shared_ptr<RejectedEventsController> rejections = ref.read(rejectedEventsControllerProvider);
+      const int listening = rejections->listen([weak](const RejectedRecord &record) {
+        if (record.reason != QLatin1String("forbidden")) return;
+        if (const auto live = weak.lock()) live->refreshRights();
+      });
+      ref.onDispose([rejections, listening] { rejections->unlisten(listening); });
       return notifier;
     }};
 

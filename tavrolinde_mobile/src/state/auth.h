@@ -136,6 +136,11 @@ class AuthNotifier : public StateNotifier<AuthState> {
   // online sign-in; never fails and changes nothing on any failure.
   QCoro::Task<void> refreshPermissionsFromAuthMe(std::shared_ptr<ApiClient> client, QString slug);
 
+  // Reads the signed-in member's rights again ("/api/auth/me" with the active workspace's client) when what
+  // she may do may have changed while she works: a request refused for her rights, the live channel telling
+  // that she changed, the window back in front. One read at a time; nothing while nobody is signed in.
+  void refreshRights();
+
   // The permission cache as the sign-in and restore flows use it: writes only a user with a list, and every
   // failure (the database not open included) is ignored; a read failure gives none.
   void cachePermissions(const QString &slug, const AuthUser &user);
@@ -162,6 +167,7 @@ class AuthNotifier : public StateNotifier<AuthState> {
   void rehydrateBranchContext();
 
   Ref ref_;
+  bool rightsRefreshRunning_ = false;
 };
 
 // Kept for the life of the container.

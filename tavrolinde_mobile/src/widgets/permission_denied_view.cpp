@@ -13,7 +13,10 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QList>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -183,11 +186,100 @@ bool permissionGateOpens(ProviderContainer &container, const QString &permission
   return withinFloor && (rightsUnknown || holdsPermission(container, permission));
 }
 
+namespace permission_denied_view_detail {
+
+// Keeps an open page behind its permission for as long as it is shown: when the signed-in member's rights are
+// read again without it, the refusal covers the page (its fields keep what she typed, under the cover); when
+// they come back, the cover goes and the page is as she left it.
+class RightsWithdrawnCover final : public QObject {
+ public:
+  RightsWithdrawnCover(QWidget *page, ProviderContainer &container, Router &router, QString permission, QString screenEn,
+                       QString screenBn, bool floorCoversPage)
+      : QObject(page),
+        page_(page),
+        container_(container),
+        router_(&router),
+        permission_(std::move(permission)),
+        screenEn_(std::move(screenEn)),
+        screenBn_(std::move(screenBn)),
+        floorCoversPage_(floorCoversPage) {
+    page->installEventFilter(this);
+    watch(this, container_, currentUserProvider, [this](const std::optional<AuthUser> &) { follow(); });
+  }
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == page_ && event->type() == QEvent::Resize && cover_) cover_->setGeometry(page_->rect());
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void follow() {
+    // Signed out, the session's end takes the page away; only a member's changed rights cover it.
+    if (!page_ || !container_.read(currentUserProvider)) return;
+    const bool opens = permissionGateOpens(container_, permission_, floorCoversPage_);
+    if (opens) {
+      if (cover_) cover_->deleteLater();
+      cover_ = nullptr;
+      // The page comes back as she left it.
+      for (const QPointer<QWidget> &part : withdrawn_) {
+        if (part) part->show();
+      }
+      withdrawn_.clear();
+      return;
+    }
+    if (cover_) return;
+    // Its parts are put away under the cover (still holding what she typed): nothing of the page shows,
+    // is read out or takes the keys while she may not use it.
+    for (QWidget *part : page_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!part->isWindow() && part->isVisibleTo(page_)) {
+        withdrawn_.append(part);
+        part->hide();
+      }
+    }
+    cover_ = new QWidget(page_);
+    cover_->setObjectName(QStringLiteral("permission-withdrawn"));
+    bindStyleSheet(cover_, [](const ViraroziColors &colors) {
+      return QStringLiteral("#permission-withdrawn { background: %1; }").arg(cssColor(colors, ColorToken::bg));
+    });
+    cover_->setAttribute(Qt::WA_StyledBackground, true);
+    auto *layout = new QVBoxLayout(cover_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *denied = new PermissionDeniedView(container_, router_, permission_, screenEn_, cover_, floorCoversPage_, screenBn_);
+    layout->addWidget(denied);
+    cover_->setGeometry(page_->rect());
+    cover_->show();
+    cover_->raise();
+    // What she types from now on goes nowhere near the page she may no longer use.
+    cover_->setFocusPolicy(Qt::StrongFocus);
+    cover_->setFocus(Qt::OtherFocusReason);
+  }
+
+  QPointer<QWidget> page_;
+  ProviderContainer &container_;
+  Router *router_;
+  QString permission_;
+  QString screenEn_;
+  QString screenBn_;
+  bool floorCoversPage_ = false;
+  QPointer<QWidget> cover_;
+  QList<QPointer<QWidget>> withdrawn_;
+};
+
+}  // namespace permission_denied_view_detail
+
 RoutePage permissionGatedPage(QString permission, QString screenEn, QString screenBn, RoutePage page, bool floorCoversPage) {
   return [permission = std::move(permission), screenEn = std::move(screenEn), screenBn = std::move(screenBn),
           page = std::move(page), floorCoversPage](const RouterState &state, ProviderContainer &container, Router &router,
                                                    QWidget *parent) -> QWidget * {
-    if (permissionGateOpens(container, permission, floorCoversPage)) return page(state, container, router, parent);
+    if (permissionGateOpens(container, permission, floorCoversPage)) {
+      QWidget *built = page(state, container, router, parent);
+      if (built) {
+        new permission_denied_view_detail::RightsWithdrawnCover(built, container, router, permission, screenEn, screenBn,
+                                                                floorCoversPage);
+      }
+      return built;
+    }
     return new PermissionDeniedView(container, &router, permission, screenEn, parent, floorCoversPage, screenBn);
   };
 }

@@ -1,4 +1,5 @@
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/api_standin_rights.h"
 #include "tests/support/api_standin/api_standin_vehicle_bookings.h"
 #include "tests/support/api_standin/api_standin_vehicle_leads.h"
 
@@ -70,18 +71,6 @@ Json demoCustomer(const char *id, const char *name, const char *nameBn, const ch
                   qint64 points) {
   return Json{{"id", id}, {"name", name}, {"name_bn", nameBn}, {"phone", phone}, {"on_account_balance_minor", balance},
               {"on_account_limit_minor", limit}, {"status", "active"}, {"points_balance", points}};
-}
-
-// The user as the session read and the sign-in answer show it: no password, no second-factor secret.
-Json publicUser(const Json &stored, const std::string &businessType) {
-  Json shown = stored;
-  shown.erase("password");
-  shown.erase("totp");
-  shown["has_pin"] = shown.contains("pin");
-  shown.erase("pin");
-  shown["business_type"] = businessType;
-  shown["permissions"] = ApiStandin::rolePermissions(text(stored, "role"));
-  return shown;
 }
 
 constexpr const char *kMedicines[] = {"Napa", "Seclo", "Ace", "Fexo", "Monas", "Losectil", "Maxpro", "Alatrol",
@@ -240,20 +229,9 @@ std::string sha256Hex(const std::string &value) {
 }
 
 // Why an approval of what `requesterId` asked for is refused, or none: the approver must be another user, an
-// owner or manager, whose own PIN makes the hash of "<user id>:<pin>".
-std::optional<LoopbackHttpResponse> approvalRefusal(const Json &workspace, const Json &body, const std::string &requesterId) {
-  const std::string approverId = text(body, "manager_user_id");
-  if (!approverId.empty() && approverId == requesterId) {
-    return refusal(403, "self_approval", "The one who asked cannot approve it: another manager must enter their PIN");
-  }
-  for (const Json &user : workspace["users"]) {
-    if (text(user, "id") != approverId || !user.contains("pin")) continue;
-    if (sha256Hex(approverId + ":" + text(user, "pin")) != text(body, "manager_pin_hash")) break;
-    const std::string role = text(user, "role");
-    if (role != "owner" && role != "manager") return refusal(403, "role_insufficient", "This user's role cannot approve it");
-    return std::nullopt;
-  }
-  return refusal(422, "invalid_manager_pin", "The manager PIN is not right");
+// owner or manager, whose own PIN makes the hash of "<user id>:<pin>" (and is not locked by wrong tries).
+std::optional<LoopbackHttpResponse> approvalRefusal(Json &workspace, const Json &body, const std::string &requesterId) {
+  return standin_rights::approvalRefusal(workspace, body, requesterId);
 }
 
 // A device names the batch it made for a lot it received before a pull gave it the server's:
@@ -635,7 +613,10 @@ std::optional<ApiStandin::Caller> ApiStandin::callerOf(const LoopbackHttpRequest
   const auto workspace = workspaces.find(slug);
   if (workspace == workspaces.end()) return std::nullopt;
   for (const Json &user : (*workspace)["users"]) {
-    if (api_standin_detail::text(user, "id") == userId) return Caller{QString::fromStdString(slug), user};
+    if (api_standin_detail::text(user, "id") != userId) continue;
+    // A suspended or archived member's sessions end with her account.
+    if (!standin_rights::memberActive(user)) return std::nullopt;
+    return Caller{QString::fromStdString(slug), withRights(*workspace, user)};
   }
   return std::nullopt;
 }
@@ -670,9 +651,21 @@ ApiStandin::Json ApiStandin::issueTokens(const QString &slug, const Json &user) 
   const std::string access = encoded(Json{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + encoded(claims) + ".standin";
   const std::string refresh = "rt_" + QUuid::createUuid().toString(QUuid::Id128).toStdString();
   const Json owner{{"slug", slug.toStdString()}, {"user_id", api_standin_detail::text(user, "id")}};
+  // A session is named by its issue time: two of one person's sessions opened in the same second are still two.
+  qint64 sessionIat = issuedAt;
+  for (bool taken = true; taken; ) {
+    taken = false;
+    for (const auto &[kept, session] : state_["tokens"].items()) {
+      taken = taken || (session.value("user_id", Json()) == owner["user_id"] && session.value("slug", Json()) == owner["slug"] &&
+                        session.value("iat", qint64(-1)) == sessionIat);
+    }
+    if (taken) ++sessionIat;
+  }
   state_["tokens"][access] = owner;
-  state_["tokens"][access]["iat"] = issuedAt;  // the session list shows it
+  state_["tokens"][access]["iat"] = sessionIat;  // the session list shows it
+  // The refresh token belongs to the session of its bearer token: ending the session ends it too.
   state_["refresh_tokens"][refresh] = owner;
+  state_["refresh_tokens"][refresh]["access"] = access;
   save();
   return Json{{"token", access}, {"refresh_token", refresh}};
 }
@@ -683,7 +676,8 @@ void ApiStandin::routeSignedIn(
   http().route(method, path, [this, route = method + QLatin1Char(' ') + path, handler = std::move(handler)](const LoopbackHttpRequest &request) {
     if (away_) return LoopbackHttpResponse::connectionReset();
     const std::optional<Caller> caller = callerOf(request);
-    if (!caller) return api_standin_detail::refusal(401, "unauthenticated", "Session expired");
+    if (!caller) return signedOutRefusal(request);
+    keepPinAttemptsOf(caller->slug);
     LoopbackHttpResponse response = once(caller->slug, request, [&] { return handler(*caller, request); });
     if (const auto drop = answersToDrop_.find(route); drop != answersToDrop_.end() && drop->second > 0) {
       --drop->second;
@@ -772,7 +766,7 @@ void ApiStandin::routeAll() {
 
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/auth/me"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     const Json &workspace = state_["workspaces"][caller.slug.toStdString()];
-    Json data = publicUser(caller.user, text(workspace, "business_type"));
+    Json data = shownUser(caller.user, text(workspace, "business_type"));
     data["two_factor_enabled"] = caller.user.contains("totp");
     data["virarozi"] = Json{{"slug", caller.slug.toStdString()}, {"name", workspace["name"]},
                             {"business_type", workspace["business_type"]}};
@@ -978,7 +972,7 @@ void ApiStandin::routeAll() {
                                 path.startsWith(QLatin1String("/api/loyalty/accounts/"));
     if (shiftClose || oneSale || shareLink || loyaltyAccount) {
       const std::optional<Caller> caller = callerOf(request);
-      if (!caller) return refusal(401, "unauthenticated", "Session expired");
+      if (!caller) return signedOutRefusal(request);
       if (shiftClose) return closeShift(*caller, request);
       if (oneSale) return saleDetail(*caller, segments.at(3));
       if (loyaltyAccount) return loyaltyAccountOf(*caller, segments.at(4));
@@ -1036,6 +1030,7 @@ void ApiStandin::routeAll() {
     if (away_) return LoopbackHttpResponse::connectionReset();
     const std::optional<Caller> caller = callerOf(request);
     if (!caller) return answerPath(request);
+    keepPinAttemptsOf(caller->slug);
     LoopbackHttpResponse response = once(caller->slug, request, [&] { return answerPath(request); });
     // A path with an id in it loses its answer as a fixed route does (dropAnswerOfNext with the whole path).
     if (const auto drop = answersToDrop_.find(request.method + QLatin1Char(' ') + request.decodedPath());
@@ -1052,19 +1047,23 @@ std::optional<LoopbackHttpResponse> ApiStandin::managerApprovalRefusal(const QSt
   return api_standin_detail::approvalRefusal(state_["workspaces"][slug.toStdString()], body, requesterId);
 }
 
-ApiStandin::Json ApiStandin::shownUser(const Json &stored, const std::string &businessType) {
-  return api_standin_detail::publicUser(stored, businessType);
-}
-
 LoopbackHttpResponse ApiStandin::login(const LoopbackHttpRequest &request) {
   using namespace api_standin_detail;
   const Json body = request.bodyJson();
   const std::string email = QString::fromStdString(text(body, "email")).trimmed().toLower().toStdString();
   const std::string password = text(body, "password");
+  // Every shop's staff sign in, not only the demo sign-ins.
+  for (auto it = state_["workspaces"].begin(); it != state_["workspaces"].end(); ++it) staffOf(QString::fromStdString(it.key()));
   for (auto it = state_["workspaces"].begin(); it != state_["workspaces"].end(); ++it) {
     for (Json &user : (*it)["users"]) {
       if (text(user, "email") != email) continue;
-      if (text(user, "password") != password) return refusal(401, "invalid_credentials", "Wrong e-mail or password");
+      // No password signs in a person who has none (an invitee not set up yet): an empty one never matches.
+      if (password.empty() || text(user, "password") != password) {
+        return refusal(401, "invalid_credentials", "Wrong e-mail or password");
+      }
+      if (!standin_rights::memberActive(user)) {
+        return refusal(403, "user_inactive", "This account has been suspended: ask the shop's owner");
+      }
       if (user.contains("totp")) {
         const std::string totp = text(body, "totp");
         if (totp.empty()) return refusal(400, "2fa_required", "Enter the code from your authenticator app");
@@ -1075,7 +1074,7 @@ LoopbackHttpResponse ApiStandin::login(const LoopbackHttpRequest &request) {
       user["last_login_at"] = QDateTime::currentSecsSinceEpoch();
       Json data = issueTokens(slug, user);
       if (body.value("issue_refresh_token", false) != true) data.erase("refresh_token");
-      data["user"] = publicUser(user, text(*it, "business_type"));
+      data["user"] = shownUser(user, text(*it, "business_type"));
       data["virarozi"] = Json{{"slug", it.key()}, {"name", (*it)["name"]}, {"business_type", (*it)["business_type"]}};
       return okData(data);
     }
@@ -1092,11 +1091,18 @@ LoopbackHttpResponse ApiStandin::rotate(const LoopbackHttpRequest &request) {
   if (refresh.empty() || found == refreshTokens.end()) {
     return refusal(401, "session_expired", "Please sign in again");
   }
+  // A revoked session stays ended: its refresh token buys nothing.
+  if (found->value("revoked", false)) return refusal(401, "session_revoked", "This session was signed out");
   const Json owner = *found;
   refreshTokens.erase(found);
   const Json &workspace = state_["workspaces"][text(owner, "slug")];
   for (const Json &user : workspace["users"]) {
-    if (text(user, "id") == text(owner, "user_id")) return okData(issueTokens(qtext(owner, "slug"), user));
+    if (text(user, "id") != text(owner, "user_id")) continue;
+    if (!standin_rights::memberActive(user)) {
+      save();
+      return refusal(401, "user_inactive", "This account has been suspended");
+    }
+    return okData(issueTokens(qtext(owner, "slug"), user));
   }
   save();
   return refusal(401, "session_expired", "Please sign in again");
@@ -1160,7 +1166,7 @@ ApiStandin::Caller ApiStandin::makerOf(const Caller &sender, const Json &workspa
   const std::string maker = text(record, "made_by_user_id");
   if (maker.empty()) return sender;
   for (const Json &user : workspace.value("users", Json::array())) {
-    if (text(user, "id") == maker) return Caller{sender.slug, user};
+    if (text(user, "id") == maker) return Caller{sender.slug, withRights(workspace, user)};
   }
   return sender;
 }
@@ -1183,6 +1189,12 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &sender, Js
     if (refusal.details.is_object()) rejection["details"] = refusal.details;
     return rejection;
   };
+  // What the record does is done with the rights of the session that sends it; its maker is only whom it is
+  // booked to.
+  if (std::optional<Refusal> refused = pushRightsRefusal(sender, caller, workspace, kind, payload)) return refuseWith(*refused);
+  if (kind == "sales" || kind == "sale.create") {
+    if (std::optional<Refusal> refused = saleOverrideRefusal(sender, caller, workspace, payload)) return refuseWith(*refused);
+  }
   const qint64 now = QDateTime::currentSecsSinceEpoch();
   const int sequence = int(workspace["applied"].size()) + 1;
   const bool isSale = kind == "sales" || kind == "sale.create";
@@ -1264,12 +1276,10 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &sender, Js
       return refuse("already_refunded", "The refund is more than the sale has left");
     }
     // The refund is attested by the manager's own PIN, sent as the hash of "<user id>:<pin>".
-    bool attested = false;
-    for (const Json &user : workspace["users"]) {
-      if (text(user, "id") != text(payload, "manager_user_id") || !user.contains("pin")) continue;
-      attested = sha256Hex(text(user, "id") + ":" + text(user, "pin")) == text(payload, "manager_pin_hash");
-    }
-    if (!attested) return refuse("invalid_pin", "The manager PIN is not right");
+    const standin_rights::PinCheck attested =
+        standin_rights::checkPinHash(workspace, text(payload, "manager_user_id"), text(payload, "manager_pin_hash"));
+    if (attested.verdict == standin_rights::PinVerdict::locked) return refuse("too_many_attempts", "Too many wrong PINs: try again later");
+    if (!attested.ok()) return refuse("invalid_pin", "The manager PIN is not right");
     // A refund given at the till while the server was away is of the day and the drawer it was given in: the
     // shift last opened at the sale's branch before it (a branch has one shift open at a time), else the
     // sale's own.

@@ -31,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -177,6 +178,12 @@ class ApiStandin {
   // The permission keys a workspace's system role of that base role grants ("owner", "cashier", ...); none
   // for an unknown role.
   static Json rolePermissions(const std::string &role);
+  // The keys a member holds now: an owner every key; a member on a custom role ("role_id") that role's keys,
+  // less those her base role may never hold; anyone else her base role's (api_standin_rights.cpp).
+  static Json permissionsOf(const Json &workspace, const Json &user);
+  // Whether a signed-in caller holds the key: the keys her session was found with (every handler's caller
+  // carries them), else her base role's; an owner holds every key.
+  static bool holds(const Json &user, const std::string &permission);
 
   // The stock at or under which a product is low: its "reorder_level" when above 0, else 10, in the product's
   // unit, so in the thousandths its stock is kept in for a product weighed in kilograms or litres (5 kg is
@@ -226,8 +233,9 @@ class ApiStandin {
   std::optional<LoopbackHttpResponse> answerDevicePath(const LoopbackHttpRequest &request);
   // A device token of a registered device; its requests go as `userId`, who made the pairing token.
   std::string issueDeviceToken(const std::string &slug, const std::string &userId, const Json &device);
-  // The user as the session read and the sign-in answer show it: no password, no second-factor secret.
-  static Json shownUser(const Json &stored, const std::string &businessType);
+  // The user as the session read and the sign-in answer show it: no password, no second-factor secret; the
+  // rights her role gives her now, and a custom role's name (api_standin_rights.cpp).
+  Json shownUser(const Json &stored, const std::string &businessType) const;
   void acceptLive(QTcpSocket *socket, const QByteArray &received, const LoopbackHttpRequest &request);
   void liveConnected();
   // The batches of a workspace, wherever they are held now.
@@ -614,6 +622,35 @@ class ApiStandin {
   // expense paid from the drawer ("due_settlement", "cash_receipt", "expense"); empty branch: unknown.
   void bookCash(const QString &slug, const std::string &branchId, qint64 amountMinor, const char *source,
                 const std::string &ref);
+
+  // --- Rights, sessions and PINs (api_standin_rights.cpp) ------------------------------------------------
+  // The user with the keys she holds now ("permissions"), as every signed-in handler's caller carries her.
+  static Json withRights(const Json &workspace, const Json &user);
+  // The refusal of a request whose token no longer signs anyone in (401 "unauthenticated"), saying so when the
+  // token is of a member suspended or archived since.
+  LoopbackHttpResponse signedOutRefusal(const LoopbackHttpRequest &request) const;
+  // Makes the workspace's record of wrong PIN tries before a handler runs, so that the first wrong try does
+  // not add a list to the workspace while a booking holds its records.
+  void keepPinAttemptsOf(const QString &slug);
+  // Ends every session `ends` names: its bearer token goes, its refresh token is kept as revoked.
+  void endSessions(const std::function<bool(const std::string &token, const Json &owner)> &ends);
+  // Ends every session of a member (suspended, archived, removed), refresh tokens and all.
+  void endMemberSessions(const QString &slug, const std::string &userId);
+  // Tells the workspace's live sockets that a member's rights or account changed ("user.changed").
+  void memberChanged(const QString &slug, const std::string &userId);
+  // An activity entry of a change made by a direct call (a role, a PIN reset, a stock correction).
+  void noteActivity(const QString &slug, const Json &actor, const std::string &action, const char *table,
+                    const std::string &target, const Json &diff = Json());
+  // Why a pushed record is refused for the rights of the one whose session sends it (a paired till: the
+  // rights of its maker), or none.
+  std::optional<Refusal> pushRightsRefusal(const Caller &sender, const Caller &maker, Json &workspace,
+                                           const std::string &kind, const Json &payload);
+  // Why a stock correction (an adjustment, a write-off) is refused: the caller needs the right to manage the
+  // stock, and the PIN it names ("manager_user_id", "manager_pin_hash") must be that manager's own, of a
+  // manager who holds that right too; none when it stands.
+  std::optional<LoopbackHttpResponse> stockCorrectionRefusal(const Caller &caller, const Json &body);
+  // Why a pushed sale's discount is refused: above the cashier's limit without a manager's valid approval.
+  std::optional<Refusal> saleOverrideRefusal(const Caller &sender, const Caller &maker, Json &workspace, const Json &payload);
 
   LoopbackHttpResponse login(const LoopbackHttpRequest &request);
   LoopbackHttpResponse rotate(const LoopbackHttpRequest &request);

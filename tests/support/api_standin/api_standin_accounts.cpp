@@ -300,35 +300,30 @@ void ApiStandin::routeAccounts() {
     const qint64 iat = body["iat"].get<qint64>();
     const std::string own = request.header("Authorization").mid(7).trimmed().toStdString();
     const std::string userId = accountText(caller.user, "id");
-    Json &tokens = state_["tokens"];
+    const auto ended = [&](const std::string &, const Json &session) {
+      return accountText(session, "user_id") == userId && accountText(session, "slug") == caller.slug.toStdString() &&
+             session.value("iat", qint64(-1)) == iat;
+    };
     bool revoked = false, current = false;
-    for (auto it = tokens.begin(); it != tokens.end();) {
-      if (accountText(*it, "user_id") == userId && accountText(*it, "slug") == caller.slug.toStdString() && it->value("iat", qint64(-1)) == iat) {
-        current = current || it.key() == own;
-        revoked = true;
-        it = tokens.erase(it);
-      } else {
-        ++it;
-      }
+    for (const auto &[token, session] : state_["tokens"].items()) {
+      if (!ended(token, session)) continue;
+      current = current || token == own;
+      revoked = true;
     }
     if (!revoked) return accountRefused(404, "not_found", "No such session");
-    save();
+    // The session's refresh token ends with it: a lost phone signed out stays signed out.
+    endSessions(ended);
     return accountOk(Json{{"revoked", true}, {"current", current}});
   });
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/auth/sessions/revoke-others"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const std::string own = request.header("Authorization").mid(7).trimmed().toStdString();
     const std::string userId = accountText(caller.user, "id");
-    Json &tokens = state_["tokens"];
     qint64 count = 0;
-    for (auto it = tokens.begin(); it != tokens.end();) {
-      if (it.key() != own && accountText(*it, "user_id") == userId && accountText(*it, "slug") == caller.slug.toStdString()) {
-        ++count;
-        it = tokens.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    save();
+    endSessions([&](const std::string &token, const Json &session) {
+      const bool other = token != own && accountText(session, "user_id") == userId && accountText(session, "slug") == caller.slug.toStdString();
+      count += other;
+      return other;
+    });
     return accountOk(Json{{"revoked_count", count}});
   });
 

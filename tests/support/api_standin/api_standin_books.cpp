@@ -5,6 +5,7 @@
 // ("sale_in_progress", retriable). Each stock change is told to the live sockets as it is booked, before
 // the push is answered, as the server's own events may overtake its answer.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/api_standin_rights.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -105,13 +106,10 @@ const Json *drawnLotsOf(const Json &line) {
 }
 
 bool pinAttested(const Json &workspace, const Json &payload) {
-  for (const Json &user : workspace["users"]) {
-    if (textOf(user, "id") != textOf(payload, "manager_user_id") || !user.contains("pin")) continue;
-    const std::string expected = QCryptographicHash::hash(QByteArray::fromStdString(textOf(user, "id") + ":" + textOf(user, "pin")),
-                                                          QCryptographicHash::Sha256).toHex().toStdString();
-    return expected == textOf(payload, "manager_pin_hash");
-  }
-  return false;
+  // The workspace is always the stand-in's own state: a wrong PIN counts towards its person's lock-out there.
+  return standin_rights::checkPinHash(const_cast<Json &>(workspace), textOf(payload, "manager_user_id"),
+                                      textOf(payload, "manager_pin_hash"))
+      .ok();
 }
 
 // Why the attesting user may not give what the record does (a refund, a void): their role does not grant
@@ -120,9 +118,10 @@ bool pinAttested(const Json &workspace, const Json &payload) {
 std::optional<Refusal> attesterLacks(const Json &workspace, const Json &payload, const char *permission) {
   for (const Json &user : workspace["users"]) {
     if (textOf(user, "id") != textOf(payload, "manager_user_id")) continue;
-    for (const Json &key : ApiStandin::rolePermissions(textOf(user, "role"))) {
-      if (key == permission) return std::nullopt;
-    }
+    // The attester's rights as her role gives them now, a custom role's own.
+    Json member = user;
+    member["permissions"] = ApiStandin::permissionsOf(workspace, user);
+    if (ApiStandin::holds(member, permission)) return std::nullopt;
     Refusal refused = refusal("forbidden", "Missing permission '" + std::string(permission) + "'");
     refused.details = Json{{"reason", "missing_permission"}, {"required_permission", permission}, {"actor_role", textOf(user, "role")}};
     return refused;

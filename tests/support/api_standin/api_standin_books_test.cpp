@@ -449,8 +449,12 @@ TEST_F(ApiStandinBooksTest, ABatchCreatedDirectlyIsBookedOncePerRequestAndItsFla
 // server refused may be tried again under the same key; another key is another write.
 TEST_F(ApiStandinBooksTest, ADirectWriteIsBookedOncePerIdempotencyKey) {
   start();
-  const QString token = signIn("cashier@demo-pharmacy.test");
-  const std::string hash = pinHash(kPharmacyCashier, "2468");
+  // Stock is corrected by one who may manage it, under her own PIN: the shop's manager.
+  const ApiResult login = call("POST", QStringLiteral("/api/auth/login"),
+                               Json{{"email", "manager@demo-pharmacy.test"}, {"password", "manager-pass-1"}}, QString());
+  ASSERT_TRUE(login.isOk());
+  const QString token = QString::fromStdString(login.value().value("token", ""));
+  const std::string hash = pinHash(kPharmacyManager, "1470");
   const struct {
     const char *name;
     const char *path;

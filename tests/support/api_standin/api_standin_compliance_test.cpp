@@ -40,8 +40,9 @@ class ApiStandinComplianceTest : public ::testing::Test {
     EXPECT_TRUE(answer.isOk()) << path.toStdString();
     return answer.isOk() ? answer.value() : Json::object();
   }
+  // The shop's manager's own PIN: stock is written off by one who may manage it.
   static std::string managerPin() {
-    return QCryptographicHash::hash("usr_demo-pharmacy_2:2468", QCryptographicHash::Sha256).toHex().toStdString();
+    return QCryptographicHash::hash("usr_demo-pharmacy_3:1470", QCryptographicHash::Sha256).toHex().toStdString();
   }
 
   QTemporaryDir dir;
@@ -121,7 +122,12 @@ TEST_F(ApiStandinComplianceTest, TheRecallsAreTheRecalledLotsOnTheBooksAndLeaveW
   }
   ASSERT_FALSE(batchId.empty());
 
-  // Half the lot written off: the recall holds the rest; all of it: the shop holds no recalled lot.
+  // Half the lot written off: the recall holds the rest; all of it: the shop holds no recalled lot. The
+  // manager writes it off, as only one who may manage the stock may.
+  const ApiResult manager = call("POST", QStringLiteral("/api/auth/login"),
+                                 Json{{"email", "manager@demo-pharmacy.test"}, {"password", "manager-pass-1"}});
+  ASSERT_TRUE(manager.isOk());
+  token = QString::fromStdString(manager.value().value("token", ""));
   const qint64 held = recall["affected_qty"];
   const auto writeOff = [&](qint64 qty) {
     return call("POST", QStringLiteral("/api/write-offs"),

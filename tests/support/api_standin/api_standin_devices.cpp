@@ -45,14 +45,7 @@ const std::set<std::string> &deviceKinds() {
   return kinds;
 }
 
-bool managesDevices(const Json &user) {
-  const std::string role = deviceText(user, "role");
-  if (role == "owner" || role == "admin") return true;
-  for (const Json &key : ApiStandin::rolePermissions(role)) {
-    if (key == "devices.manage") return true;
-  }
-  return false;
-}
+bool managesDevices(const Json &user) { return ApiStandin::holds(user, "devices.manage"); }
 
 }  // namespace api_standin_devices_detail
 

@@ -88,8 +88,7 @@ Json productOf(const Json &row) {
 void ApiStandin::routeProductImport() {
   using namespace standin_product_import_detail;
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/products/import"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
-    const Json permissions = rolePermissions(caller.user.value("role", std::string()));
-    if (std::find(permissions.begin(), permissions.end(), Json("inventory.manage")) == permissions.end()) {
+    if (!holds(caller.user, "inventory.manage")) {
       return importRefused(403, "forbidden", "You may not add products");
     }
     const Json body = request.bodyJson();

@@ -36,14 +36,8 @@ std::string productText(const Json &object, const char *key) {
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-bool changesProducts(const Json &user) {
-  const std::string role = productText(user, "role");
-  if (role == "owner" || role == "admin" || role == "manager") return true;
-  for (const Json &key : ApiStandin::rolePermissions(role)) {
-    if (key == "inventory.manage") return true;
-  }
-  return false;
-}
+// The caller's rights as her role gives them now (a custom role's own keys).
+bool changesProducts(const Json &user) { return ApiStandin::holds(user, "inventory.manage"); }
 
 bool archived(const Json &product) { return productText(product, "status") == "archived"; }
 

@@ -494,7 +494,7 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyPurchasingBooking(const Call
   // Orders and suppliers are kept by those who may manage purchasing; an approval or a rejection is the
   // approver's, whose right is checked with their PIN.
   const bool step = kind.rfind("po.", 0) == 0 || kind.rfind("supplier.", 0) == 0;
-  if (step && kind != "po.approve" && kind != "po.reject" && !roleHolds(bookText(caller.user, "role"), "purchasing.manage")) {
+  if (step && kind != "po.approve" && kind != "po.reject" && !ApiStandin::holds(caller.user, "purchasing.manage")) {
     Refusal refused = bookRefusal("forbidden", "Missing permission 'purchasing.manage'");
     refused.details = Json{{"reason", "missing_permission"}, {"required_permission", "purchasing.manage"}, {"actor_role", bookText(caller.user, "role")}};
     return refused;

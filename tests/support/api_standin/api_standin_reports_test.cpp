@@ -103,9 +103,12 @@ TEST_F(StandinReports, EveryReportOfThePharmacyIsAddedUpFromTheBooks) {
                       {"payload", Json{{"id", "exp_e1"}, {"category", "exc_tea"}, {"amount_minor", 2500}, {"paid_from_method", "cash"},
                                        {"spent_at", QDateTime::currentSecsSinceEpoch()}}}});
   push(rows);
-  const ApiResult writeOff = run(api->postJson(
+  // Stock is written off by one who may manage it: the shop's manager, under her own PIN.
+  const auto manager = signedInStandinClient(standin->origin(), store, timers, QString::fromLatin1(ApiStandin::kPharmacy),
+                                             QStringLiteral("manager@demo-pharmacy.test"), QStringLiteral("manager-pass-1"));
+  const ApiResult writeOff = run(manager->postJson(
       QStringLiteral("/api/write-offs"),
-      Json{{"manager_pin_hash", pinHashOf("usr_demo-pharmacy_2", "2468")},
+      Json{{"manager_pin_hash", pinHashOf("usr_demo-pharmacy_3", "1470")},
            {"lines", Json::array({Json{{"batch_id", "bat_000005_2"}, {"qty", 4}, {"reason_code", "damaged"}}})}}));
   ASSERT_TRUE(writeOff.isOk());
 

@@ -4,8 +4,8 @@
 // deleted, each suspension, archive and deletion attested by the manager's own PIN). Each demo shop starts
 // with a few staff besides its sign-ins (one suspended, one invited and not yet set up) and a custom role.
 #include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/api_standin_rights.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
 
@@ -41,21 +41,17 @@ qint64 numberOf(const Json &object, const char *key) {
   return found != object.end() && found->is_number() ? found->get<qint64>() : 0;
 }
 
-std::string staffSha256(const std::string &value) {
-  return QCryptographicHash::hash(QByteArray::fromStdString(value), QCryptographicHash::Sha256).toHex().toStdString();
-}
-
-bool may(const Json &user, const char *permission) {
-  const std::string role = textOf(user, "role");
-  if (role == "owner") return true;
-  for (const Json &key : ApiStandin::rolePermissions(role)) {
-    if (key == permission) return true;
-  }
-  return false;
-}
+// The caller's rights as her role gives them now: a custom role's own keys.
+bool may(const Json &user, const char *permission) { return ApiStandin::holds(user, permission); }
 
 LoopbackHttpResponse forbidden(const char *permission) {
-  return refused(403, "forbidden", "Your role does not allow this", Json{{"required_permission", permission}});
+  return refused(403, "forbidden", "Your role does not allow this",
+                 Json{{"reason", "missing_permission"}, {"required_permission", permission}});
+}
+
+// What a role's keys were and are, as the activity log keeps the change.
+Json rolePermissionsDiff(const Json &before, const Json &after) {
+  return Json{{"from", before.value("permissions", Json::array())}, {"to", after.value("permissions", Json::array())}};
 }
 
 constexpr int kResendLimit = 5;
@@ -101,11 +97,13 @@ void seedStaff(const std::string &slug, Json &workspace, qint64 now) {
     farzana["pharmacist_grade"] = "B";
     farzana["pharmacist_reg_no"] = "BPC-B-2002";
     farzana["role_id"] = "role_night_pharmacist";
-    farzana["has_password"] = true;
+    farzana["password"] = "pharmacist-pass-1";
+    farzana["pin"] = "2580";
     users.push_back(std::move(farzana));
     Json sohel = demoStaff("usr_pharm_sohel", "Sohel Rana", "sohel@demo-pharmacy.test", nullptr, "cashier", "brn_mirpur",
                            "suspended", monthAgo);
-    sohel["has_password"] = true;
+    // He knows his password still: the suspension, not the password, keeps him out.
+    sohel["password"] = "cashier-pass-2";
     users.push_back(std::move(sohel));
     Json nusrat = demoStaff("usr_pharm_nusrat", "নুসরাত জাহান", "nusrat@demo-pharmacy.test", "01911000003", "supervisor",
                             "brn_dhanmondi", "active", now - 86'400);
@@ -342,6 +340,8 @@ void ApiStandin::routeStaff() {
     workspace["custom_roles"].push_back(customRole(id.c_str(), name.c_str(), textOf(body, "base_role").c_str(), {},
                                                    description.empty() ? nullptr : description.c_str()));
     workspace["custom_roles"].back()["permissions"] = std::move(permissions);
+    noteActivity(caller.slug, caller.user, "role.created", "roles", id,
+                 rolePermissionsDiff(Json::object(), workspace["custom_roles"].back()));
     save();
     return okData(Json{{"role", workspace["custom_roles"].back()}});
   });
@@ -356,6 +356,8 @@ void ApiStandin::routeStaff() {
     std::vector<Json> entries = demoActivity(caller.slug.toStdString(), workspace, numberOf(workspace, "activity_seeded_at"));
     const Json applied = workspace.value("applied", Json::array());
     for (std::size_t i = 0; i < applied.size(); ++i) entries.push_back(activityOfApplied(workspace, applied[i], i));
+    // What was changed by a direct call (a role, a PIN reset, a stock correction) is logged as it was made.
+    for (const Json &entry : workspace.value("online_activity", Json::array())) entries.push_back(entry);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Json &a, const Json &b) { return numberOf(a, "created_at") > numberOf(b, "created_at"); });
     bool hasSince = false;
@@ -423,12 +425,18 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerStaffPath(const LoopbackHt
           return refused(409, "name_taken", "Name taken");
         }
       }
+      const Json before = *it;
       (*it)["name"] = name;
       if (!textOf(body, "base_role").empty()) (*it)["base_role"] = textOf(body, "base_role");
       if (body.is_object() && body.value("permissions", Json()).is_array()) (*it)["permissions"] = body["permissions"];
       const std::string description = trimmedOf(body, "description");
       (*it)["description"] = description.empty() ? Json() : Json(description);
+      noteActivity(caller->slug, caller->user, "role.updated", "roles", id, rolePermissionsDiff(before, *it));
       save();
+      // Each member of the role holds its new keys from her next request; her devices are told now.
+      for (const Json &member : workspace["users"]) {
+        if (textOf(member, "role_id") == id) memberChanged(caller->slug, textOf(member, "id"));
+      }
       return okData(Json{{"role", *it}});
     }
     return refused(404, "not_found", "Role not found");
@@ -447,6 +455,9 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerStaffPath(const LoopbackHt
     const std::string pin = std::to_string(1000 + QRandomGenerator::global()->bounded(9000));
     (*staff)["pin"] = pin;
     (*staff)["updated_at"] = now;
+    // A fresh PIN starts with no wrong tries against it.
+    if (workspace.contains("pin_attempts") && workspace["pin_attempts"].is_object()) workspace["pin_attempts"].erase(id);
+    noteActivity(caller->slug, caller->user, "user.pin_reset", "users", id);
     save();
     return okData(Json{{"pin", pin}});
   }
@@ -508,16 +519,11 @@ std::optional<std::pair<std::string, std::string>> ApiStandin::applyStaffChange(
     if (fields.contains("role")) staff->erase("role_id");
     (*staff)["updated_at"] = now;
     save();
+    memberChanged(slug, id);
     return std::nullopt;
   }
-  // Suspensions, archives and deletions carry the manager's own PIN, as the hash of "<user id>:<pin>".
-  const char *actorKey = kind == "user.suspend" ? "suspended_by" : kind == "user.archive" ? "archived_by" : "manager_user_id";
-  bool attested = false;
-  for (const Json &known : workspace["users"]) {
-    if (textOf(known, "id") != textOf(payload, actorKey) || !known.contains("pin")) continue;
-    attested = staffSha256(textOf(known, "id") + ":" + textOf(known, "pin")) == textOf(payload, "manager_pin_hash");
-  }
-  if (!attested) return std::pair{std::string("invalid_pin"), std::string("The manager PIN is not right")};
+  // Suspensions, archives and deletions carry the manager's own PIN, as the hash of "<user id>:<pin>": the
+  // push checked it with the sender's rights before the record came here.
   if (textOf(*staff, "role") == "owner") return std::pair{std::string("forbidden"), std::string("The owner cannot be removed")};
   if (kind == "user.delete") {
     Json &all = workspace["users"];
@@ -529,6 +535,10 @@ std::optional<std::pair<std::string, std::string>> ApiStandin::applyStaffChange(
   } else {
     return std::pair{std::string("unknown_kind"), std::string("Unknown staff change")};
   }
+  // Her access ends with the account: a suspended or archived member's sessions, refreshes and sign-ins are
+  // refused from now on ("user_inactive"); a deleted one's sessions end here.
+  if (kind == "user.delete") endMemberSessions(slug, id);
+  memberChanged(slug, id);
   save();
   return std::nullopt;
 }

@@ -83,7 +83,7 @@ void ApiStandin::routeStock() {
   using namespace api_standin_stock_detail;
   routeSignedIn(QStringLiteral("POST"), QStringLiteral("/api/write-offs"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
     const Json body = request.bodyJson();
-    if (!body.is_object() || !pinGiven(body)) return refused(403, "manager_pin_required", "Manager PIN required");
+    if (std::optional<LoopbackHttpResponse> refusedRight = stockCorrectionRefusal(caller, body)) return *refusedRight;
     const Json lines = body.value("lines", Json::array());
     if (!lines.is_array() || lines.empty()) return refused(400, "validation_error", "No lines");
     // Every line is checked before any is booked: a refused write-off takes nothing.
@@ -101,6 +101,8 @@ void ApiStandin::routeStock() {
     for (const Json &line : lines) {
       moveBatch(caller.slug, textAt(line, "batch_id"), -integerAt(line, "qty"), "wastage", textAt(line, "reason_code"));
     }
+    noteActivity(caller.slug, caller.user, "stock.written_off", "batches", textAt(lines.front(), "batch_id"),
+                 Json{{"lines", lines}, {"value_minor", value}});
     save();
     return okData(Json{{"total_value_minor", value}});
   });
@@ -201,7 +203,11 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerStockPath(const LoopbackHt
   const std::optional<Caller> caller = callerOf(request);
   if (!caller) return refused(401, "unauthenticated", "Session expired");
   const Json body = request.bodyJson();
-  if (!body.is_object() || !pinGiven(body)) return refused(403, "manager_pin_invalid", "Manager PIN required or incorrect");
+  if (adjust) {
+    if (std::optional<LoopbackHttpResponse> refusedRight = stockCorrectionRefusal(*caller, body)) return *refusedRight;
+  } else if (!body.is_object() || !pinGiven(body)) {
+    return refused(403, "manager_pin_invalid", "Manager PIN required or incorrect");
+  }
   const std::string id = segments.at(3).toStdString();
   if (adjust) {
     for (Json &batch : batchesOf(caller->slug)) {
@@ -213,6 +219,8 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerStockPath(const LoopbackHt
       if (after < 0) return refused(422, "validation_error", "The quantity cannot be below zero");
       const Json kept = batch;
       moveBatch(caller->slug, id, after - before, "adjust", textAt(body, "reason"));
+      noteActivity(caller->slug, caller->user, "stock.adjusted", "batches", id,
+                   Json{{"from", before}, {"to", after}, {"reason", textAt(body, "reason")}});
       save();
       return okData(Json{{"id", id}, {"product_id", kept.value("product_id", Json(""))}, {"stock_qty", after}, {"qty_delta", after - before}});
     }

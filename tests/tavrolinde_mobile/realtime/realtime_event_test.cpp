@@ -61,7 +61,7 @@ TEST(RealtimeFrameTest, GreetingsAndFramesWithoutEvents) {
 }
 
 TEST(RealtimeEventTest, EveryWireNameRoundTrips) {
-  for (int i = 0; i <= int(RealtimeEventType::productChanged); ++i) {
+  for (int i = 0; i <= int(RealtimeEventType::userChanged); ++i) {
     const auto type = RealtimeEventType(i);
     EXPECT_EQ(realtimeEventTypeFromWire(realtimeEventTypeWireName(type)), type) << i;
   }

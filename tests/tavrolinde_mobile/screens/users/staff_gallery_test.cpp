@@ -3,6 +3,8 @@
 // an archived account, the new PIN, and the resend flow's confirmation, result sheets and refusals.
 #include "tests/tavrolinde_mobile/screens/users/staff_screens_test_support.h"
 
+#include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::staff_screens_test {
@@ -102,6 +104,34 @@ TEST(StaffGallery, RendersTheListInItsStates) {
       ASSERT_TRUE(rig.waitFor(QStringLiteral("users-permission-denied")));
       ASSERT_TRUE(rig.shoot(QStringLiteral("users-permission"), bn, brightness));
     }
+  });
+}
+
+// The list as its page opened it, then covered by the refusal once the member's rights were read again
+// without the right to see the staff.
+TEST(StaffGallery, RendersTheListCoveredWhenItsRightGoes) {
+  forEachLook([](bool bn, Brightness brightness) {
+    StaffRigOptions options;
+    options.role = "supervisor";
+    options.permissions = QStringList{QStringLiteral("staff.view"), QStringLiteral("pos.operate")};
+    StaffRig rig(options);
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"), listOf(galleryStaff()));
+    const RoutePage gated = permissionGatedPage(
+        QStringLiteral("staff.view"), QStringLiteral("Staff"), QStringLiteral("কর্মী"),
+        [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+          return new UsersScreen(container, &router, parent);
+        });
+    rig.show([&](QWidget *parent) { return gated(RouterState{}, *rig.container, *rig.router, parent); }, {900, 760}, bn, brightness);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("users-card-usr_g6")));
+    const AuthState state = rig.container->read(authNotifierProvider);
+    const auto *signedIn = std::get_if<Authenticated>(&state);
+    ASSERT_NE(signedIn, nullptr);
+    Authenticated narrowed = *signedIn;
+    narrowed.user.permissions = QStringList{QStringLiteral("pos.operate")};
+    rig.container->notifier(authNotifierProvider).setAuthState(narrowed);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("permission-withdrawn")));
+    rig.settle(200);
+    ASSERT_TRUE(rig.shoot(QStringLiteral("users-rights-withdrawn"), bn, brightness));
   });
 }
 
