@@ -350,10 +350,27 @@ QCoro::Task<void> BranchDetailScreen::confirmSetDefault() {
   DetailConfirmSetup ask;
   ask.key = QStringLiteral("branch-set-default-dialog");
   ask.title = trEnBn(bn, QStringLiteral("Set as default branch?"), QStringLiteral("এই শাখা ডিফল্ট করবেন?"));
+  // The branch that is the default now, by its name, as the branches list holds it; "another branch" only
+  // while the list has not been read.
+  QString currentDefault;
+  if (!branch_->isDefault) {
+    const AsyncValue<BranchesSnapshot> listed = container.read(branchesListProvider(BranchesQuery{}));
+    if (listed.hasValue()) {
+      for (const Branch &other : listed.value().branches) {
+        if (other.isDefault && other.id != id && !other.name.trimmed().isEmpty()) currentDefault = other.name.trimmed();
+      }
+    }
+  }
   ask.text = bn ? QStringLiteral("যে ক্যাশিয়ার সাইন-ইনে শাখা বাছাই করেন না, তাদের জন্য ডিফল্ট শাখা স্বয়ংক্রিয়ভাবে নির্বাচিত হয়। বর্তমান ডিফল্ট: ") +
-                      (branch_->isDefault ? QStringLiteral("এই শাখা") : QStringLiteral("অন্য একটি শাখা")) + QStringLiteral("।")
+                      (branch_->isDefault           ? QStringLiteral("এই শাখা")
+                       : !currentDefault.isEmpty() ? currentDefault
+                                                   : QStringLiteral("অন্য একটি শাখা")) +
+                      QStringLiteral("।")
                 : QStringLiteral("The default branch is auto-selected at sign-in for cashiers who do not pick one. Current default: ") +
-                      (branch_->isDefault ? QStringLiteral("this branch") : QStringLiteral("another branch")) + QStringLiteral(".");
+                      (branch_->isDefault           ? QStringLiteral("this branch")
+                       : !currentDefault.isEmpty() ? currentDefault
+                                                   : QStringLiteral("another branch")) +
+                      QStringLiteral(".");
   ask.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
   ask.confirmLabel = trEnBn(bn, QStringLiteral("Set default"), QStringLiteral("ডিফল্ট করুন"));
   ask.confirmKey = QStringLiteral("branch-set-default-confirm");

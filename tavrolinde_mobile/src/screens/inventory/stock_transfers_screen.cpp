@@ -68,7 +68,7 @@ QWidget *stockTransferCard(const StockTransfer &transfer, const QString &branche
   auto *row = new QHBoxLayout;
   auto *lines = new QVBoxLayout;
   lines->setSpacing(2);
-  lines->addWidget(stockOpText(stockTransferTitle(transfer.transferNo, bn), kitTextTheme().titleSmall, ColorToken::fg, card, QFont::DemiBold));
+  lines->addWidget(stockOpText(stockTransferTitle(transfer.transferNo, transfer.status, bn), kitTextTheme().titleSmall, ColorToken::fg, card, QFont::DemiBold));
   lines->addWidget(stockOpText(formatDhakaDateTime(transfer.createdAt, card->locale()), kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   row->addLayout(lines, 1);
   row->addWidget(stockTransferStatusPill(transfer.status, card), 0, Qt::AlignTop);

@@ -90,6 +90,8 @@ TEST_F(TransferDetailTest, ADraftSendsUnderAPinAndTheDevicesTravelHeldBack) {
   EXPECT_EQ(placeOf(QStringLiteral("u1")), QStringLiteral("In transit · Dhanmondi"));
   EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-transit-warning")), nullptr);
   EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-transit-note")), nullptr);
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-title")), QStringLiteral("Stock transfer (number to come)"))
+      << "a dispatched transfer is not called unsent";
 }
 
 TEST_F(TransferDetailTest, AShortFirstLineIsRefusedWithItsFigures) {
