@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/offline_fallback.h"
 #include "tavrolinde_mobile/src/pos/units.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
@@ -353,6 +354,13 @@ QCoro::Task<InventorySnapshot> fetchInventoryPage(std::shared_ptr<ApiClient> api
 
 namespace inventory_list_detail {
 
+// The list counts the stock of the branch the device works at, as its counter does, unless a branch was
+// picked in the filters: another branch's figures beside the counter's "Out of stock" would mislead.
+InventoryQuery atDeviceBranch(InventoryQuery query, const std::optional<BranchContext> &branch) {
+  if (!nonEmpty(query.branchId) && isRealBranch(branch)) query.branchId = branch->branchId;
+  return query;
+}
+
 // A serialized product's figure on the list is the device's own count of its units on hand, as on every other
 // screen: the server counts its own units, which a pull or a push on its way may not have brought in line yet.
 // Products the device does not hold as serialized keep the server's figure.
@@ -471,7 +479,7 @@ const FutureProvider<InventorySnapshot> inventoryProvider{
       const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
       if (!api) co_return InventorySnapshot::demo();
       const ild::VerticalAxes axes = ild::axesOf(ref.watch(businessTypeProvider));
-      const InventoryQuery query = ref.watch(inventoryQueryProvider);
+      const InventoryQuery query = ild::atDeviceBranch(ref.watch(inventoryQueryProvider), ref.watch(branchContextProvider));
       const std::shared_ptr<ild::InventoryReach> reach = ref.read(ild::inventoryReachProvider);
       try {
         InventorySnapshot page = co_await fetchInventoryPage(api, query, axes.hasStorefrontCategoryAxis, axes.isVirarozi, !reach->offline);
@@ -562,7 +570,8 @@ QCoro::Task<void> InventoryListController::loadMore() {
   std::optional<InventorySnapshot> page;
   std::optional<QString> failure;
   try {
-    page = co_await fetchInventoryPage(api, *query, axes.hasStorefrontCategoryAxis, axes.isVirarozi);
+    page = co_await fetchInventoryPage(api, ild::atDeviceBranch(*query, ref_.read(branchContextProvider)),
+                                       axes.hasStorefrontCategoryAxis, axes.isVirarozi);
   } catch (const InventoryFetchError &error) {
     failure = error.error().message();
   }

@@ -2,6 +2,7 @@
 // the demo data, paging without repeats, and what a failed page leaves; with the facets, capabilities and
 // duplicate marks beside it.
 #include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -294,6 +295,32 @@ TEST_F(InventoryListTest, StoringAQueryRerunsPageOneAndDropsAFurtherPageStartedB
   ASSERT_TRUE(settle([&] { return more.done() && reads == 4 && loaded(); }));
   EXPECT_EQ(ids(), QStringList{"a"}) << "the page of the old query lands nowhere";
   EXPECT_EQ(server.requests().last().query.queryItemValue(QStringLiteral("q")), QStringLiteral("napa"));
+}
+
+// The list counts the stock of the branch the device works at, page one and the next alike, unless another
+// branch was picked in the filters; without a real branch bound it asks for every branch.
+TEST_F(InventoryListTest, TheStockListedIsTheDeviceBranchsUnlessAnotherIsPicked) {
+  server.route("GET", "/api/products", [](const LoopbackHttpRequest &) {
+    return okData(Json{{"items", {item("a", "A")}}, {"has_more", true}, {"next_cursor", "n2"}});
+  });
+  const auto askedBranch = [&] {
+    return server.requestsTo("GET", "/api/products").last().query.queryItemValue(QStringLiteral("branch_id"));
+  };
+  watchList();
+  ASSERT_TRUE(settle([&] { return loaded(); }));
+  EXPECT_EQ(askedBranch(), QString()) << "the demonstration branch is no branch";
+
+  BranchContext mirpur;
+  mirpur.branchId = QStringLiteral("brn_mirpur");
+  container->set(branchContextProvider, std::optional<BranchContext>(mirpur));
+  ASSERT_TRUE(settle([&] { return server.requestsTo("GET", "/api/products").size() == 2 && loaded(); }));
+  EXPECT_EQ(askedBranch(), QStringLiteral("brn_mirpur"));
+  awaitTask(container->notifier(inventoryListControllerProvider).loadMore());
+  EXPECT_EQ(askedBranch(), QStringLiteral("brn_mirpur")) << "the next page too";
+
+  container->set(inventoryQueryProvider, InventoryQuery().copyWith({.branchId = QStringLiteral("brn_dhanmondi")}));
+  ASSERT_TRUE(settle([&] { return server.requestsTo("GET", "/api/products").size() == 4 && loaded(); }));
+  EXPECT_EQ(askedBranch(), QStringLiteral("brn_dhanmondi")) << "a branch picked in the filters wins";
 }
 
 TEST_F(InventoryListTest, ARefusedFirstPageShowsItsErrorNotAnEmptyInventory) {
