@@ -63,7 +63,8 @@ class RoadTwoDevices : public ::testing::Test {
   }
   // The server's stock of a lot at a branch, -1 when it holds no batch of it there.
   qint64 serverStockAt(const QString &slug, const QString &productId, const QString &batchNo, const QString &branch) {
-    for (const Json &batch : standin.books(slug)["batches"]) {
+    const Json books = standin.books(slug);
+    for (const Json &batch : books["batches"]) {
       if (batch.value("product_id", Json("")) == productId.toStdString() && batch.value("batch_no", Json("")) == batchNo.toStdString() &&
           batch.value("branch_id", Json("")) == branch.toStdString()) {
         return batch.value("stock_qty", Json(0)).get<qint64>();

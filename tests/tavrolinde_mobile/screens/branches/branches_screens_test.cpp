@@ -243,6 +243,20 @@ TEST_F(BranchesTest, TheFormFiltersThePhoneFollowsTheGradeAndShowsDhakaDays) {
   EXPECT_EQ(rig.textOf(QStringLiteral("branch-field-ncd-expiry-value")), QStringLiteral("Select date (optional)"));
 }
 
+// A branch just opened here, its create still queued: its page shows it as saved, with no "Mock data" pill,
+// for the server does not know its temporary id yet.
+TEST_F(BranchesTest, ABranchOpenedHereShowsAsSavedNotAsSampleData) {
+  rig.openNewBranch();
+  fillNameAndAddress(QStringLiteral("Gulshan"), QStringLiteral("Road 90"));
+  rig.press(QStringLiteral("branch-save-button"));
+  rig.settle(60);
+  ASSERT_EQ(rig.outboxRows().size(), 1);
+  const QString tempId = QString::fromStdString(rig.outboxRows().front().second["client_temp_id"].get<std::string>());
+  rig.openBranchDetail(tempId);
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.textOf(QStringLiteral("branch-detail-name")) == QStringLiteral("Gulshan"); }));
+  EXPECT_EQ(rig.visible(QStringLiteral("branch-detail-mock-pill")), nullptr);
+}
+
 TEST_F(BranchesTest, OutsidePharmaciesTheFormHasNoDrugLicencesAndSendsGradeC) {
   TeamRig shop({true, "owner", std::nullopt, BusinessVertical::gadget});
   shop.openNewBranch();
