@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -194,6 +195,14 @@ TEST(ReceivingGallery, RendersTheReceiptScreensAndDialogs) {
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receive-line-serials")) != nullptr; }));
         rig.visible<QPlainTextEdit>(QStringLiteral("batch-receive-line-serials"))->setPlainText(QStringLiteral("356938035643809\n356938035643817"));
         rig.click(QStringLiteral("batch-receive-line-grade-grade_b"));
+        // The sheet scrolled down to its condition chips and the codes typed.
+        QWidget *chip = rig.visible(QStringLiteral("batch-receive-line-grade-grade_b"));
+        for (QWidget *up = chip; up; up = up->parentWidget()) {
+          if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            area->ensureWidgetVisible(chip, 0, 160);
+            break;
+          }
+        }
         rig.settle();
         ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-line-sheet-serialized"), bn, brightness));
       }

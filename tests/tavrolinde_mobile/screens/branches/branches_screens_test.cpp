@@ -429,9 +429,14 @@ TEST_F(BranchDetailTest, ArchiveUnderThePinQueuesTheHashAndLeaves) {
 }
 
 TEST_F(BranchDetailTest, SetDefaultSendsNoBlankReasonAndStays) {
+  rig.answerBranches(Json::array({branchJson("brn_main", "Dhanmondi main", true), branchJson("brn_two", "Two")}));
   openDetail(branchJson("brn_two", "Two"));
   rig.click(QStringLiteral("branch-set-default-button"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("branch-set-default-confirm")) != nullptr; }));
+  // The question names the branch that is the default now.
+  QStringList shown;
+  for (QLabel *label : rig.visible(QStringLiteral("branch-set-default-dialog"))->findChildren<QLabel *>()) shown << label->text();
+  EXPECT_TRUE(shown.join(QLatin1Char(' ')).contains(QStringLiteral("Current default: Dhanmondi main."))) << shown.join('|').toStdString();
   rig.click(QStringLiteral("branch-set-default-confirm"));
   rig.answerPin(QStringLiteral("branch-set-default-pin"), QStringLiteral("branch-set-default-submit"), QStringLiteral("1357"),
                 QStringLiteral("branch-set-default-reason"), QStringLiteral("   "));
