@@ -249,8 +249,7 @@ TEST_F(BranchesTest, ABranchOpenedHereShowsAsSavedNotAsSampleData) {
   rig.openNewBranch();
   fillNameAndAddress(QStringLiteral("Gulshan"), QStringLiteral("Road 90"));
   rig.press(QStringLiteral("branch-save-button"));
-  rig.settle(60);
-  ASSERT_EQ(rig.outboxRows().size(), 1);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.outboxRows().size() == 1; }));
   const QString tempId = QString::fromStdString(rig.outboxRows().front().second["client_temp_id"].get<std::string>());
   rig.openBranchDetail(tempId);
   ASSERT_TRUE(rig.settleStepping([&] { return rig.textOf(QStringLiteral("branch-detail-name")) == QStringLiteral("Gulshan"); }));
