@@ -8,6 +8,13 @@
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/widgets/desktop_window_qt.h"
 #include "tavrolinde_mobile/src/push/push_registration.h"
+#include "tavrolinde_mobile/src/realtime/realtime_client.h"
+#include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
+#include "tavrolinde_mobile/src/state/crash_log_store.h"
+#include "tavrolinde_mobile/src/state/effective_preset.h"
+#include "tavrolinde_mobile/src/state/preferences.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 #include "tavrolinde_mobile/src/state/print_station_service.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_checkout_views.h"
@@ -122,26 +129,66 @@ TavrolindeApp::TavrolindeApp(ProviderContainer &container, QMainWindow *window, 
   // The update state follows the updater from start-up on, so that an offer the launcher's first check
   // brings is still known when the sidebar shows.
   container_.read(updateUiStateProvider);
-  // The verification and magic sign-in links of this run are taken up from the start.
-  container_.read(verifyDeepLinkControllerProvider);
-  container_.read(magicLoginDeepLinkControllerProvider);
   container_.read(availableUpdateProvider);
   // A workspace's first catalog pull is tried again until it completes, whichever screen is open.
   container_.read(tenantCatalogFirstPullProvider);
-  // This device may print its branch's queued receipts; and it registers for push where the platform can.
-  container_.read(printStationControllerProvider);
-  // The run's cold-start time is taken at the first frame after this view is built, and sent once a
-  // workspace is active (at once after a restored session, after the first sign-in on the launcher).
-  container_.read(perfReporterControllerProvider);
-  fireAndForget(container_.notifier(pushRegistrationProvider).start(), QStringLiteral("push registration"));
+  startLongLivedControllers();
 
   if (router_->stack().empty()) router_->go(initialLocation(launchRoute));
   refreshWindowTitle();
 }
 
+void TavrolindeApp::startLongLivedControllers() {
+  const auto nothing = [](const auto &, const auto &) {};
+  // The display settings and the theme preset the pages are drawn with, and the currency they show money in.
+  container_.read(preferencesProvider);
+  container_.read(effectivePresetSlugProvider);
+  container_.read(tenantCurrencyStoreProvider);
+  container_.read(brandNameProvider);
+  // Crashes are written to the database's crash log as soon as it is open, and uploaded from there.
+  kept_.push_back(container_.listen(crashLogRepositoryProvider, nothing));
+  container_.read(crashReportUploaderControllerProvider);
+  // Push registration registers once for the run; later calls do nothing.
+  fireAndForget(container_.notifier(pushRegistrationProvider).start(), QStringLiteral("push registration"));
+  // The run's cold-start time is taken at the first frame after this view is built, and sent once a
+  // workspace is active (at once after a restored session, after the first sign-in on the launcher).
+  container_.read(perfReporterControllerProvider);
+  // The catalogue's delta pull ticks every 900 seconds from now on, whatever page is open.
+  container_.read(tenantCatalogDeltaControllerProvider);
+  // The outbox sync engine is made once the database is open, not before.
+  kept_.push_back(container_.listen(appDatabaseProvider, [this](const auto &, const auto &) { openOutboxSyncOnceReady(); }));
+  openOutboxSyncOnceReady();
+  // This device may print its branch's queued receipts.
+  container_.read(printStationControllerProvider);
+  // The verification and magic sign-in links of this run are taken up from the start.
+  container_.read(verifyDeepLinkControllerProvider);
+  container_.read(magicLoginDeepLinkControllerProvider);
+  // Another till's sales and the server's corrections reach this device's stock on every page: a count
+  // taken in the back office sets the shelf beside the figure the server holds now.
+  kept_.push_back(container_.listen(realtimeClientProvider, [this](const auto &, const auto &) { followLiveChannel(); }));
+  followLiveChannel();
+}
+
+void TavrolindeApp::openOutboxSyncOnceReady() {
+  try {
+    if (readyAppDatabase(container_.read(appDatabaseProvider))) container_.read(outboxSyncProvider);
+  } catch (...) {
+    // Made at the next change of the database, or by the first drain.
+  }
+}
+
+void TavrolindeApp::followLiveChannel() {
+  try {
+    // Without a workspace the controller stays stopped; the channel's next change starts it.
+    if (const std::shared_ptr<RealtimePosController> live = container_.read(realtimePosControllerProvider)) live->start();
+  } catch (...) {
+  }
+}
+
 TavrolindeApp::~TavrolindeApp() {
   drainTimer_.reset();
   titleFollows_.close();
+  kept_.clear();
   didChangeAppLifecycleState(AppLifecycle::detached);
 }
 
@@ -164,6 +211,18 @@ void TavrolindeApp::stationInForeground(bool foreground) {
   }
 }
 
+void TavrolindeApp::liveInForeground(bool foreground) {
+  try {
+    // Only what already exists is told: a container being torn down makes nothing new.
+    if (!container_.exists(realtimePosControllerProvider)) return;
+    const std::shared_ptr<RealtimePosController> live = container_.read(realtimePosControllerProvider);
+    if (!live) return;
+    if (foreground) live->onAppResumed();
+    else live->onAppPaused();
+  } catch (...) {
+  }
+}
+
 void TavrolindeApp::didChangeAppLifecycleState(AppLifecycle state) {
   try {
     // Screens that save a draft on pause or poll again on resume listen to this; a change that lands while
@@ -176,6 +235,7 @@ void TavrolindeApp::didChangeAppLifecycleState(AppLifecycle state) {
       return;  // a window that lost focus still shows: the station goes on
     case AppLifecycle::resumed:
       stationInForeground(true);
+      liveInForeground(true);
       drainIfOpen();
       Breadcrumbs::add(QStringLiteral("lifecycle"), appLifecycleName(state));
       try {
@@ -187,6 +247,7 @@ void TavrolindeApp::didChangeAppLifecycleState(AppLifecycle state) {
     case AppLifecycle::paused:
     case AppLifecycle::detached:
       stationInForeground(false);
+      liveInForeground(false);
       Breadcrumbs::add(QStringLiteral("lifecycle"), appLifecycleName(state));
       return;
   }

@@ -1,8 +1,11 @@
 // The root view: lives for the whole run. It shows the router's pages, keeps the window's title and
 // minimum size (desktop_window_size.h), answers the application's lifecycle changes (the print station
-// polls only in the foreground) and asks the outbox to drain every minute. It starts the print station's
-// controller, push registration and the start-up performance reporter, and makes its window active again when
-// a dialog window (save-as, print) closes and leaves none active.
+// polls only in the foreground) and asks the outbox to drain every minute. It makes at start, and keeps for
+// the run, the controllers that work whatever page is open: the crash log store and its uploader, push
+// registration, the start-up performance reporter, the catalogue's delta pull, the outbox sync once the
+// database is open, the print station, the deep-link controllers, and the live channel, whose stock figures
+// reach the device's batches on every page, not only at the counter. It makes its window active again when a
+// dialog window (save-as, print) closes and leaves none active.
 #pragma once
 
 #include "tavrolinde_mobile/src/state/app_lifecycle.h"
@@ -12,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QMainWindow;
 
@@ -50,6 +54,10 @@ class TavrolindeApp final : public QWidget {
   void drainTick();
   void drainIfOpen();
   void stationInForeground(bool foreground);
+  void startLongLivedControllers();
+  void openOutboxSyncOnceReady();
+  void followLiveChannel();
+  void liveInForeground(bool foreground);
 
   ProviderContainer &container_;
   QPointer<QMainWindow> window_;
@@ -58,6 +66,9 @@ class TavrolindeApp final : public QWidget {
   std::unique_ptr<Timer> drainTimer_;
   std::unique_ptr<DesktopWindowSizer> sizer_;
   ProviderSubscription titleFollows_;
+  // Providers the root keeps built for the run, and followed so they are built again when what they watch
+  // changes (the crash log store once the database opens, the live channel of another workspace).
+  std::vector<ProviderSubscription> kept_;
 };
 
 }  // namespace tavro

@@ -129,21 +129,24 @@ QList<ProductUnit> ProductUnitRepository::searchByCode(const QString &text) cons
   const QString pattern = QLatin1Char('%') + escapeLikeText(trimmed) + QLatin1Char('%');
   const auto rows =
       db().query(QStringLiteral("SELECT %1 FROM product_units WHERE workspace_id = ? AND status = 'in_stock'"
-                                " AND (imei LIKE ? ESCAPE '\\' OR serial_no LIKE ? ESCAPE '\\')"
+                                " AND (imei LIKE ? ESCAPE '\\' OR imei2 LIKE ? ESCAPE '\\' OR serial_no LIKE ? ESCAPE '\\')"
                                 " ORDER BY received_at DESC, id ASC LIMIT ?")
                      .arg(product_unit_repository_detail::kUnitColumns),
-                 workspaceId_, pattern, pattern, kSearchLimit);
+                 workspaceId_, pattern, pattern, pattern, kSearchLimit);
   return product_unit_repository_detail::unitsFromRows(rows);
 }
 
 std::optional<ProductUnit> ProductUnitRepository::findByImeiOrSerial(const QString &code) const {
   const auto row = db().queryOne(
       // Each side of the OR names the workspace, so each is a search of its own index; with the workspace
-      // outside the OR, the whole workspace's units would be read for every code.
-      QStringLiteral("SELECT %1 FROM product_units WHERE (workspace_id = ? AND imei = ?) OR (workspace_id = ? AND serial_no = ?)"
+      // outside the OR, the whole workspace's units would be read for every code. A dual-SIM handset is
+      // found by either of its IMEIs.
+      QStringLiteral("SELECT %1 FROM product_units WHERE (workspace_id = ? AND imei = ?) OR (workspace_id = ? AND imei2 = ?)"
+                     " OR (workspace_id = ? AND serial_no = ?)"
                      " ORDER BY CASE WHEN status IN (?, ?, ?) THEN 0 ELSE 1 END, received_at DESC, id ASC LIMIT 1")
           .arg(product_unit_repository_detail::kUnitColumns),
-      workspaceId_, code, workspaceId_, code, QStringLiteral("in_stock"), QStringLiteral("rma_out"), QStringLiteral("returned"));
+      workspaceId_, code, workspaceId_, code, workspaceId_, code, QStringLiteral("in_stock"), QStringLiteral("rma_out"),
+      QStringLiteral("returned"));
   if (!row) return std::nullopt;
   return product_unit_repository_detail::unitFromRow(*row);
 }

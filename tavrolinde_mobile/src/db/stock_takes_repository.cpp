@@ -130,13 +130,18 @@ QList<StockTakeItem> StockTakesRepository::itemsFor(const QString &localId, cons
   assertOperationWorkspace(kRepository, workspaceId);
   QList<StockTakeItem> items;
   for (const SqlRow &row : db().query(
-           QStringLiteral("SELECT i.workspace_id, i.stock_take_local_id, i.batch_id, i.product_id, i.system_qty,"
+           // A line not yet counted on an open count shows what the device holds of its batch now, the figure
+           // its count will be set beside; a counted or closed line keeps the figure it was counted against.
+           QStringLiteral("SELECT i.workspace_id, i.stock_take_local_id, i.batch_id, i.product_id,"
+                          " CASE WHEN i.counted_qty IS NULL AND b.stock_qty IS NOT NULL AND t.status = 'draft'"
+                          " THEN b.stock_qty ELSE i.system_qty END AS system_qty,"
                           " i.counted_qty, i.variance, i.notes, i.created_at, i.updated_at, p.name AS product_name,"
                           " p.selling_price_minor AS unit_price_minor, p.sold_by, p.weight_uom, p.price_per_uom_minor,"
                           " p.uom AS product_uom, p.form AS product_form, p.pack_size, p.uom_hierarchy_json,"
                           " b.batch_no, b.expiry_date"
                           " FROM stock_take_items i LEFT JOIN products p ON p.id = i.product_id"
                           " LEFT JOIN batches b ON b.id = i.batch_id"
+                          " LEFT JOIN stock_takes t ON t.workspace_id = i.workspace_id AND t.local_id = i.stock_take_local_id"
                           " WHERE i.workspace_id = ? AND i.stock_take_local_id = ?"
                           " ORDER BY p.name ASC, b.expiry_date ASC"),
            workspaceId, localId)) {
@@ -219,18 +224,22 @@ StockTakeResult<StockTakeItem> StockTakesRepository::updateLineCount(const QStri
   if (StockTakeResult<StockTake> take = editableTake(localId, workspaceId); take.isErr()) return Err(take.error());
   // The line is looked up before the transaction: a missing one is an outcome, not a rollback.
   const std::optional<SqlRow> line = db().queryOne(
-      QStringLiteral("SELECT system_qty, product_id FROM stock_take_items WHERE workspace_id = ?"
-                     " AND stock_take_local_id = ? AND batch_id = ? LIMIT 1"),
+      QStringLiteral("SELECT i.system_qty, i.product_id, b.stock_qty FROM stock_take_items i"
+                     " LEFT JOIN batches b ON b.id = i.batch_id WHERE i.workspace_id = ?"
+                     " AND i.stock_take_local_id = ? AND i.batch_id = ? LIMIT 1"),
       workspaceId, localId, batchId);
   if (!line) return Err(StockTakeError::notFound);
-  const qint64 systemQty = line->at(0).asInt();
+  // The shelf is set beside what the device holds of the batch at the moment it is counted, not when the
+  // count was opened: the sales and receipts since then, this device's and the other tills' (their live
+  // figures), are in that figure, and the server books the difference against the same moment.
+  const qint64 systemQty = line->at(2).asOptionalInt().value_or(line->at(0).asInt());
   const QString productId = line->at(1).asText();
   const qint64 variance = countedQty - systemQty;
   const QString now = isoUtcNow(clock_);
   db().transaction([&] {
-    db().execute(QStringLiteral("UPDATE stock_take_items SET counted_qty = ?, variance = ?, notes = NULL, updated_at = ?"
-                                " WHERE workspace_id = ? AND stock_take_local_id = ? AND batch_id = ?"),
-                 countedQty, variance, now, workspaceId, localId, batchId);
+    db().execute(QStringLiteral("UPDATE stock_take_items SET system_qty = ?, counted_qty = ?, variance = ?, notes = NULL,"
+                                " updated_at = ? WHERE workspace_id = ? AND stock_take_local_id = ? AND batch_id = ?"),
+                 systemQty, countedQty, variance, now, workspaceId, localId, batchId);
     db().execute(QStringLiteral("UPDATE stock_takes SET updated_at = ? WHERE workspace_id = ? AND local_id = ?"), now,
                  workspaceId, localId);
     Json payload = Json::object();

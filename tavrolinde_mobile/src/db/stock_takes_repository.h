@@ -41,7 +41,8 @@ class StockTakesRepository {
   // there are none.
   StockTakeResult<StockTake> create(const std::optional<QString> &branchId, const std::optional<QString> &createdBy,
                                     const QString &workspaceId);
-  // Each count queues its own row.
+  // Each count queues its own row. The line's system quantity becomes the batch's figure on the device at
+  // this moment (the snapshot's when the batch is gone), and the variance is taken against it.
   StockTakeResult<StockTakeItem> updateLineCount(const QString &batchId, qint64 countedQty, const QString &localId,
                                                  const QString &workspaceId);
   // Total variance = sum of counted variances times the product's selling price.

@@ -25,7 +25,7 @@ QString TransferableUnit::detailLabel() const {
 QList<TransferableUnit> readTransferableUnits(AppDatabase &database, const QString &branchId,
                                               const QSet<QString> &leaveOut, const QString &workspaceId) {
   const QList<SqlRow> rows = database.connection().query(
-      QStringLiteral("SELECT u.id AS unit_id, u.product_id, u.serial_no, u.imei, u.variant_label, u.condition_grade,"
+      QStringLiteral("SELECT u.id AS unit_id, u.product_id, u.serial_no, u.imei, u.imei2, u.variant_label, u.condition_grade,"
                      " p.name AS product_name"
                      " FROM product_units u LEFT JOIN products p ON p.id = u.product_id"
                      " WHERE u.workspace_id = ? AND u.branch_id = ? AND u.status = 'in_stock'"
@@ -42,6 +42,7 @@ QList<TransferableUnit> readTransferableUnits(AppDatabase &database, const QStri
     unit.productName = row["product_name"].asOptionalText().value_or(unit.productId);
     unit.serialNo = row["serial_no"].asOptionalText();
     unit.imei = row["imei"].asOptionalText();
+    unit.imei2 = row["imei2"].asOptionalText();
     unit.variantLabel = row["variant_label"].asOptionalText();
     unit.conditionGrade = row["condition_grade"].asOptionalText();
     units.append(unit);

@@ -20,6 +20,7 @@ struct TransferableUnit {
   QString productName;  // the product id when the product has no name
   std::optional<QString> serialNo;
   std::optional<QString> imei;
+  std::optional<QString> imei2;  // a dual-SIM handset's second IMEI
   std::optional<QString> variantLabel;
   std::optional<QString> conditionGrade;
 

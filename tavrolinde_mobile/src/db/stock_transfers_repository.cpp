@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/db/operation_rows.h"
 #include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
+#include "tavrolinde_mobile/src/net/stock_transfers_client.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
@@ -493,6 +494,70 @@ StockTransferResult<StockTransfer> StockTransfersRepository::cancel(const QStrin
     insertOperationOutboxRow(db(), workspaceId, rowId, QStringLiteral("stock_transfer.cancel"), payload, now);
   });
   return Ok(reread(localId, workspaceId, "StockTransfersRepository.cancel: post-update read missed"));
+}
+
+int StockTransfersRepository::mergeFromServer(const QList<ServerStockTransfer> &transfers, const QString &workspaceId) {
+  using namespace stock_transfers_detail;
+  assertOperationWorkspace(kRepository, workspaceId);
+  const QString now = isoUtcNow(clock_);
+  const QStringList known{QStringLiteral("draft"), QStringLiteral("sent"), QStringLiteral("received"),
+                          QStringLiteral("cancelled")};
+  int changed = 0;
+  db().transaction([&] {
+    for (const ServerStockTransfer &server : transfers) {
+      const QString localId = trimText(server.localId);
+      if (localId.isEmpty() || server.fromBranchId.isEmpty() || server.toBranchId.isEmpty()) continue;
+      if (!known.contains(server.status)) continue;
+      const std::optional<SqlRow> held = db().queryOne(
+          QStringLiteral("SELECT status, COALESCE(transfer_no, ''), COALESCE(server_id, '') FROM stock_transfers"
+                         " WHERE workspace_id = ? AND local_id = ?"),
+          workspaceId, localId);
+      if (!held) {
+        if (server.status == QLatin1String("draft")) continue;
+        db().execute(QStringLiteral("INSERT INTO stock_transfers (workspace_id, local_id, server_id, transfer_no, from_branch_id,"
+                                    " to_branch_id, status, notes, created_by, created_at, updated_at, sent_at, received_at)"
+                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     workspaceId, localId, server.serverId, server.transferNo, server.fromBranchId, server.toBranchId,
+                     server.status, server.notes, server.createdBy, server.createdAt.value_or(now), now, server.sentAt,
+                     server.receivedAt);
+        for (const ServerStockTransferLine &line : server.lines) {
+          if (line.unitId && !line.unitId->isEmpty()) {
+            db().execute(QStringLiteral("INSERT OR IGNORE INTO stock_transfer_unit_items (workspace_id, transfer_local_id, unit_id,"
+                                        " product_id, notes, created_at) VALUES (?, ?, ?, ?, NULL, ?)"),
+                         workspaceId, localId, *line.unitId, line.productId, now);
+          } else if (line.batchId && !line.batchId->isEmpty() && line.qty > 0) {
+            db().execute(QStringLiteral("INSERT OR IGNORE INTO stock_transfer_items (workspace_id, transfer_local_id, batch_id,"
+                                        " product_id, qty, notes, created_at) VALUES (?, ?, ?, ?, ?, NULL, ?)"),
+                         workspaceId, localId, *line.batchId, line.productId, line.qty, now);
+          }
+        }
+        ++changed;
+        continue;
+      }
+      bool touched = false;
+      if (server.transferNo && !server.transferNo->isEmpty() && held->at(1).asText() != *server.transferNo) touched = true;
+      if (server.serverId && !server.serverId->isEmpty() && held->at(2).asText() != *server.serverId) touched = true;
+      if (touched) {
+        db().execute(QStringLiteral("UPDATE stock_transfers SET transfer_no = COALESCE(?, transfer_no),"
+                                    " server_id = COALESCE(?, server_id) WHERE workspace_id = ? AND local_id = ?"),
+                     server.transferNo, server.serverId, workspaceId, localId);
+      }
+      const bool stepWaits =
+          db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND local_id IN"
+                                       " (?, ?, ?, ?) LIMIT 1"),
+                        workspaceId, QStringLiteral("xfer-create-") + localId, QStringLiteral("xfer-send-") + localId,
+                        QStringLiteral("xfer-receive-") + localId, QStringLiteral("xfer-cancel-") + localId)
+              .has_value();
+      if (!stepWaits && held->at(0).asText() != server.status) {
+        db().execute(QStringLiteral("UPDATE stock_transfers SET status = ?, sent_at = COALESCE(?, sent_at),"
+                                    " received_at = COALESCE(?, received_at), updated_at = ? WHERE workspace_id = ? AND local_id = ?"),
+                     server.status, server.sentAt, server.receivedAt, now, workspaceId, localId);
+        touched = true;
+      }
+      if (touched) ++changed;
+    }
+  });
+  return changed;
 }
 
 const Provider<std::shared_ptr<StockTransfersRepository>> stockTransfersRepositoryProvider{

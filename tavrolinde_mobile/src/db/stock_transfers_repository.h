@@ -18,6 +18,7 @@ namespace tavro {
 
 class AppDatabase;
 class SqliteDatabase;
+struct ServerStockTransfer;
 
 class StockTransfersRepository {
  public:
@@ -44,6 +45,14 @@ class StockTransfersRepository {
   StockTransferResult<StockTransfer> cancel(const QString &cancelledBy, const QString &localId,
                                             const QString &managerPinHash, const QString &managerUserId,
                                             const std::optional<QString> &reason, const QString &workspaceId);
+
+  // The server's transfers of the device's branch taken in: one sent to this branch from another branch's
+  // device is stored with its lines, so it can be received here; the server's number reaches every transfer
+  // it names; a transfer's status follows the server's unless a step of it made on this device has not
+  // reached the server yet (what the device did stays done). A draft the device does not hold is its maker's
+  // and is left out, as is a record without its id or branches. Stock is not moved here: it follows the
+  // catalogue and the live figures. Returns how many transfers were added or changed.
+  int mergeFromServer(const QList<ServerStockTransfer> &transfers, const QString &workspaceId);
 
  private:
   SqliteDatabase &db() const;

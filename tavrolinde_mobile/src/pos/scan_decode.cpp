@@ -88,7 +88,13 @@ DecodedScan decodeScan(QStringView raw) {
       // The ids go straight to the database: they are made well formed like every other scanned text.
       return DecodedScan{wellFormedUtf16(label.productId.value_or(QString())),
                          wellFormedUtf16(label.batchId.value_or(QString())), {}};
-    case LabelCodeKind::product:
+    case LabelCodeKind::product: {
+      DecodedScan decoded{std::nullopt, std::nullopt, scanLookupKeys(label.value.value_or(QString()))};
+      if (const QString id = wellFormedUtf16(trimText(label.value.value_or(QString()))); !id.isEmpty()) {
+        decoded.labelProductId = id;
+      }
+      return decoded;
+    }
     case LabelCodeKind::unit:
       return DecodedScan{std::nullopt, std::nullopt, scanLookupKeys(label.value.value_or(QString()))};
     case LabelCodeKind::raw:

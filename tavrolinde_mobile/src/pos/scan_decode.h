@@ -21,6 +21,9 @@ struct DecodedScan {
   std::optional<QString> batchId;
   // The keys to look up, in the order to try.
   QStringList lookupKeys;
+  // Set for one of the shop's own product labels ("pos1|p|<id>"): the product it names, tried by id before
+  // its keys are tried as an SKU or barcode.
+  std::optional<QString> labelProductId;
 
   bool operator==(const DecodedScan &other) const = default;
 };

@@ -1,5 +1,6 @@
-// The counter's use of the live channel. While the point-of-sale screen is open it keeps the workspace's
-// channel connected and applies what matters at the till:
+// The device's use of the live channel. Started by the root view for the whole run (and by the
+// point-of-sale screen, which also needs it in a test of its own), it keeps the workspace's channel connected
+// whatever page is open and applies what matters to the device's stock and the till:
 // - "stock.changed" with a batch figure: written to the local batch and the open cart at once;
 // - "stock.changed" without one: the product is queued for a stock re-fetch from the server;
 // - "product.changed": a pull of the catalog delta;

@@ -77,9 +77,18 @@ QCoro::Task<BranchDetailSnapshot> loadBranch(Ref ref, QString id) {
     if (const std::optional<Branch> sample = sampleBranchById(id)) co_return BranchDetailSnapshot{*sample, true};
     throw BranchesLoadError(QStringLiteral("No api client and no mock for branch ") + id);
   }
-  const Result<Branch, BranchesError> answer = co_await client->getBranch(id);
+  // A branch opened here is asked for by the server's id once its create has been answered.
+  QString asked = id;
+  try {
+    const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.read(appDatabaseProvider));
+    const std::optional<QString> slug = activeWorkspaceSlug(ref.read(activeWorkspaceProvider));
+    if (database && slug) asked = branchIdAfterItsCreate(database->connection(), *slug, id);
+  } catch (...) {
+  }
+  const Result<Branch, BranchesError> answer = co_await client->getBranch(asked);
   if (answer.isOk()) co_return BranchDetailSnapshot{answer.value(), false};
-  if (pending) co_return BranchDetailSnapshot{*pending, true};
+  // The shop's own branch whose create has not reached the server yet is no sample: it shows as it was saved.
+  if (pending) co_return BranchDetailSnapshot{*pending, false};
   throw BranchesLoadError(QStringLiteral("Branch ") + id + QStringLiteral(" not found"));
 }
 

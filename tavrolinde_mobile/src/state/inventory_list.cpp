@@ -1,11 +1,13 @@
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
+#include "tavrolinde_mobile/src/db/repository_utils.h"
 #include "tavrolinde_mobile/src/db/serialized_on_hand.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/offline_fallback.h"
 #include "tavrolinde_mobile/src/pos/units.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/fts_query.h"
@@ -353,6 +355,13 @@ QCoro::Task<InventorySnapshot> fetchInventoryPage(std::shared_ptr<ApiClient> api
 
 namespace inventory_list_detail {
 
+// The list counts the stock of the branch the device works at, as its counter does, unless a branch was
+// picked in the filters: another branch's figures beside the counter's "Out of stock" would mislead.
+InventoryQuery atDeviceBranch(InventoryQuery query, const std::optional<BranchContext> &branch) {
+  if (!nonEmpty(query.branchId) && isRealBranch(branch)) query.branchId = branch->branchId;
+  return query;
+}
+
 // A serialized product's figure on the list is the device's own count of its units on hand, as on every other
 // screen: the server counts its own units, which a pull or a push on its way may not have brought in line yet.
 // Products the device does not hold as serialized keep the server's figure.
@@ -371,7 +380,8 @@ void countDeviceUnitsOnHand(SqliteDatabase &db, QList<inventory::Product> &produ
 
 }  // namespace inventory_list_detail
 
-InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QString> &search) {
+InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QString> &search,
+                                     const std::optional<QString> &branchId) {
   // The page is chosen on the products alone and only its own rows have their stock summed: summed in the
   // selection, the stock was worked out for every match before the sort kept the first page (thousands of
   // matches for a short prefix such as "napa 1").
@@ -382,15 +392,27 @@ InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QS
       " p.ncd_class, p.is_antibiotic, p.rx_required, p.image_url, p.is_recalled, p.supershop_department,"
       " p.supershop_category, p.variant_group_id, p.inventory_mode,"
       " CASE WHEN p.inventory_mode = 'serialized' THEN %2"
-      " ELSE (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id) END AS stock_on_hand,"
+      " ELSE (SELECT COALESCE(SUM(b.stock_qty), 0) FROM batches b WHERE b.product_id = p.id%3) END AS stock_on_hand,"
       " p.sold_by, p.weight_uom, p.uom"
-      " FROM page CROSS JOIN products p ON p.rowid = page.rid ORDER BY page.name")
-      .arg(QStringLiteral("%1"), serializedOnHandSql(QStringLiteral("p.id")));
-  static const QString kAll = kPage.arg(QString());
-  static const QString kMatching = kPage.arg(QStringLiteral(" AND p.rowid IN (SELECT rowid FROM products_fts WHERE products_fts MATCH ?)"));
+      " FROM page CROSS JOIN products p ON p.rowid = page.rid ORDER BY page.name");
+  static const QString kMatch = QStringLiteral(" AND p.rowid IN (SELECT rowid FROM products_fts WHERE products_fts MATCH ?)");
+  static const QString kAll = kPage.arg(QString(), serializedOnHandSql(QStringLiteral("p.id")), QString());
+  static const QString kMatching = kPage.arg(kMatch, serializedOnHandSql(QStringLiteral("p.id")), QString());
+  // At a real branch the list counts what that branch holds (and what belongs to no branch), as its counter does.
+  static const QString kBranchUnits = QStringLiteral(
+      "(SELECT COUNT(*) FROM product_units su WHERE su.product_id = p.id AND su.status = 'in_stock' AND su.is_draft = 0"
+      " AND (su.branch_id = ? OR su.branch_id IS NULL))");
+  static const QString kBranchLots = QStringLiteral(" AND (b.branch_id = ? OR b.branch_id IS NULL)");
+  static const QString kAllAtBranch = kPage.arg(QString(), kBranchUnits, kBranchLots);
+  static const QString kMatchingAtBranch = kPage.arg(kMatch, kBranchUnits, kBranchLots);
+  const StockBranchScope scope = StockBranchScope::forBranchId(branchId);
   const std::optional<QString> match = search ? buildFtsMatchExpression(trimText(*search)) : std::nullopt;
-  const QList<SqlRow> rows = match ? db.query(kMatching, *match, qint64(InventoryQuery::kLimit))
-                                   : db.query(kAll, qint64(InventoryQuery::kLimit));
+  QList<SqlValue> args;
+  if (match) args.append(SqlValue(*match));
+  args.append(SqlValue(qint64(InventoryQuery::kLimit)));
+  if (scope.isScoped()) args << SqlValue(*scope.branchId()) << SqlValue(*scope.branchId());
+  const QString &sql = scope.isScoped() ? (match ? kMatchingAtBranch : kAllAtBranch) : (match ? kMatching : kAll);
+  const QList<SqlRow> rows = queryWithArgs(db, sql, args);
   InventorySnapshot snapshot;
   QStringList names;
   for (const SqlRow &row : rows) {
@@ -471,7 +493,7 @@ const FutureProvider<InventorySnapshot> inventoryProvider{
       const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
       if (!api) co_return InventorySnapshot::demo();
       const ild::VerticalAxes axes = ild::axesOf(ref.watch(businessTypeProvider));
-      const InventoryQuery query = ref.watch(inventoryQueryProvider);
+      const InventoryQuery query = ild::atDeviceBranch(ref.watch(inventoryQueryProvider), ref.watch(branchContextProvider));
       const std::shared_ptr<ild::InventoryReach> reach = ref.read(ild::inventoryReachProvider);
       try {
         InventorySnapshot page = co_await fetchInventoryPage(api, query, axes.hasStorefrontCategoryAxis, axes.isVirarozi, !reach->offline);
@@ -487,7 +509,7 @@ const FutureProvider<InventorySnapshot> inventoryProvider{
       // A database that cannot be opened fails the page: showing demo products to a signed-in shop would
       // look like its own stock.
       const std::shared_ptr<AppDatabase> database = co_await readFuture(ref, appDatabaseProvider);
-      co_return cachedInventoryPage(database->connection(), query.q);
+      co_return cachedInventoryPage(database->connection(), query.q, query.branchId);
     },
     Lifetime::autoDispose};
 
@@ -562,7 +584,8 @@ QCoro::Task<void> InventoryListController::loadMore() {
   std::optional<InventorySnapshot> page;
   std::optional<QString> failure;
   try {
-    page = co_await fetchInventoryPage(api, *query, axes.hasStorefrontCategoryAxis, axes.isVirarozi);
+    page = co_await fetchInventoryPage(api, ild::atDeviceBranch(*query, ref_.read(branchContextProvider)),
+                                       axes.hasStorefrontCategoryAxis, axes.isVirarozi);
   } catch (const InventoryFetchError &error) {
     failure = error.error().message();
   }

@@ -214,7 +214,9 @@ QCoro::Task<InventorySnapshot> fetchInventoryPage(std::shared_ptr<ApiClient> api
 
 // The first page from the device's own products (not the catalogue's reference rows), by name, at most 50,
 // stock summed over every batch; only the trimmed search text narrows it (full-text match). Flagged cached.
-InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QString> &search);
+// `branchId`, when it names a real branch, counts only the stock held there (and what belongs to no branch).
+InventorySnapshot cachedInventoryPage(SqliteDatabase &db, const std::optional<QString> &search,
+                                      const std::optional<QString> &branchId = std::nullopt);
 
 // The current products followed by the new ones not listed yet (a product without an id is always added).
 QList<inventory::Product> appendInventoryPage(const QList<inventory::Product> &current,

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/state/branch_context_provider.h"
+#include "tavrolinde_mobile/src/net/stock_transfers_client.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
 
 #include <algorithm>
@@ -314,6 +315,35 @@ QCoro::Task<StockTransferResult<StockTransfer>> StockTransferActionsController::
           ->cancel(sts::actorOf(ref_), localId, managerPinHash, managerUserId, reason, workspace);
   refresh(localId);
   co_return result;
+}
+
+QCoro::Task<bool> StockTransferActionsController::pullFromServer() {
+  const std::optional<Workspace> active = ref_.read(activeWorkspaceProvider);
+  if (!active || active->slug.isEmpty()) co_return false;
+  const QString workspace = active->slug;
+  const std::shared_ptr<StockTransfersClient> client = ref_.read(stockTransfersClientProvider);
+  if (!client) co_return false;
+  const std::optional<BranchContext> branch = ref_.read(branchContextProvider);
+  const std::optional<QString> branchId = isRealBranch(branch) ? std::optional<QString>(branch->branchId) : std::nullopt;
+  // The container is held for the wait: the controller may be rebuilt while the answer is on its way.
+  ProviderContainer &container = ref_.container();
+  const auto answer = co_await client->list(branchId);
+  if (answer.isErr()) co_return false;
+  const std::optional<Workspace> still = container.read(activeWorkspaceProvider);
+  if (!still || still->slug != workspace) co_return false;  // another workspace's list is not this one's
+  std::shared_ptr<StockTransfersRepository> repository;
+  try {
+    repository = container.read(stockTransfersRepositoryProvider);
+  } catch (const StateError &) {
+    co_return false;
+  }
+  if (repository->mergeFromServer(answer.value(), workspace) > 0) {
+    for (const ServerStockTransfer &transfer : answer.value()) {
+      container.update(stockTransferBundleVersionProvider(transfer.localId), [](int value) { return value + 1; });
+    }
+    container.invalidate(stockTransfersProvider);
+  }
+  co_return true;
 }
 
 const Provider<std::shared_ptr<BatchReceiptActionsController>> batchReceiptActionsControllerProvider{

@@ -105,6 +105,11 @@ class StockTransferActionsController {
                                                           std::optional<QString> reason);
   QCoro::Task<StockTransferResult<StockTransfer>> cancel(QString localId, QString managerPinHash, QString managerUserId,
                                                          std::optional<QString> reason);
+  // The transfers of the till's branch as the server holds them, taken into the device's list: one another
+  // branch's device sent here can then be received here, and each shows the server's number. The lists and
+  // the open details reload when anything changed. False without a workspace or a client, or when the server
+  // could not be asked: the device's list stays as it was.
+  QCoro::Task<bool> pullFromServer();
 
  private:
   void refresh(const QString &localId);

@@ -773,8 +773,12 @@ void ApiStandin::routeAll() {
     return okData(data);
   });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/branches"), [this](const Caller &caller, const LoopbackHttpRequest &) {
+    // A person the staff page tied to a branch works there: theirs is the one branch they are given, so a
+    // device they sign in to binds it. Everyone else sees every branch.
+    const std::string tiedTo = text(caller.user, "branch_id");
     Json branches = Json::array();
     for (const Json &branch : state_["workspaces"][caller.slug.toStdString()]["branches"]) {
+      if (!tiedTo.empty() && text(branch, "id") != tiedTo) continue;
       branches.push_back(branchWithLicences(caller.slug, branch));
     }
     return okData(Json{{"items", branches}, {"has_more", false}});

@@ -573,7 +573,7 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     return std::nullopt;
   }
 
-  // --- Counts: the counted figure replaces what the count found, sales since then kept ----------------------
+  // --- Counts: the counted figure replaces what the count found when the line was counted, sales since kept ----
   // A branch a device opened is named by its temporary id until the device learns the server's: one whose
   // create has reached the server is that branch; one whose create has not is no branch at all.
   const auto placeBranch = [&](Json &record, const char *key) {
@@ -613,6 +613,11 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
       Json *item = recordIn((*take)["items"], "batch_id", textOf(payload, "batch_id"));
       if (!item) return refusal("batch_not_found", "The count does not hold that batch");
       (*item)["counted_qty"] = integerOf(payload, "counted_qty");
+      // The shelf was counted against the figure the counting device held at that moment: the difference is
+      // booked against it, so sales made between opening the count and counting the line are kept.
+      if (payload.contains("system_qty") && payload["system_qty"].is_number_integer()) {
+        (*item)["system_qty"] = payload["system_qty"];
+      }
       return std::nullopt;
     }
     if (!pinAttested(workspace, payload)) return refusal("manager_pin_invalid", "The manager PIN is not right");
@@ -635,6 +640,13 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
       return refusal("branch_not_found", "The branch could not be found");
     }
     transfer["status"] = "draft";
+    // Numbered by the server in the order it took them; a device line names a unit, the server knows its model.
+    transfer["transfer_no"] = QStringLiteral("TR-%1").arg(qint64(transfers.size()) + 1, 6, 10, QLatin1Char('0')).toStdString();
+    for (Json &item : transfer["items"]) {
+      if (textOf(item, "unit_id").empty()) continue;
+      if (const Json *unit = unitOf(slug, textOf(item, "unit_id"))) item["product_id"] = unit->value("product_id", Json(""));
+    }
+    answer["transfer_no"] = transfer["transfer_no"];
     transfers.push_back(std::move(transfer));
     return std::nullopt;
   }
@@ -663,6 +675,7 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
         }
       }
       (*transfer)["status"] = "sent";
+      (*transfer)["sent_at"] = payload.value("sent_at", Json());
       for (const Json &item : items) {
         if (!textOf(item, "unit_id").empty()) {
           if (Json *unit = unitOf(slug, textOf(item, "unit_id"))) {
@@ -679,6 +692,7 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
     if (kind == "stock_transfer.receive" && status != "sent") return refusal("not_sent", "This transfer is not sent yet");
     const bool receive = kind == "stock_transfer.receive";
     (*transfer)["status"] = receive ? "received" : "cancelled";
+    if (receive) (*transfer)["received_at"] = payload.value("received_at", Json());
     if (status == "received") {
       // Undone after it arrived: each device back at the source, each lot taken out of the receiving branch's
       // batch of it and given back to the batch it left.

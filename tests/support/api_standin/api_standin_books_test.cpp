@@ -199,6 +199,20 @@ TEST_F(ApiStandinBooksTest, EachBookingKindMovesTheBooksRefusesWhereTheServerDoe
        Json::array({record("stake-finalize-t1", "stock_take.finalize", manager(kPharmacyCashier, "2468", {{"local_id", "t1"}})),
                     record("stake-finalize-t9", "stock_take.finalize", manager(kPharmacyCashier, "2468", {{"local_id", "t9"}}))}),
        {{"", false}, {"stock_take_not_found", false}}, {{"batch:bat_000002_1", -6}}},
+      {"a count is booked against the shelf as it stood when counted, the sales before it kept", "cashier@demo-pharmacy.test",
+       [] {
+         Json rows = Json::array({record("stake-create-t2", "stock_take.create",
+                                         {{"local_id", "t2"}, {"branch_id", "brn_dhanmondi"},
+                                          {"items", Json::array({{{"batch_id", "bat_000001_1"}, {"product_id", "prd_000001"},
+                                                                  {"system_qty", 40}}})}})});
+         for (const Json &sold : saleRows("s1", "bat_000001_1", 3, 300)) rows.push_back(sold);
+         rows.push_back(record("stake-update-2", "stock_take.update_count",
+                               {{"stock_take_id", "t2"}, {"batch_id", "bat_000001_1"}, {"system_qty", 37}, {"counted_qty", 34}}));
+         return rows;
+       }(),
+       // 37 on the shelf's books after the sale, 34 counted: the lot ends at 34, not at 37 less 40 - 34.
+       Json::array({record("stake-finalize-t2", "stock_take.finalize", manager(kPharmacyCashier, "2468", {{"local_id", "t2"}}))}),
+       {{"", false}}, {{"batch:bat_000001_1", -3}}},
       {"a transfer leaves on send and arrives in the destination's own batch", "cashier@demo-pharmacy.test",
        Json::array({record("xfer-create-x1", "stock_transfer.create",
                            {{"local_id", "x1"}, {"from_branch_id", "brn_dhanmondi"}, {"to_branch_id", "brn_mirpur"},

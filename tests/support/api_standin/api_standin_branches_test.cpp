@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tests/support/await_task.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,29 @@ TEST_F(ApiStandinBranchesTest, LicencesAndOneBranchsRead) {
   const ApiResult missing = call("GET", QStringLiteral("/api/branches/brn_nowhere"));
   ASSERT_TRUE(missing.isErr());
   EXPECT_EQ(missing.error().code(), QStringLiteral("not_found"));
+}
+
+// The staff page ties the cashier to Mirpur: the cashier's sign-in is given that branch alone (a device binds
+// the branch it is given), while the owner still sees both.
+TEST_F(ApiStandinBranchesTest, APersonTiedToABranchIsGivenThatBranchAlone) {
+  const auto branchIds = [&] {
+    QStringList ids;
+    const ApiResult listed = call("GET", QStringLiteral("/api/branches"));
+    if (listed.isOk()) {
+      for (const Json &branch : listed.value()["items"]) ids.append(QString::fromStdString(branch.value("id", "")));
+    }
+    return ids;
+  };
+  EXPECT_EQ(branchIds(), (QStringList{"brn_dhanmondi", "brn_mirpur"}));
+  const Json answer = push(Json::array({Json{{"local_id", "loc_tie"}, {"kind", "user.update"},
+                                             {"payload", {{"user_id", "usr_demo-pharmacy_2"}, {"fields", {{"branch_id", "brn_mirpur"}}}}}}}));
+  ASSERT_TRUE(answer["rejected_records"].empty()) << answer.dump();
+  EXPECT_EQ(branchIds(), (QStringList{"brn_dhanmondi", "brn_mirpur"})) << "the owner is tied to no branch";
+  const ApiResult cashier =
+      call("POST", QStringLiteral("/api/auth/login"), Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}});
+  ASSERT_TRUE(cashier.isOk());
+  token = QString::fromStdString(cashier.value().value("token", ""));
+  EXPECT_EQ(branchIds(), QStringList{"brn_mirpur"});
 }
 
 TEST_F(ApiStandinBranchesTest, PushedBranchRowsChangeTheBranches) {

@@ -154,6 +154,20 @@ void ApiStandin::routeStock() {
     for (size_t i = from; i < matching.size() && i < from + 50; ++i) items.push_back(matching[i]);
     return okData(Json{{"items", items}, {"page", page}, {"limit", 50}, {"has_more", matching.size() > from + 50}});
   });
+  // The branch-to-branch transfers a branch sends or receives (every branch's without one), newest first:
+  // the receiving branch's devices learn of a transfer another device made here.
+  routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/stock-transfers"), [this](const Caller &caller, const LoopbackHttpRequest &request) {
+    const std::string branch = request.query.queryItemValue(QStringLiteral("branch_id"), QUrl::FullyDecoded).toStdString();
+    const Json &workspace = state_["workspaces"][caller.slug.toStdString()];
+    Json items = Json::array();
+    for (const Json &transfer : workspace.value("stock_transfers", Json::array())) {
+      if (!branch.empty() && textAt(transfer, "from_branch_id") != branch && textAt(transfer, "to_branch_id") != branch) continue;
+      Json shown = transfer;
+      shown.erase("manager_pin_hash");
+      items.insert(items.begin(), std::move(shown));
+    }
+    return okData(Json{{"items", items}});
+  });
   routeSignedIn(QStringLiteral("GET"), QStringLiteral("/api/distribution-orders"), [this](const Caller &caller, const LoopbackHttpRequest &) {
     stockMovementsOf(caller.slug);
     return okData(Json{{"items", state_["workspaces"][caller.slug.toStdString()]["distribution_orders"]}});

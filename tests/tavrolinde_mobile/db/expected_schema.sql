@@ -66,6 +66,9 @@ CREATE INDEX idx_product_units_register_all ON product_units(workspace_id, produ
 -- index idx_product_units_workspace_imei on product_units
 CREATE INDEX idx_product_units_workspace_imei ON product_units(workspace_id, imei);
 
+-- index idx_product_units_workspace_imei2 on product_units
+CREATE INDEX idx_product_units_workspace_imei2 ON product_units(workspace_id, imei2);
+
 -- index idx_product_units_workspace_serial on product_units
 CREATE INDEX idx_product_units_workspace_serial ON product_units(workspace_id, serial_no);
 

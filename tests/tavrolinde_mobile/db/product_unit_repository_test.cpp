@@ -128,6 +128,31 @@ TEST_F(ProductUnitRepositoryTest, ExactLookupPrefersHeldUnitsThenTheLatestReceiv
   EXPECT_EQ(repo(QStringLiteral("shop-b")).findByImeiOrSerial(QStringLiteral("111"))->id, "pun_other_ws");
 }
 
+// A dual-SIM handset carries two IMEIs on its box and its label: the till, the look-up and the search find
+// it by either, and only by the whole number for the exact look-up.
+TEST_F(ProductUnitRepositoryTest, EitherImeiOfADualSimHandsetFindsIt) {
+  addUnit("pun_dual", {{"imei", "356938035643809"}, {"imei2", "356938035643817"}, {"serial_no", "R58N"}});
+  addUnit("pun_single", {{"imei", "867530900000017"}});
+  const struct {
+    const char *code;
+    const char *exact;   // the unit the exact look-up finds, or none
+    const char *search;  // the units the search finds
+  } cases[] = {{"356938035643809", "pun_dual", "pun_dual"},
+               {"356938035643817", "pun_dual", "pun_dual"},
+               {"R58N", "pun_dual", "pun_dual"},
+               {"867530900000017", "pun_single", "pun_single"},
+               {"3569380356438", nullptr, "pun_dual"},
+               {"643817", nullptr, "pun_dual"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::optional<ProductUnit> found = repo().findByImeiOrSerial(QString::fromLatin1(c.code));
+    EXPECT_EQ(found ? found->id : QString(), QString::fromLatin1(c.exact ? c.exact : ""));
+    EXPECT_EQ(idsOf(repo().searchByCode(QString::fromLatin1(c.code))), QStringList{QString::fromLatin1(c.search)});
+  }
+  EXPECT_EQ(repo().findByImeiOrSerial(QStringLiteral("356938035643817"))->imei, QStringLiteral("356938035643809"))
+      << "the unit keeps its first IMEI as its own";
+}
+
 TEST_F(ProductUnitRepositoryTest, DamagedNumbersAndDatesReadAsNone) {
   // A number column stores well-formed number text as a number; a blob keeps its bytes.
   addUnit("pun_1", {{"imei", "x"},

@@ -207,6 +207,7 @@ TEST_F(SchemaModulesTest, DeclaresExactlyTheIndexesOfTheTables) {
       {"idx_product_units_register", "product_units: workspace_id, product_id, status, is_draft, received_at DESC, id"},
       {"idx_product_units_register_all", "product_units: workspace_id, product_id, received_at DESC, id"},
       {"idx_product_units_workspace_imei", "product_units: workspace_id, imei"},
+      {"idx_product_units_workspace_imei2", "product_units: workspace_id, imei2"},
       {"idx_product_units_workspace_serial", "product_units: workspace_id, serial_no"},
       {"idx_queued_unit_photos_workspace_unit", "queued_unit_photos: workspace_id, unit_id, ordinal"},
       {"idx_held_carts_workspace", "held_carts: workspace_id, created_at"},

@@ -117,6 +117,39 @@ TEST_F(StockTakesRepositoryTest, EachCountStoresItsVarianceAndQueuesItsOwnRow) {
   EXPECT_EQ(outbox(QStringLiteral("stock_take.update_count")).size(), 2);
 }
 
+// Stock sold after the count was opened and before the shelf was counted is not counted as missing: each line
+// is set beside what the device holds of its batch when it is counted (the server books the difference against
+// the same figure), and a line not counted yet shows that figure as it stands.
+TEST_F(StockTakesRepositoryTest, ALineIsCountedAgainstItsBatchAsItStandsWhenCounted) {
+  addProduct(QStringLiteral("p-tom"), QStringLiteral("Tomatoes"));
+  addBatch(QStringLiteral("b-tom"), QStringLiteral("p-tom"), QStringLiteral("T1"), 50000);
+  addBatch(QStringLiteral("b-gone"), QStringLiteral("p-tom"), QStringLiteral("T0"), 900);
+  const QString id = startTake();
+  // Another till sells 2.478 kg, heard as a live figure; the other lot's row leaves the device.
+  db().execute(QStringLiteral("UPDATE batches SET stock_qty = 47522 WHERE id = 'b-tom'"));
+  db().execute(QStringLiteral("DELETE FROM batches WHERE id = 'b-gone'"));
+  const auto line = [&](const char *batch) {
+    for (const StockTakeItem &item : repo().itemsFor(id, kShop)) {
+      if (item.batchId == QLatin1String(batch)) return item;
+    }
+    return StockTakeItem{};
+  };
+  EXPECT_EQ(line("b-tom").systemQty, 47522) << "the line shows the shelf's figure now, not the snapshot's";
+  EXPECT_EQ(line("b-gone").systemQty, 900) << "a batch the device no longer holds keeps the snapshot";
+
+  const StockTakeItem counted = repo().updateLineCount(QStringLiteral("b-tom"), 47300, id, kShop).value();
+  EXPECT_EQ(counted.systemQty, 47522);
+  EXPECT_EQ(counted.variance, std::optional<qint64>(-222));
+  const auto rows = outbox(QStringLiteral("stock_take.update_count"));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].payload["system_qty"], 47522);
+  EXPECT_EQ(rows[0].payload["variance"], -222);
+  // A sale after the count leaves the counted line as it was counted.
+  db().execute(QStringLiteral("UPDATE batches SET stock_qty = 47000 WHERE id = 'b-tom'"));
+  EXPECT_EQ(line("b-tom").systemQty, 47522);
+  EXPECT_EQ(repo().updateLineCount(QStringLiteral("b-gone"), 880, id, kShop).value().variance, std::optional<qint64>(-20));
+}
+
 TEST_F(StockTakesRepositoryTest, ALargeSnapshotIsWrittenInChunksOfAHundred) {
   addProduct(QStringLiteral("p-a"), QStringLiteral("Alpha"));
   for (int i = 0; i < 250; ++i) {

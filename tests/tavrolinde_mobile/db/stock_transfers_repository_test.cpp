@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/db/stock_transfers_repository.h"
 
+#include "tavrolinde_mobile/src/net/stock_transfers_client.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/tavrolinde_mobile/db/operations_test_support.h"
 
@@ -231,6 +232,59 @@ TEST_F(StockTransfersRepositoryTest, AFilterOnReceivedAlsoFindsFinalizedTransfer
   ASSERT_EQ(all.size(), 3);
   EXPECT_EQ(all[0].status, StockTransferStatus::draft);
   EXPECT_EQ(repo().list(StockTransferStatus::draft, kShop).size(), 0);  // "odd" reads as draft but is stored otherwise
+}
+
+// The server's list of the branch's transfers, taken in: one another branch's device sent here arrives with its
+// lines and can be received here; a draft made elsewhere stays its maker's; the server's number reaches the
+// device's own transfer; and a step this device made that has not reached the server stands.
+TEST_F(StockTransfersRepositoryTest, TheServersTransfersOfTheBranchAreTakenInWithoutUndoingQueuedSteps) {
+  const QString mine = draft({{QStringLiteral("b-1"), QStringLiteral("p-a"), 4}});
+  ASSERT_TRUE(repo().send(mine, QStringLiteral("1357"), QStringLiteral("u-1"), kShop).isOk());
+  const auto transfer = [](const char *localId, const char *status, const char *number) {
+    ServerStockTransfer t;
+    t.localId = QString::fromLatin1(localId);
+    t.transferNo = QString::fromLatin1(number);
+    t.fromBranchId = QStringLiteral("br-b");
+    t.toBranchId = QStringLiteral("br-a");
+    t.status = QString::fromLatin1(status);
+    t.createdAt = QStringLiteral("2025-03-09T08:00:00.000Z");
+    return t;
+  };
+  ServerStockTransfer arriving = transfer("t-arriving", "sent", "TR-000007");
+  arriving.lines = {ServerStockTransferLine{QStringLiteral("b-2"), std::nullopt, QStringLiteral("p-a"), 2},
+                    ServerStockTransferLine{std::nullopt, QStringLiteral("u-1"), QStringLiteral("p-phone"), 0}};
+  ServerStockTransfer ours = transfer("", "draft", "TR-000006");
+  ours.localId = mine;
+  ours.fromBranchId = QStringLiteral("br-a");
+  ours.toBranchId = QStringLiteral("br-b");
+  ServerStockTransfer broken = transfer("t-broken", "sent", "TR-000009");
+  broken.toBranchId.clear();
+  const QList<ServerStockTransfer> listed{arriving, transfer("t-elsewhere-draft", "draft", "TR-000008"), ours, broken,
+                                          transfer("t-odd", "lost", "TR-000010")};
+
+  EXPECT_EQ(repo().mergeFromServer(listed, kShop), 2);
+  const std::optional<StockTransfer> here = repo().getByLocalId(QStringLiteral("t-arriving"), kShop);
+  ASSERT_TRUE(here.has_value());
+  EXPECT_EQ(here->status, StockTransferStatus::sent);
+  EXPECT_EQ(here->transferNo, std::optional<QString>(QStringLiteral("TR-000007")));
+  ASSERT_EQ(repo().itemsFor(QStringLiteral("t-arriving"), kShop).size(), 1);
+  EXPECT_EQ(repo().itemsFor(QStringLiteral("t-arriving"), kShop).first().qty, 2);
+  EXPECT_EQ(repo().unitItemsFor(QStringLiteral("t-arriving"), kShop).size(), 1);
+  for (const char *left : {"t-elsewhere-draft", "t-broken", "t-odd"}) {
+    EXPECT_FALSE(repo().getByLocalId(QString::fromLatin1(left), kShop).has_value()) << left;
+  }
+  const std::optional<StockTransfer> sentHere = repo().getByLocalId(mine, kShop);
+  EXPECT_EQ(sentHere->transferNo, std::optional<QString>(QStringLiteral("TR-000006")));
+  EXPECT_EQ(sentHere->status, StockTransferStatus::sent) << "the queued send stands against the server's draft";
+  EXPECT_TRUE(repo().receive(QStringLiteral("t-arriving"), kHash, QStringLiteral("u-1"), std::nullopt, QStringLiteral("u-1"), kShop).isOk())
+      << "received where it arrived";
+
+  // Once this device's steps have reached the server, the server's word on the status is taken.
+  db().execute(QStringLiteral("UPDATE outbox SET status = 'sent'"));
+  ours.status = QStringLiteral("received");
+  EXPECT_EQ(repo().mergeFromServer({ours}, kShop), 1);
+  EXPECT_EQ(repo().getByLocalId(mine, kShop)->status, StockTransferStatus::received);
+  EXPECT_EQ(repo().mergeFromServer({ours}, kShop), 0) << "nothing changes twice";
 }
 
 }  // namespace tavro::stock_transfers_test

@@ -112,8 +112,13 @@ TEST(ScanDecodeLabels, BatchProductAndUnitLabels) {
   EXPECT_EQ(spaced.productId, QStringLiteral("prod"));
   EXPECT_EQ(spaced.batchId, QStringLiteral("batch"));
 
-  // A product label is looked up by its value, a unit label by its IMEI or serial.
+  // A product label names its product by id, and its value is a lookup key too; a unit label is looked up
+  // by its IMEI or serial.
   EXPECT_EQ(decodeScan(u"pos1|p|prd_1").lookupKeys, QStringList{QStringLiteral("prd_1")});
+  EXPECT_EQ(decodeScan(u"pos1|p|prd_000004").labelProductId, QStringLiteral("prd_000004"));
+  EXPECT_FALSE(decodeScan(u"pos1|u|356938035643809").labelProductId);
+  EXPECT_FALSE(decodeScan(u"pos1|b|P1:B7").labelProductId);
+  EXPECT_FALSE(decodeScan(u"prd_000004").labelProductId) << "a bare id is a code like any other";
   EXPECT_EQ(decodeScan(u"pos1|u|356938035643809").lookupKeys, QStringList{QStringLiteral("356938035643809")});
   EXPECT_EQ(decodeScan(u"pos1|p|(01)09501101020917").lookupKeys,
             (QStringList{"(01)09501101020917", "09501101020917", "9501101020917"}));

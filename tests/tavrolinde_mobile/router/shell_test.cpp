@@ -5,6 +5,16 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/hardware/desktop_window_size.h"
 #include "tavrolinde_mobile/src/push/push_registration.h"
+#include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
+#include "tavrolinde_mobile/src/state/crash_log_store.h"
+#include "tavrolinde_mobile/src/state/effective_preset.h"
+#include "tavrolinde_mobile/src/state/tenant_flags.h"
+#include "tavrolinde_mobile/src/sync/crash_report_uploader.h"
+#include "tavrolinde_mobile/src/sync/perf_reporter.h"
+#include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
+#include "tavrolinde_mobile/src/deeplink/magic_login_deep_link.h"
+#include "tavrolinde_mobile/src/deeplink/verify_deep_link.h"
+#include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/router/route_titles.h"
 #include "tavrolinde_mobile/src/router/router_provider.h"
 #include "tavrolinde_mobile/src/screens/shell/business_sidebar_p.h"
@@ -143,6 +153,39 @@ TEST(RootView, StartsThePrintStationAndPushRegistrationAndKeepsTheStationInTheFo
     EXPECT_EQ(station->foreground(), step.foreground) << appLifecycleName(step.state).toStdString();
     EXPECT_EQ(fixture.container.read(appLifecycleProvider), step.state) << "the screens are told of every change";
   }
+}
+
+// What the root view builds at start lives for the run, whatever page is open: the catalogue's delta pull
+// has its timer without a live product event having asked for it, the crash log is attached once the database opens,
+// the outbox sync engine exists from then on, and the live channel follows the signed-in workspace.
+TEST(RootView, MakesEveryLongLivedControllerAtStart) {
+  QTemporaryDir folder;
+  ShellFixture fixture(BusinessVertical::virarozi, true, QString(),
+                       {overrideWithValue(appDatabasePathProvider, folder.filePath(QStringLiteral("pos.sqlite3")))});
+  ASSERT_TRUE(test::processEventsUntil([&] { return readyAppDatabase(fixture.container.read(appDatabaseProvider)) != nullptr; }));
+  ShellFixture::settle();
+  const struct {
+    const char *name;
+    const ProviderBase &provider;
+  } made[] = {{"preferences", preferencesProvider},
+              {"theme preset", effectivePresetSlugProvider},
+              {"crash log store", crashLogRepositoryProvider},
+              {"crash report uploader", crashReportUploaderControllerProvider},
+              {"push registration", pushRegistrationProvider},
+              {"performance reporter", perfReporterControllerProvider},
+              {"catalogue delta pull", tenantCatalogDeltaControllerProvider},
+              {"database", appDatabaseProvider},
+              {"outbox sync", outboxSyncProvider},
+              {"print station", printStationControllerProvider},
+              {"verification links", verifyDeepLinkControllerProvider},
+              {"magic sign-in links", magicLoginDeepLinkControllerProvider},
+              {"window title", desktopWindowTitleProvider},
+              {"brand name", brandNameProvider},
+              {"display currency", tenantCurrencyStoreProvider},
+              {"live channel", realtimePosControllerProvider}};
+  for (const auto &m : made) EXPECT_TRUE(fixture.container.exists(m.provider)) << m.name;
+  EXPECT_NE(fixture.container.read(crashLogRepositoryProvider), nullptr) << "the crash log store follows the open database";
+  EXPECT_TRUE(fixture.container.read(realtimePosControllerProvider)->isStarted()) << "the signed-in workspace's channel";
 }
 
 TEST(RootView, LifecycleChangesLeaveTheirBreadcrumbsExceptInactive) {

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
+#include "tavrolinde_shared/src/widgets/filter_controls.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::batch_receipts_screens_test {
@@ -268,6 +270,24 @@ TEST_F(NewReceiptTest, SerializedLinesGoOutAsAGoodsReceiptAfterSupplierBranchAnd
   EXPECT_EQ(rig.visible(QStringLiteral("batch-receive-line-expiry")), nullptr);
   EXPECT_EQ(rig.visible(QStringLiteral("batch-receive-line-mrp")), nullptr);
   ASSERT_NE(sheet, nullptr);
+  // One condition at a time, and only the chosen one drawn as chosen; tapped again it is cleared.
+  const auto chosenGrades = [&] {
+    QStringList chosen;
+    for (const char *code : {"brand_new", "like_new", "grade_a", "grade_b", "grade_c"}) {
+      auto *chip = rig.visible<FilterChip>(QStringLiteral("batch-receive-line-grade-") + QLatin1String(code));
+      EXPECT_NE(chip, nullptr) << code;
+      if (chip && chip->isSelectedChip()) chosen.append(QLatin1String(code));
+    }
+    return chosen;
+  };
+  EXPECT_TRUE(chosenGrades().isEmpty()) << chosenGrades().join(',').toStdString();
+  rig.click(QStringLiteral("batch-receive-line-grade-grade_b"));
+  EXPECT_EQ(chosenGrades(), QStringList{QStringLiteral("grade_b")});
+  rig.click(QStringLiteral("batch-receive-line-grade-like_new"));
+  EXPECT_EQ(chosenGrades(), QStringList{QStringLiteral("like_new")});
+  rig.click(QStringLiteral("batch-receive-line-grade-like_new"));
+  EXPECT_TRUE(chosenGrades().isEmpty());
+  rig.click(QStringLiteral("batch-receive-line-grade-grade_a"));
   rig.click(QStringLiteral("batch-receive-line-confirm"));
   rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receive-line-sheet")) == nullptr; });
   ASSERT_EQ(screen->lines().size(), 1);
@@ -276,6 +296,7 @@ TEST_F(NewReceiptTest, SerializedLinesGoOutAsAGoodsReceiptAfterSupplierBranchAnd
   EXPECT_EQ(units[0].imei, QStringLiteral("35693803564380")) << "14 digits";
   EXPECT_EQ(units[2].imei, QStringLiteral("356938035643800")) << "a bad check digit is received as typed";
   EXPECT_EQ(units[3].serialNo, QStringLiteral("SN-ABCDEFGHIJ12345"));
+  EXPECT_EQ(units[3].conditionGrade, std::optional<QString>(QStringLiteral("grade_a"))) << "the grade chosen goes with each unit";
   EXPECT_TRUE(screen->lines()[0].input.batchNo.isEmpty());
 
   create();

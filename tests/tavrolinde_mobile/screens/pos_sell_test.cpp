@@ -401,6 +401,16 @@ void seedPhones(PosSellRig &rig) {
                 unitItem(QStringLiteral("u-sold"), QStringLiteral("p-phone"), QStringLiteral("SN-SOLD"), QStringLiteral("356938035643817"), "sold")});
 }
 
+// A dual-SIM handset: both IMEIs on its box.
+void seedDualSim(PosSellRig &rig) {
+  Json phone = productItem(QStringLiteral("p-phone"), QStringLiteral("Phone X"), 3'000'000);
+  phone["inventory_mode"] = "serialized";
+  rig.addProduct(phone);
+  Json dual = unitItem(QStringLiteral("u-dual"), QStringLiteral("p-phone"), QString(), QStringLiteral("356938035643809"));
+  dual["imei2"] = "356938035643817";
+  rig.addUnits({dual});
+}
+
 void seedLabelled(PosSellRig &rig) {
   rig.addProduct(productItem(QStringLiteral("p-lab"), QStringLiteral("Labelled syrup"), 800));
   Json recalled = batchItem(QStringLiteral("b-recalled"), QStringLiteral("p-lab"), 30, "2026-03-31");
@@ -477,6 +487,15 @@ TEST(PosSellScan, EachCodeEndsAsItsLineOrItsMessage) {
          expectOneLine(rig, "recalled label", "p-lab", 800, "b-good");
          EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-recalled-batch-snackbar"));
        }},
+      {"a product label's QR names the product by its id", BusinessVertical::virarozi, seedLabelled,
+       QStringLiteral("pos1|p|p-lab"), 20, [](PosSellRig &rig) { expectOneLine(rig, "product label", "p-lab", 800, "b-good"); }},
+      {"a dual-SIM handset by its second IMEI", BusinessVertical::gadget, seedDualSim, QStringLiteral("356938035643817"), 20,
+       [](PosSellRig &rig) {
+         expectOneLine(rig, "second IMEI", "p-phone", 2'500'000);
+         EXPECT_EQ(rig.cart().lines.first().unitId, QStringLiteral("u-dual"));
+       }},
+      {"a dual-SIM handset's unit label", BusinessVertical::gadget, seedDualSim, QStringLiteral("pos1|u|356938035643817"), 20,
+       [](PosSellRig &rig) { EXPECT_EQ(rig.cart().lines.value(0).unitId, QStringLiteral("u-dual")); }},
       {"(01) GTIN with a leading 0", BusinessVertical::virarozi, seedBarcoded, QStringLiteral("(01)08901234567897"), 20,
        [](PosSellRig &rig) { expectOneLine(rig, "(01) GTIN", "p-ean", 4500); }},
       {"price label without a sellable batch", BusinessVertical::supermarket, seedScaleProduct, kPriceLabel, 20,

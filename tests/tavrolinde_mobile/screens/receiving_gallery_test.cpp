@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -179,6 +180,31 @@ TEST(ReceivingGallery, RendersTheReceiptScreensAndDialogs) {
         ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-line-sheet"), bn, brightness));
         rig.click(QStringLiteral("batch-receive-line-cancel"));
         ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-new"), bn, brightness));
+      }
+      {
+        // Handsets received one per IMEI, "Grade B" chosen: only that chip is drawn as chosen.
+        ReceivingRig rig;
+        rig.addProduct(QStringLiteral("ph"), QStringLiteral("Samsung Galaxy A15 5G 8/256 GB"), {{"inventory_mode", "serialized"}});
+        rig.show([&](QWidget *parent) { return new BatchReceiveNewScreen(*rig.container, rig.router.get(), parent); }, {900, 760}, bn,
+                 brightness);
+        rig.click(QStringLiteral("batch-receive-add-line-button"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receive-line-sheet")) != nullptr; }));
+        QTest::keyClicks(rig.visible<QLineEdit>(QStringLiteral("batch-receive-line-product-search")), QStringLiteral("Galaxy"));
+        rig.settle();
+        rig.click(QStringLiteral("batch-receive-line-result-ph"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receive-line-serials")) != nullptr; }));
+        rig.visible<QPlainTextEdit>(QStringLiteral("batch-receive-line-serials"))->setPlainText(QStringLiteral("356938035643809\n356938035643817"));
+        rig.click(QStringLiteral("batch-receive-line-grade-grade_b"));
+        // The sheet scrolled down to its condition chips and the codes typed.
+        QWidget *chip = rig.visible(QStringLiteral("batch-receive-line-grade-grade_b"));
+        for (QWidget *up = chip; up; up = up->parentWidget()) {
+          if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            area->ensureWidgetVisible(chip, 0, 160);
+            break;
+          }
+        }
+        rig.settle();
+        ASSERT_TRUE(rig.shoot(QStringLiteral("batch-receive-line-sheet-serialized"), bn, brightness));
       }
       {
         ReceivingRig rig;

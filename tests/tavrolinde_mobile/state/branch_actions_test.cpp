@@ -153,10 +153,11 @@ TEST_F(BranchActionsTest, SamplesOnlyWithoutAServer) {
   EXPECT_THROW(run(readFuture(*container, branchesListProvider(BranchesQuery{}))), std::exception);
   EXPECT_THROW(run(readFuture(*container, branchDetailProvider(QStringLiteral("brn_mock_main")))), std::exception);
 
-  // A failing detail read falls back to the overlay's copy; a server answer wins over it.
+  // A failing detail read falls back to the overlay's copy, the shop's own branch as saved, not a sample; a
+  // server answer wins over it.
   const QString created = actions().create(formOf("Gulshan")).value();
   const BranchDetailSnapshot pending = run(readFuture(*container, branchDetailProvider(created)));
-  EXPECT_TRUE(pending.isMock);
+  EXPECT_FALSE(pending.isMock);
   EXPECT_EQ(pending.branch.name, QStringLiteral("Gulshan"));
   server.route(QStringLiteral("GET"), QStringLiteral("/api/branches/") + created,
                okData(parsed(R"({"branch": {"id": "x", "name": "From server"}})")));

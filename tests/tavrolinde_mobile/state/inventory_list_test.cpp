@@ -2,6 +2,7 @@
 // the demo data, paging without repeats, and what a failed page leaves; with the facets, capabilities and
 // duplicate marks beside it.
 #include "tavrolinde_mobile/src/state/inventory_list.h"
+#include "tavrolinde_mobile/src/state/branch_context_provider.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/sqlite_database.h"
@@ -12,6 +13,8 @@
 #include "tests/support/temp_database.h"
 
 #include <QDir>
+
+#include <tuple>
 
 namespace tavro::inventory_list_test {
 
@@ -296,6 +299,32 @@ TEST_F(InventoryListTest, StoringAQueryRerunsPageOneAndDropsAFurtherPageStartedB
   EXPECT_EQ(server.requests().last().query.queryItemValue(QStringLiteral("q")), QStringLiteral("napa"));
 }
 
+// The list counts the stock of the branch the device works at, page one and the next alike, unless another
+// branch was picked in the filters; without a real branch bound it asks for every branch.
+TEST_F(InventoryListTest, TheStockListedIsTheDeviceBranchsUnlessAnotherIsPicked) {
+  server.route("GET", "/api/products", [](const LoopbackHttpRequest &) {
+    return okData(Json{{"items", {item("a", "A")}}, {"has_more", true}, {"next_cursor", "n2"}});
+  });
+  const auto askedBranch = [&] {
+    return server.requestsTo("GET", "/api/products").last().query.queryItemValue(QStringLiteral("branch_id"));
+  };
+  watchList();
+  ASSERT_TRUE(settle([&] { return loaded(); }));
+  EXPECT_EQ(askedBranch(), QString()) << "the demonstration branch is no branch";
+
+  BranchContext mirpur;
+  mirpur.branchId = QStringLiteral("brn_mirpur");
+  container->set(branchContextProvider, std::optional<BranchContext>(mirpur));
+  ASSERT_TRUE(settle([&] { return server.requestsTo("GET", "/api/products").size() == 2 && loaded(); }));
+  EXPECT_EQ(askedBranch(), QStringLiteral("brn_mirpur"));
+  awaitTask(container->notifier(inventoryListControllerProvider).loadMore());
+  EXPECT_EQ(askedBranch(), QStringLiteral("brn_mirpur")) << "the next page too";
+
+  container->set(inventoryQueryProvider, InventoryQuery().copyWith({.branchId = QStringLiteral("brn_dhanmondi")}));
+  ASSERT_TRUE(settle([&] { return server.requestsTo("GET", "/api/products").size() == 4 && loaded(); }));
+  EXPECT_EQ(askedBranch(), QStringLiteral("brn_dhanmondi")) << "a branch picked in the filters wins";
+}
+
 TEST_F(InventoryListTest, ARefusedFirstPageShowsItsErrorNotAnEmptyInventory) {
   server.route("GET", "/api/products", errorCode(403, "forbidden", "Not allowed"));
   watchList();
@@ -345,6 +374,44 @@ TEST_F(InventoryListTest, OfflineTheShopsOwnProductsAreListedNarrowedOnlyBySearc
   ASSERT_TRUE(settle([&] { return loaded() && list().products.isEmpty(); }));
   EXPECT_TRUE(list().isCached);
   EXPECT_FALSE(list().isMock) << "a signed-in shop never sees the demo page";
+}
+
+// Offline too, the list counts the stock of the branch the device works at (and what belongs to no branch),
+// lots and handsets alike, never another branch's.
+TEST_F(InventoryListTest, OfflineTheListCountsTheDeviceBranchsStock) {
+  server.route("GET", "/api/products", LoopbackHttpResponse::text(503, "down"));
+  addLocal("seclo", "Seclo");
+  addLocal("phone", "Phone");
+  database->connection().exec(QStringLiteral("UPDATE products SET inventory_mode = 'serialized' WHERE id = 'phone'"));
+  for (const auto &[n, stock, branch] : {std::tuple{1, 7, "brn_a"}, std::tuple{2, 5, "brn_b"}, std::tuple{3, 2, ""}}) {
+    addBatch("seclo", n, stock);
+    if (*branch) {
+      database->connection().execute(QStringLiteral("UPDATE batches SET branch_id = ? WHERE id = ?"), QString::fromLatin1(branch),
+                                     QStringLiteral("b_seclo_%1").arg(n));
+    }
+  }
+  int unit = 0;
+  for (const char *branch : {"brn_a", "brn_b", "brn_b"}) {
+    database->connection().execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, branch_id, updated_at)"
+                                                  " VALUES ('shop', ?, 'phone', 'in_stock', ?, 'x')"),
+                                   QStringLiteral("u%1").arg(++unit), QString::fromLatin1(branch));
+  }
+  const auto stockOf = [&](const char *id) {
+    for (const inventory::Product &p : list().products) {
+      if (p.id == QLatin1String(id)) return p.stockOnHand;
+    }
+    return qint64(-1);
+  };
+  watchList();
+  ASSERT_TRUE(settle([&] { return loaded(); }));
+  EXPECT_EQ(stockOf("seclo"), 14) << "no branch bound: every branch's";
+  EXPECT_EQ(stockOf("phone"), 3);
+  BranchContext atB;
+  atB.branchId = QStringLiteral("brn_b");
+  container->set(branchContextProvider, std::optional<BranchContext>(atB));
+  ASSERT_TRUE(settle([&] { return loaded() && stockOf("seclo") != 14; }));
+  EXPECT_EQ(stockOf("seclo"), 5 + 2);
+  EXPECT_EQ(stockOf("phone"), 2);
 }
 
 TEST_F(InventoryListTest, OnceOfflineASearchAsksTheServerOnceUntilItAnswersAgain) {

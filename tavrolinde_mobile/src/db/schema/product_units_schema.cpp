@@ -79,6 +79,9 @@ void migrateProductUnits(SqliteDatabase &db) {
   db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_product_units_register_all"
                          " ON product_units(workspace_id, product_id, received_at DESC, id)"));
   db.exec(QStringLiteral("DROP INDEX IF EXISTS idx_product_units_workspace_product_status"));
+  // A dual-SIM handset is looked up by its second IMEI as by its first; an older file has the column only
+  // after the additions above.
+  db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_product_units_workspace_imei2 ON product_units(workspace_id, imei2)"));
 }
 
 }  // namespace product_units_schema_detail

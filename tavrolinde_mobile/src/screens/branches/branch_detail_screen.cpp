@@ -6,6 +6,8 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/branch_actions.h"
+#include "tavrolinde_mobile/src/state/branches_list_provider.h"
+#include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/expiry_rules.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -350,10 +352,29 @@ QCoro::Task<void> BranchDetailScreen::confirmSetDefault() {
   DetailConfirmSetup ask;
   ask.key = QStringLiteral("branch-set-default-dialog");
   ask.title = trEnBn(bn, QStringLiteral("Set as default branch?"), QStringLiteral("এই শাখা ডিফল্ট করবেন?"));
+  // The branch that is the default now, by its name, from the branches list; "another branch" only when the
+  // list cannot be read.
+  QString currentDefault;
+  if (!branch_->isDefault) {
+    try {
+      const BranchesSnapshot listed = co_await readFuture(container, branchesListProvider(BranchesQuery{}));
+      for (const Branch &other : listed.branches) {
+        if (other.isDefault && other.id != id && !other.name.trimmed().isEmpty()) currentDefault = other.name.trimmed();
+      }
+    } catch (...) {
+    }
+    if (!self || !branch_) co_return;
+  }
   ask.text = bn ? QStringLiteral("যে ক্যাশিয়ার সাইন-ইনে শাখা বাছাই করেন না, তাদের জন্য ডিফল্ট শাখা স্বয়ংক্রিয়ভাবে নির্বাচিত হয়। বর্তমান ডিফল্ট: ") +
-                      (branch_->isDefault ? QStringLiteral("এই শাখা") : QStringLiteral("অন্য একটি শাখা")) + QStringLiteral("।")
+                      (branch_->isDefault           ? QStringLiteral("এই শাখা")
+                       : !currentDefault.isEmpty() ? currentDefault
+                                                   : QStringLiteral("অন্য একটি শাখা")) +
+                      QStringLiteral("।")
                 : QStringLiteral("The default branch is auto-selected at sign-in for cashiers who do not pick one. Current default: ") +
-                      (branch_->isDefault ? QStringLiteral("this branch") : QStringLiteral("another branch")) + QStringLiteral(".");
+                      (branch_->isDefault           ? QStringLiteral("this branch")
+                       : !currentDefault.isEmpty() ? currentDefault
+                                                   : QStringLiteral("another branch")) +
+                      QStringLiteral(".");
   ask.cancelLabel = trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল"));
   ask.confirmLabel = trEnBn(bn, QStringLiteral("Set default"), QStringLiteral("ডিফল্ট করুন"));
   ask.confirmKey = QStringLiteral("branch-set-default-confirm");

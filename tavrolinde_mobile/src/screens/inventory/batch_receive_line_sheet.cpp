@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
-#include "tavrolinde_mobile/src/screens/inventory/batch_receive_line_sheet_p.h"
+
+#include "tavrolinde_mobile/src/screens/inventory/serialized_intake/condition_grade_chips_p.h"
 
 #include "tavrolinde_mobile/src/state/stock_entry_lookups.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -61,14 +62,6 @@ QString lineSheetDisplayName(const Product &product) {
 }
 
 QString lineSheetTrimmedLocation(const Product &product) { return product.storageLocation.value_or(QString()).trimmed(); }
-
-QString lineSheetConditionLabel(const QString &code, bool bn) {
-  if (code == QLatin1String("brand_new")) return trEnBn(bn, QStringLiteral("Brand new"), QStringLiteral("একদম নতুন"));
-  if (code == QLatin1String("like_new")) return trEnBn(bn, QStringLiteral("Like new"), QStringLiteral("নতুনের মতো"));
-  if (code == QLatin1String("grade_a")) return trEnBn(bn, QStringLiteral("Grade A"), QStringLiteral("গ্রেড এ"));
-  if (code == QLatin1String("grade_b")) return trEnBn(bn, QStringLiteral("Grade B"), QStringLiteral("গ্রেড বি"));
-  return trEnBn(bn, QStringLiteral("Grade C"), QStringLiteral("গ্রেড সি"));
-}
 
 std::optional<QString> lineSheetOptionalTrimmed(const QLineEdit *input) {
   const QString text = input->text().trimmed();
@@ -210,23 +203,12 @@ BatchReceiveLineSheet::BatchReceiveLineSheet(ProviderContainer &container,
   serialColumn->addLayout(unitRow);
   serialColumn->addWidget(receiveSheetText(trEnBn(bn, QStringLiteral("Condition (optional)"), QStringLiteral("অবস্থা (ঐচ্ছিক)")), kitTextTheme().labelMedium,
                                     ColorToken::fgMuted, serialForm_));
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(6);
-  for (const char *code : {"brand_new", "like_new", "grade_a", "grade_b", "grade_c"}) {
-    const QString key = QString::fromLatin1(code);
-    auto *chip = new QPushButton(lineSheetConditionLabel(key, bn), serialForm_);
-    chip->setObjectName(QStringLiteral("batch-receive-line-grade-") + key);
-    chip->setCheckable(true);
-    chip->setAutoDefault(false);
-    connect(chip, &QPushButton::clicked, this, [this, key] {
-      condition_ = condition_ == key ? std::nullopt : std::optional<QString>(key);
-      refresh();
-    });
-    conditionChips_.append(chip);
-    chips->addWidget(chip);
-  }
-  chips->addStretch(1);
-  serialColumn->addLayout(chips);
+  // The kit's filter chips: the chosen grade is drawn as chosen, the others plain, in light and dark.
+  conditionChips_ = new ConditionGradeChips(QStringLiteral("batch-receive-line-grade-"), [this](std::optional<QString> grade) {
+    condition_ = std::move(grade);
+    refresh();
+  }, serialForm_);
+  serialColumn->addWidget(conditionChips_);
   serials_ = new QPlainTextEdit(serialForm_);
   serials_->setObjectName(QStringLiteral("batch-receive-line-serials"));
   serials_->setPlaceholderText(trEnBn(bn, QStringLiteral("One per device"), QStringLiteral("প্রতি ডিভাইসে একটি")));
@@ -333,10 +315,7 @@ void BatchReceiveLineSheet::refresh() {
   const bool expired = receiveExpiryPassed(expiry_, *container_.read(clockProvider));
   if (expired) expiredWarning_->setText(receiveExpiredWarningText(props.value, bn));
   expiredWarning_->setVisible(!serialized && hasExpiry_ && expired);
-  for (QPushButton *chip : conditionChips_) {
-    chip->setChecked(condition_ && chip->objectName().endsWith(*condition_));
-    chip->setProperty("variant", chip->isChecked() ? QStringLiteral("filled") : QStringLiteral("outlined"));
-  }
+  conditionChips_->setGrade(condition_);
   const QStringList codes = batchReceiveSerialLines(serials_->toPlainText());
   unitCount_->setText(trEnBn(bn, QStringLiteral("%1 units"), QStringLiteral("%1টি ইউনিট")).arg(localizedInt(codes.size(), bn)));
   const qsizetype mistyped = mistypedImeiCount(codes);

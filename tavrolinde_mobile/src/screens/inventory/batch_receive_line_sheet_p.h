@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class ConditionGradeChips;
+
 class BatchReceiveCostField;
 class BatchReceiveLineChargeFields;
 class BatchReceiveMrpField;
@@ -89,7 +91,7 @@ class BatchReceiveLineSheet final : public QWidget {
   QWidget *serialForm_ = nullptr;
   QLineEdit *unitColor_ = nullptr;
   QLineEdit *unitStorage_ = nullptr;
-  QList<QPushButton *> conditionChips_;
+  ConditionGradeChips *conditionChips_ = nullptr;
   QPlainTextEdit *serials_ = nullptr;
   QLabel *unitCount_ = nullptr;
   QLabel *imeiWarning_ = nullptr;

@@ -164,9 +164,13 @@ QLabel *stockOpText(const QString &text, const TextStyle &style, ColorToken tone
   return label;
 }
 
-QString stockTransferTitle(const std::optional<QString> &number, bool bn) {
+QString stockTransferTitle(const std::optional<QString> &number, StockTransferStatus status, bool bn) {
   if (number && !number->isEmpty()) return *number;
-  return trEnBn(bn, QStringLiteral("Stock transfer (not sent yet)"), QStringLiteral("স্টক স্থানান্তর (এখনও পাঠানো হয়নি)"));
+  // Only a draft is "not sent": one dispatched beside its "Sent" chip waits for the server's number.
+  if (status == StockTransferStatus::draft) {
+    return trEnBn(bn, QStringLiteral("Stock transfer (not sent yet)"), QStringLiteral("স্টক স্থানান্তর (এখনও পাঠানো হয়নি)"));
+  }
+  return trEnBn(bn, QStringLiteral("Stock transfer (number to come)"), QStringLiteral("স্টক স্থানান্তর (নম্বর এখনও আসেনি)"));
 }
 
 QString stockTakeTitle(const std::optional<QString> &number, bool bn) {

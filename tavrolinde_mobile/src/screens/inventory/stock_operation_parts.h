@@ -24,8 +24,9 @@ namespace tavro {
 QLabel *stockOpText(const QString &text, const TextStyle &style, ColorToken tone, QWidget *parent,
                     std::optional<int> weight = std::nullopt);
 
-// A stock transfer's number, else "Stock transfer (not sent yet)": the device's own id is not for staff.
-QString stockTransferTitle(const std::optional<QString> &number, bool bengali);
+// A stock transfer's number, else "Stock transfer (not sent yet)" for a draft and "Stock transfer (number to
+// come)" for one dispatched before the server numbered it: the device's own id is not for staff.
+QString stockTransferTitle(const std::optional<QString> &number, StockTransferStatus status, bool bengali);
 // A stock take's number, else "Stock take (not sent yet)": its date is shown beside it.
 QString stockTakeTitle(const std::optional<QString> &number, bool bengali);
 QLabel *stockTakeStatusPill(StockTakeStatus status, QWidget *parent);

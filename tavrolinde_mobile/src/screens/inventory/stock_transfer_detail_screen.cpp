@@ -225,7 +225,7 @@ QWidget *StockTransferDetailScreen::buildBody(const StockTransferBundle &bundle)
   column->setContentsMargins(16, 12, 16, 12);
   column->setSpacing(6);
   auto *titleRow = new QHBoxLayout;
-  QLabel *title = stockOpText(stockTransferTitle(transfer.transferNo, bn), kitTextTheme().titleLarge, ColorToken::fg, body, QFont::DemiBold);
+  QLabel *title = stockOpText(stockTransferTitle(transfer.transferNo, transfer.status, bn), kitTextTheme().titleLarge, ColorToken::fg, body, QFont::DemiBold);
   title->setObjectName(QStringLiteral("stock-transfer-title"));
   titleRow->addWidget(title, 1);
   QLabel *pill = stockTransferStatusPill(transfer.status, body);

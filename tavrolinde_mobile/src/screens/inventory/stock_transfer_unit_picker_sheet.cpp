@@ -18,8 +18,9 @@ namespace tavro {
 bool transferableUnitMatches(const TransferableUnit &unit, const QString &query) {
   const QString needle = query.trimmed().toLower();
   if (needle.isEmpty()) return true;
-  return unit.identityLabel().toLower().contains(needle) || unit.productName.toLower().contains(needle) ||
-         unit.detailLabel().toLower().contains(needle);
+  // Either IMEI of a dual-SIM handset finds it.
+  return unit.identityLabel().toLower().contains(needle) || unit.imei2.value_or(QString()).toLower().contains(needle) ||
+         unit.productName.toLower().contains(needle) || unit.detailLabel().toLower().contains(needle);
 }
 
 StockTransferUnitPickerSheet::StockTransferUnitPickerSheet(QList<TransferableUnit> units,

@@ -68,7 +68,7 @@ QWidget *stockTransferCard(const StockTransfer &transfer, const QString &branche
   auto *row = new QHBoxLayout;
   auto *lines = new QVBoxLayout;
   lines->setSpacing(2);
-  lines->addWidget(stockOpText(stockTransferTitle(transfer.transferNo, bn), kitTextTheme().titleSmall, ColorToken::fg, card, QFont::DemiBold));
+  lines->addWidget(stockOpText(stockTransferTitle(transfer.transferNo, transfer.status, bn), kitTextTheme().titleSmall, ColorToken::fg, card, QFont::DemiBold));
   lines->addWidget(stockOpText(formatDhakaDateTime(transfer.createdAt, card->locale()), kitTextTheme().bodySmall, ColorToken::fgMuted, card));
   row->addLayout(lines, 1);
   row->addWidget(stockTransferStatusPill(transfer.status, card), 0, Qt::AlignTop);
@@ -154,6 +154,14 @@ StockTransfersScreen::StockTransfersScreen(ProviderContainer &container, Router 
     }
     for (const std::function<void()> &redraw : redraws) redraw();
   });
+  // What the server holds of this branch's transfers comes in when the list opens: one sent here from
+  // another branch's device can be received on this one.
+  fireAndForget(pullFromServer(container_), QStringLiteral("stock-transfers-pull"));
+}
+
+QCoro::Task<void> StockTransfersScreen::pullFromServer(ProviderContainer &container) {
+  // A failed pull leaves the device's own list: its transfers are on it whatever the network does.
+  co_await container.read(stockTransferActionsControllerProvider)->pullFromServer();
 }
 
 StockTransferStatus StockTransfersScreen::selectedStatus() const {
@@ -161,7 +169,12 @@ StockTransferStatus StockTransfersScreen::selectedStatus() const {
 }
 
 QCoro::Task<void> StockTransfersScreen::refresh() {
-  return reloadLists(container_, stockTransfersProvider, std::optional<StockTransferStatus>(selectedStatus()));
+  const QPointer<StockTransfersScreen> self(this);
+  ProviderContainer &container = container_;
+  const std::optional<StockTransferStatus> shown(selectedStatus());
+  co_await pullFromServer(container);
+  if (!self) co_return;
+  co_await reloadLists(container, stockTransfersProvider, shown);
 }
 
 }  // namespace tavro

@@ -1,5 +1,7 @@
-// The branch transfers stored on this device ("/home/inventory/transfers") in four tabs by status, newest
-// first; the way into a transfer's detail and into drafting a new one.
+// The branch transfers of this device ("/home/inventory/transfers") in four tabs by status, newest first,
+// with those the server holds for its branch taken in when the list opens and on every refresh (so a
+// transfer another branch sent here can be received here); the way into a transfer's detail and into
+// drafting a new one.
 #pragma once
 
 #include "tavrolinde_mobile/src/db/stock_transfer_rows.h"
@@ -19,6 +21,9 @@ class StockTransfersScreen final : public StockOpListScreen {
 
   StockTransferStatus selectedStatus() const;
   QCoro::Task<void> refresh() override;
+
+ private:
+  static QCoro::Task<void> pullFromServer(ProviderContainer &container);
 };
 
 }  // namespace tavro

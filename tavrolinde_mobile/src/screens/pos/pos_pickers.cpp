@@ -96,7 +96,7 @@ QString conditionGradeLabel(const std::optional<QString> &grade, bool bn) {
 bool unitMatchesPickerFilter(const ProductUnit &unit, const QString &filter) {
   const QString needle = filter.trimmed().toLower();
   if (needle.isEmpty()) return true;
-  for (const auto *field : {&unit.serialNo, &unit.imei, &unit.color, &unit.storage}) {
+  for (const auto *field : {&unit.serialNo, &unit.imei, &unit.imei2, &unit.color, &unit.storage}) {
     if (*field && field->value().toLower().contains(needle)) return true;
   }
   return false;

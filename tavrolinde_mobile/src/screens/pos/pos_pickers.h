@@ -21,8 +21,8 @@ class ProviderContainer;
 // The label of a unit's condition grade; "—" for an unknown or missing code.
 QString conditionGradeLabel(const std::optional<QString> &grade, bool bengali);
 
-// Whether a device matches the picker's filter (trimmed, letter case ignored) by serial, IMEI, colour or
-// storage; every device matches an empty filter.
+// Whether a device matches the picker's filter (trimmed, letter case ignored) by serial, either IMEI, colour
+// or storage; every device matches an empty filter.
 bool unitMatchesPickerFilter(const ProductUnit &unit, const QString &filter);
 
 QCoro::Task<std::optional<Product>> showVariantPickerSheet(QWidget *context, ProviderContainer &container,

@@ -339,9 +339,9 @@ PosScreen::PosScreen(ProviderContainer &container, Router *router, QWidget *pare
   });
 }
 
-PosScreen::~PosScreen() {
-  if (realtime_) realtime_->stop();
-}
+// The live channel stays connected when the till closes: the root view keeps it for the run, so the
+// device's stock follows the other tills on every page.
+PosScreen::~PosScreen() = default;
 
 void PosScreen::onApplicationStateChanged(Qt::ApplicationState state) {
   std::shared_ptr<RealtimePosController> controller;

@@ -325,7 +325,9 @@ QCoro::Task<std::optional<Product>> PosSearch::learnUnknownBarcode(QString code)
 
 bool PosSearch::namesKnownCode(const QString &code) {
   const auto products = container_.read(productRepositoryProvider);
-  for (const QString &key : decodeScan(code).lookupKeys) {
+  const DecodedScan decoded = decodeScan(code);
+  if (decoded.labelProductId && products->findById(*decoded.labelProductId)) return true;
+  for (const QString &key : decoded.lookupKeys) {
     if (counterUnitByCode(container_, key)) return true;
     if (products->findByScan(key)) return true;
   }
@@ -364,9 +366,11 @@ QCoro::Task<void> PosSearch::resolveAndAdd(QString code) {
   if (batchLabel) {
     product = products->findById(*decoded.productId);
   } else {
+    // The shop's own product label names the product by its id; an older label may carry its SKU.
+    if (decoded.labelProductId) product = products->findById(*decoded.labelProductId);
     for (const QString &key : keys) {
-      product = products->findByScan(key);
       if (product) break;
+      product = products->findByScan(key);
     }
   }
   if (!product) {

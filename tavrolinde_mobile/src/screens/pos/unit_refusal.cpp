@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/pos/unit_refusal.h"
 
+#include "tavrolinde_mobile/src/util/imei.h"
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -27,9 +28,12 @@ QString refusalName(UnitLineRefusal refusal) {
 std::optional<QString> unitRefusalMessage(bool bn, UnitLineRefusal refusal, const std::optional<QString> &code) {
   const QString trimmed = code.value_or(QString()).trimmed();
   const bool hasCode = !trimmed.isEmpty();
-  const QString opening = hasCode ? trEnBn(bn, QStringLiteral("Serial ") + trimmed + QStringLiteral(" is"),
-                                           QStringLiteral("সিরিয়াল ") + trimmed)
-                                  : trEnBn(bn, QStringLiteral("This device is"), QStringLiteral("এই ডিভাইসটি"));
+  // A handset known by its IMEI is named by it as an IMEI, not as a serial number.
+  const bool imei = hasCode && isLikelyValidImei(trimmed);
+  const QString opening = !hasCode ? trEnBn(bn, QStringLiteral("This device is"), QStringLiteral("এই ডিভাইসটি"))
+                          : imei   ? trEnBn(bn, QStringLiteral("IMEI ") + trimmed + QStringLiteral(" is"), QStringLiteral("আইএমইআই ") + trimmed)
+                                   : trEnBn(bn, QStringLiteral("Serial ") + trimmed + QStringLiteral(" is"),
+                                            QStringLiteral("সিরিয়াল ") + trimmed);
   switch (refusal) {
     case UnitLineRefusal::none: return std::nullopt;
     case UnitLineRefusal::notSellable:

@@ -243,6 +243,19 @@ TEST_F(BranchesTest, TheFormFiltersThePhoneFollowsTheGradeAndShowsDhakaDays) {
   EXPECT_EQ(rig.textOf(QStringLiteral("branch-field-ncd-expiry-value")), QStringLiteral("Select date (optional)"));
 }
 
+// A branch just opened here, its create still queued: its page shows it as saved, with no "Mock data" pill,
+// for the server does not know its temporary id yet.
+TEST_F(BranchesTest, ABranchOpenedHereShowsAsSavedNotAsSampleData) {
+  rig.openNewBranch();
+  fillNameAndAddress(QStringLiteral("Gulshan"), QStringLiteral("Road 90"));
+  rig.press(QStringLiteral("branch-save-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.outboxRows().size() == 1; }));
+  const QString tempId = QString::fromStdString(rig.outboxRows().front().second["client_temp_id"].get<std::string>());
+  rig.openBranchDetail(tempId);
+  ASSERT_TRUE(rig.settleStepping([&] { return rig.textOf(QStringLiteral("branch-detail-name")) == QStringLiteral("Gulshan"); }));
+  EXPECT_EQ(rig.visible(QStringLiteral("branch-detail-mock-pill")), nullptr);
+}
+
 TEST_F(BranchesTest, OutsidePharmaciesTheFormHasNoDrugLicencesAndSendsGradeC) {
   TeamRig shop({true, "owner", std::nullopt, BusinessVertical::gadget});
   shop.openNewBranch();
@@ -415,9 +428,14 @@ TEST_F(BranchDetailTest, ArchiveUnderThePinQueuesTheHashAndLeaves) {
 }
 
 TEST_F(BranchDetailTest, SetDefaultSendsNoBlankReasonAndStays) {
+  rig.answerBranches(Json::array({branchJson("brn_main", "Dhanmondi main", true), branchJson("brn_two", "Two")}));
   openDetail(branchJson("brn_two", "Two"));
   rig.click(QStringLiteral("branch-set-default-button"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("branch-set-default-confirm")) != nullptr; }));
+  // The question names the branch that is the default now.
+  QStringList shown;
+  for (QLabel *label : rig.visible(QStringLiteral("branch-set-default-dialog"))->findChildren<QLabel *>()) shown << label->text();
+  EXPECT_TRUE(shown.join(QLatin1Char(' ')).contains(QStringLiteral("Current default: Dhanmondi main."))) << shown.join('|').toStdString();
   rig.click(QStringLiteral("branch-set-default-confirm"));
   rig.answerPin(QStringLiteral("branch-set-default-pin"), QStringLiteral("branch-set-default-submit"), QStringLiteral("1357"),
                 QStringLiteral("branch-set-default-reason"), QStringLiteral("   "));

@@ -12,6 +12,7 @@
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
 #include <QComboBox>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 namespace tavro::stock_operations_gallery_test {
@@ -158,6 +159,26 @@ TEST(StockOperationsGallery, RendersTheTransferScreens) {
             {900, 800}, [&](StockOpsRig &rig) {
               make(rig, QStringLiteral("draft"), true);
               make(rig, QStringLiteral("draft"), false);
+            });
+  // A transfer Uttara's device sent here, as the server lists it: on this branch's Sent tab with its number,
+  // ready to be received here.
+  shootEach(QStringLiteral("stock-transfers-list-arrived"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransfersScreen(*rig.container, rig.router.get(), parent); },
+            {900, 800},
+            [](StockOpsRig &rig) {
+              const nlohmann::ordered_json sent{
+                  {"local_id", "5a11e900-0000-4000-8000-000000000000"}, {"transfer_no", "TR-000042"},
+                  {"from_branch_id", "brn_b"}, {"to_branch_id", "brn_a"}, {"status", "sent"},
+                  {"created_at", "2027-01-02T04:30:00.000Z"}, {"sent_at", "2027-01-02T04:35:00.000Z"},
+                  {"items", nlohmann::ordered_json::array({{{"batch_id", "lot_a1"}, {"product_id", "g1"}, {"qty", 120}}})}};
+              rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/stock-transfers"),
+                               test::LoopbackHttpResponse::json(
+                                   200, nlohmann::ordered_json{{"ok", true},
+                                                               {"data", {{"items", nlohmann::ordered_json::array({sent})}}}}));
+            },
+            [](StockOpsRig &rig, QWidget *page) {
+              if (auto *tabs = page->findChild<QTabBar *>()) tabs->setCurrentIndex(1);
+              rig.waitFor(QStringLiteral("stock-transfer-card-5a11e900-0000-4000-8000-000000000000"));
             });
   shootEach(QStringLiteral("stock-transfers-list-empty"), [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransfersScreen(*rig.container, rig.router.get(), parent); });
   for (const char *status : {"draft", "sent", "received", "cancelled"}) {

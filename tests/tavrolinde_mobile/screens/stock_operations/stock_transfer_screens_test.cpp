@@ -90,6 +90,8 @@ TEST_F(TransferDetailTest, ADraftSendsUnderAPinAndTheDevicesTravelHeldBack) {
   EXPECT_EQ(placeOf(QStringLiteral("u1")), QStringLiteral("In transit · Dhanmondi"));
   EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-transit-warning")), nullptr);
   EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-transit-note")), nullptr);
+  EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-title")), QStringLiteral("Stock transfer (number to come)"))
+      << "a dispatched transfer is not called unsent";
 }
 
 TEST_F(TransferDetailTest, AShortFirstLineIsRefusedWithItsFigures) {
@@ -479,15 +481,18 @@ TEST_F(NewTransferTest, AWeighedLotIsPickedTypedAndRefusedInItsUnit) {
 
 TEST(TransferUnitPickerTest, SearchMatchesIdentityModelAndDetailButNotAHiddenSerial) {
   TransferableUnit graded{QStringLiteral("u1"), QStringLiteral("ph"), QStringLiteral("Galaxy A15"), QStringLiteral("SN-777"),
-                          QStringLiteral("356938035643809"), QStringLiteral("Blue"), QStringLiteral("like_new")};
-  TransferableUnit bare{QStringLiteral("u-bare"), QStringLiteral("ph"), QStringLiteral("Redmi 13"), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+                          QStringLiteral("356938035643809"), QStringLiteral("356938035643817"), QStringLiteral("Blue"),
+                          QStringLiteral("like_new")};
+  TransferableUnit bare{QStringLiteral("u-bare"), QStringLiteral("ph"), QStringLiteral("Redmi 13"), std::nullopt, std::nullopt,
+                        std::nullopt, std::nullopt, std::nullopt};
   struct Case {
     const char *query;
     bool graded;
     bool bare;
   };
   for (const Case &c : {Case{"", true, true}, Case{"LIKE new", true, false}, Case{"0356438", true, false}, Case{"sn-777", false, false},
-                        Case{"redmi", false, true}, Case{"u-ba", false, true}, Case{" blue ", true, false}}) {
+                        Case{"redmi", false, true}, Case{"u-ba", false, true}, Case{" blue ", true, false},
+                        Case{"5643817", true, false}}) {
     SCOPED_TRACE(c.query);
     EXPECT_EQ(transferableUnitMatches(graded, QString::fromLatin1(c.query)), c.graded);
     EXPECT_EQ(transferableUnitMatches(bare, QString::fromLatin1(c.query)), c.bare);
@@ -498,8 +503,8 @@ TEST(TransferUnitPickerTest, SearchMatchesIdentityModelAndDetailButNotAHiddenSer
 TEST(TransferUnitPickerTest, TheSheetFiltersAsTypedAndSaysWhenNothingMatches) {
   StockOpsRig rig;
   std::optional<TransferableUnit> picked;
-  QList<TransferableUnit> units{{QStringLiteral("u1"), QStringLiteral("ph"), QStringLiteral("Galaxy A15"), std::nullopt, QStringLiteral("356938035643809"), std::nullopt, QStringLiteral("grade_a")},
-                                {QStringLiteral("u2"), QStringLiteral("ph"), QStringLiteral("Redmi 13"), QStringLiteral("R58W"), std::nullopt, std::nullopt, std::nullopt}};
+  QList<TransferableUnit> units{{QStringLiteral("u1"), QStringLiteral("ph"), QStringLiteral("Galaxy A15"), std::nullopt, QStringLiteral("356938035643809"), std::nullopt, std::nullopt, QStringLiteral("grade_a")},
+                                {QStringLiteral("u2"), QStringLiteral("ph"), QStringLiteral("Redmi 13"), QStringLiteral("R58W"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
   auto *sheet = rig.show([&](QWidget *parent) {
     return new StockTransferUnitPickerSheet(units, [&](const TransferableUnit &unit) { picked = unit; }, parent);
   });
