@@ -908,6 +908,7 @@ void ApiStandin::routeAll() {
   routeReports();
   routeStorefrontAnalytics();
   routeStaff();
+  routePharmacistsOnDuty();
   routeToday();
   routePrintStation();
   routeReceipts();
