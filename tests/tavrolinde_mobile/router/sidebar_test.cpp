@@ -1,5 +1,6 @@
 // The sidebar's own views driven as a cashier would: the workspace header and its menu, the sign-out
 // question, the update pill, the sync status row and the reveal of the active row.
+#include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
@@ -268,6 +269,12 @@ TEST_F(SidebarSignOutTest, SigningOutWithUnsentWorkSaysHowManyRecordsWaitAndKeep
   window.show();
   app->router().go(QStringLiteral("/home/today"));
   drainEvents();
+  // The sync row counts what the question will: the sale with its line and tender, and the expense.
+  container->notifier(outboxCounterProvider).refresh();
+  EXPECT_TRUE(test::processEventsUntil([&] {
+    auto *row = window.findChild<QPushButton *>(QStringLiteral("sidebar-sync-status"));
+    return row && row->text() == QStringLiteral("2 pending");
+  })) << "four rows, two records";
 
   window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
   drainEvents();
