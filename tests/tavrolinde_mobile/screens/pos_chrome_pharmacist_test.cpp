@@ -321,7 +321,7 @@ TEST(PosChromePharmacist, ACashiersCounterSeatsTheShopsGradeAPharmacistAgainstTh
                   .isOk());
 
   ChromeRig rig;
-  const ApiResult login = test::signInAtStandin(standin, rig.store(), QString::fromLatin1(kSlug),
+  const ApiResult login = test::signInAtStandin(standin, rig.store(), QString::fromLatin1(PosSellRig::kSlug),
                                                 Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}});
   ASSERT_TRUE(login.isOk());
   rig.activate(standin.origin());
@@ -330,7 +330,7 @@ TEST(PosChromePharmacist, ACashiersCounterSeatsTheShopsGradeAPharmacistAgainstTh
   cashier.email = QStringLiteral("cashier@demo-pharmacy.test");
   cashier.role = QStringLiteral("cashier");
   rig.container->notifier(authNotifierProvider).setAuthState(Authenticated{*rig.container->read(rigWorkspaceProvider), cashier, false});
-  const auto counter = rig.makeApiClient(QString::fromLatin1(kSlug), nullptr, standin.origin());
+  const auto counter = rig.makeApiClient(QString::fromLatin1(PosSellRig::kSlug), nullptr, standin.origin());
   EXPECT_EQ(test::awaitTask(counter->getJson(QStringLiteral("/api/users/usr_pharm_farzana"))).error().status(), 403)
       << "a cashier may not read the staff record itself";
 
