@@ -36,11 +36,9 @@ class ShopNameAcrossSignInsTest : public AuthFlowTest {
   void openShop() {
     test::activateWorkspace(*container, Workspace{QString::fromLatin1(test::ApiStandin::kPharmacy), standin->origin(), kShopName});
   }
-  // The configuration as a screen that watches it holds it once its load has ended.
-  SiteConfig settledConfig() {
-    EXPECT_TRUE(test::processEventsUntil([&] { return !container->read(siteConfigProvider).isLoading(); }));
-    return test::awaitTask(container->future(siteConfigProvider));
-  }
+  // The configuration as a screen that watches it holds it once its load has ended (the client's back-off
+  // waits stepped over on the fake timers).
+  SiteConfig settledConfig() { return run(container->future(siteConfigProvider)); }
   void signInAs(const char *email, const char *password, const char *totp = nullptr) {
     ASSERT_TRUE(run(auth().signIn(QString::fromLatin1(email), QString::fromLatin1(password),
                                   totp ? std::optional<QString>(QString::fromLatin1(totp)) : std::nullopt)))
@@ -89,6 +87,11 @@ TEST_F(ShopNameAcrossSignInsTest, EverySignInNamesTheShopAndTheKeptCopyStandsInW
   openShop();
   signInAs("owner@demo-pharmacy.test", "owner-pass-1", "246810");
   expectPapersNameTheShop("the owner, after another sign-out");
+  runVoid(auth().signOut());
+
+  openShop();
+  signInAs("manager@demo-pharmacy.test", "manager-pass-1");
+  expectPapersNameTheShop("the manager again: the fourth sign-in of the day");
 
   // The server goes away: a new read fails and the kept copy answers for the shop.
   standin->setAway(true);
