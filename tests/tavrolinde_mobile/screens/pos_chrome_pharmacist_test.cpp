@@ -8,6 +8,7 @@
 
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/net/users_client.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/api_standin/standin_sign_in.h"
@@ -320,19 +321,20 @@ TEST(PosChromePharmacist, ACashiersCounterSeatsTheShopsGradeAPharmacistAgainstTh
                                               Json{{"device_id", "dev_owner"}, {"records", Json::array({promote})}}))
                   .isOk());
 
-  ChromeRig rig;
-  const ApiResult login = test::signInAtStandin(standin, rig.store(), QString::fromLatin1(PosSellRig::kSlug),
-                                                Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}});
+  // The counter's own screen runs on the rig's shop; its staff calls go to the stand-in as the cashier.
+  QTemporaryDir cashierDir;
+  auto cashierStore = std::make_shared<SecureStore>(cashierDir.path());
+  const ApiResult login =
+      test::signInAtStandin(standin, cashierStore, shop, Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}});
   ASSERT_TRUE(login.isOk());
-  rig.activate(standin.origin());
-  AuthUser cashier;
-  cashier.id = QString::fromStdString(login.value()["user"].value("id", ""));
-  cashier.email = QStringLiteral("cashier@demo-pharmacy.test");
-  cashier.role = QStringLiteral("cashier");
-  rig.container->notifier(authNotifierProvider).setAuthState(Authenticated{*rig.container->read(rigWorkspaceProvider), cashier, false});
-  const auto counter = rig.makeApiClient(QString::fromLatin1(PosSellRig::kSlug), nullptr, standin.origin());
-  EXPECT_EQ(test::awaitTask(counter->getJson(QStringLiteral("/api/users/usr_pharm_farzana"))).error().status(), 403)
-      << "a cashier may not read the staff record itself";
+  const auto counter = test::makeLoopbackApiClient(standin.origin(), cashierStore, systemTimerFactory(), shop);
+  ChromeRig rig(BusinessVertical::virarozi, {},
+                {overrideWith(usersClientProvider, [counter](Ref &) { return std::make_shared<UsersClient>(counter); })});
+  rig.signInAs(QStringLiteral("cashier"), std::nullopt, QStringLiteral("Sumon Mia"),
+               QString::fromStdString(login.value()["user"].value("id", "")));
+  const ApiResult refused = test::awaitTask(counter->getJson(QStringLiteral("/api/users/usr_pharm_farzana")));
+  ASSERT_TRUE(refused.isErr());
+  EXPECT_EQ(refused.error().code(), std::optional<QString>(QStringLiteral("forbidden"))) << "a cashier may not read the staff record itself";
 
   rig.openScreen();
   openDialog(rig);

@@ -304,7 +304,8 @@ TEST(ProductBatchesSectionTest, AStripsPriceIsSetAgainstItsTabletsCost) {
   const auto seed = [](ReceivingRig &rig, const QList<std::pair<qint64, qint64>> &lots) {
     rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa 500 mg"),
                    {{"form", "Tablet"}, {"uom", "tablet"}, {"pack_size", 10}, {"selling_price_minor", 951}, {"mrp_minor", 951},
-                    {"uom_hierarchy_json", R"([{"uom":"tablet","factor":1},{"uom":"strip","factor":10,"loose":true},{"uom":"box","factor":100}])"}});
+                    {"uom_hierarchy_json",
+                     R"({"base_uom":"tablet","levels":[{"name":"strip","contains_uom":"tablet","conversion_factor":10},{"name":"tablet"}]})"}});
     for (int i = 0; i < lots.size(); ++i) rig.addBatch(QStringLiteral("b%1").arg(i), QStringLiteral("p1"), lots[i].first, lots[i].second);
   };
   {

@@ -216,9 +216,12 @@ BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effecti
     // The average pack is worked from the stock value, not from the rounded average piece: 10 pieces at an
     // average of Tk 0.695 cost Tk 6.95, not Tk 7.00.
     const qint64 pieces = weighed ? 1 : std::max<qint64>(1, piecesPerPack);
-    const qint64 packCost = weighed ? *summary.averageCostMinor
-                                    : mulDiv(summary.stockValueMinor, pieces, summary.costedUnits, RoundingMode::halfAwayFromZero);
-    summary.marginTenths = mulDiv(effectivePriceMinor - packCost, 1000, effectivePriceMinor, RoundingMode::halfAwayFromZero);
+    const std::optional<qint64> packCost =
+        weighed ? summary.averageCostMinor
+                : mulDiv(summary.stockValueMinor, pieces, summary.costedUnits, RoundingMode::halfAwayFromZero);
+    if (packCost) {
+      summary.marginTenths = mulDiv(effectivePriceMinor - *packCost, 1000, effectivePriceMinor, RoundingMode::halfAwayFromZero);
+    }
   }
   return summary;
 }
