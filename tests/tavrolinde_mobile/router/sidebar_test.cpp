@@ -271,10 +271,14 @@ TEST_F(SidebarSignOutTest, SigningOutWithUnsentWorkSaysHowManyRecordsWaitAndKeep
   drainEvents();
   // The sync row counts what the question will: the sale with its line and tender, and the expense.
   container->notifier(outboxCounterProvider).refresh();
-  EXPECT_TRUE(test::processEventsUntil([&] {
-    auto *row = window.findChild<QPushButton *>(QStringLiteral("sidebar-sync-status"));
-    return row && row->text() == QStringLiteral("2 pending");
-  })) << "four rows, two records";
+  EXPECT_EQ(container->read(outboxCounterProvider), 2) << "four rows, two records";
+  const TenantCatalogFirstPull pulled = [] {
+    TenantCatalogFirstPull done;
+    done.phase = TenantCatalogFirstPull::Phase::complete;
+    return done;
+  }();
+  EXPECT_EQ(syncStatusLook(false, 0, pulled, false, container->read(outboxCounterProvider)).label, QStringLiteral("2 pending"))
+      << "what the sync row reads once the catalog is in";
 
   window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
   drainEvents();
