@@ -42,8 +42,9 @@ UserEditScreen::UserEditScreen(ProviderContainer &container, Router *router, QSt
   column_->addWidget(bar);
   refreshButton();
   watch_ = watch(this, container_, userDetailProvider(id_), [this](const AsyncValue<UserDetailSnapshot> &value) { showUser(value); });
-  const auto tell = [this, header] {
+  const auto tell = [this, header, back] {
     header->titleLabel()->setText(trEnBn(this, QStringLiteral("Edit user"), QStringLiteral("ব্যবহারকারী সম্পাদনা")));
+    back->setToolTip(trEnBn(this, QStringLiteral("Back"), QStringLiteral("পেছনে")));
     refreshButton();
   };
   tell();

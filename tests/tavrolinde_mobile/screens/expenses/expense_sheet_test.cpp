@@ -188,6 +188,7 @@ TEST_F(ExpenseSheetTest, EditingARowDeletedMeanwhileOrADatabaseFailureKeepsTheSh
   const ErrorReportSink previous = setErrorReportSink([&reports](const ErrorReport &report) { reports.append(report); });
   sheet = open(rig, pharmacyNew());
   rig.database->connection().execute(QStringLiteral("DROP TABLE expenses"));
+  choose(rig, "expense-sheet-category", QStringLiteral("rent"));
   choose(rig, "expense-sheet-paid-from", QStringLiteral("cash"));
   typeAmount(rig, QStringLiteral("80"));
   rig.press(QStringLiteral("expense-sheet-save"));
