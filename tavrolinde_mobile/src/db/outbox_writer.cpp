@@ -574,6 +574,15 @@ qint64 OutboxWriter::pendingCount(const QString &workspaceId) {
       .asInt();
 }
 
+qint64 OutboxWriter::pendingRecordCount(const QString &workspaceId) {
+  return database_->connection()
+      .queryOne(QStringLiteral("SELECT COUNT(DISTINCT COALESCE(record_key, local_id)) FROM outbox WHERE workspace_id = ? "
+                               "AND status = 'pending'"),
+                workspaceId)
+      ->at(0)
+      .asInt();
+}
+
 qint64 OutboxWriter::unsentSaleRowsBetween(const QString &workspaceId, const QString &fromIso, const QString &toIso) {
   return database_->connection()
       .queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND "

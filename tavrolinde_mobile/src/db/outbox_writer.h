@@ -99,6 +99,9 @@ class OutboxWriter {
   // The rows that wait behind such a step, oldest first, with the row that holds each.
   QList<OutboxWaitingRow> waitingRows(const QString &workspaceId);
   qint64 pendingCount(const QString &workspaceId);
+  // The records of the workspace with a row still waiting to go (a sale with its lines and tenders is one):
+  // what the sync row's "N pending" reads, the same count the sign-out question names.
+  qint64 pendingRecordCount(const QString &workspaceId);
   // The records of the workspace that have not all reached the server (a sale with its lines and tenders is one),
   // failed ones too.
   qint64 unsentRecordCount(const QString &workspaceId);

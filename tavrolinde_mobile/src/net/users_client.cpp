@@ -67,6 +67,29 @@ QCoro::Task<Result<QList<OverrideManager>, UsersError>> UsersClient::listOverrid
   co_return Ok(std::move(managers));
 }
 
+QCoro::Task<Result<QList<User>, UsersError>> UsersClient::listPharmacists() {
+  const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/users/pharmacists"));
+  if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
+  QList<User> pharmacists;
+  if (const Json *list = asArray(users_client_detail::unwrapUser(answer.value()), "pharmacists")) {
+    for (const Json &item : *list) {
+      if (item.is_object()) pharmacists.append(User::fromJson(item));
+    }
+  }
+  co_return Ok(std::move(pharmacists));
+}
+
+QCoro::Task<Result<User, UsersError>> UsersClient::checkPharmacistPin(QString userId, QString pinHash) {
+  Json body = Json::object();
+  body["user_id"] = utf8FromQString(userId);
+  body["manager_pin_hash"] = utf8FromQString(pinHash);
+  ApiCallOptions options;
+  options.retry = false;
+  const ApiResult answer = co_await api_->postJson(QStringLiteral("/api/users/pharmacists/check-pin"), std::move(body), std::move(options));
+  if (answer.isErr()) co_return Err(users_client_detail::usersErrorFrom(answer.error()));
+  co_return Ok(User::fromJson(users_client_detail::unwrapUser(answer.value())));
+}
+
 QCoro::Task<Result<User, UsersError>> UsersClient::getUser(QString id) {
   const Result<QString, AuthApiError> segment = WorkerPaths::segment(id, QStringLiteral("user id"));
   if (segment.isErr()) co_return Err(users_client_detail::usersErrorFrom(segment.error()));

@@ -41,6 +41,14 @@ class UsersClient {
   // POST "/api/users/<id>/pin/reset" without a body: the new PIN, for the caller to show once.
   QCoro::Task<Result<QString, UsersError>> resetPin(QString id);
 
+  // GET "/api/users/pharmacists": the shop's active members who hold the pharmacist role with a grade, as the
+  // counter may read them (a cashier cannot read the staff records themselves).
+  QCoro::Task<Result<QList<User>, UsersError>> listPharmacists();
+  // POST "/api/users/pharmacists/check-pin" with "user_id" and "manager_pin_hash" (the attestation of their
+  // PIN): their record with its grade when the PIN is theirs; refused otherwise ("invalid_pin",
+  // "pin_not_set", "not_a_pharmacist", "user_inactive", "too_many_attempts"). One attempt: never retried.
+  QCoro::Task<Result<User, UsersError>> checkPharmacistPin(QString userId, QString pinHash);
+
  private:
   std::shared_ptr<ApiClient> api_;
 };

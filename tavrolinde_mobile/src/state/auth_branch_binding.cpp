@@ -75,11 +75,13 @@ QCoro::Task<void> AuthNotifier::bindBranchContext() {
   // Only a bound branch lends its texts; the demonstration context's address is a placeholder.
   std::optional<BranchContext> previous = container.read(branchContextProvider);
   if (!isRealBranch(previous)) previous.reset();
+  // Without a configuration (neither the server's answer nor a kept copy) the bound branch keeps what it
+  // printed: the shop's name and numbers never give way to the built-in blank.
   std::optional<QString> header = previous ? previous->headerTitle : std::nullopt;
   std::optional<QString> footer = previous ? previous->footerText : std::nullopt;
-  std::optional<QString> businessName;
-  std::optional<QString> bin;
-  std::optional<QString> tin;
+  std::optional<QString> businessName = previous ? nullIfBlank(previous->businessName) : std::nullopt;
+  std::optional<QString> bin = previous ? nullIfBlank(previous->bin) : std::nullopt;
+  std::optional<QString> tin = previous ? nullIfBlank(previous->tin) : std::nullopt;
 
   std::optional<SiteConfig> config;
   try {
@@ -88,7 +90,9 @@ QCoro::Task<void> AuthNotifier::bindBranchContext() {
     config.reset();
   }
   if (!mounted() || activeSlug(container) != slugAtStart) co_return;
-  // The built-in defaults stand for a failed read: they must not wipe the shop's receipt texts.
+  // The built-in defaults stand for a failed read with nothing kept: they must not wipe the shop's texts.
+  // The configuration is read after the sign-in made its session, so it is this session's answer (or the
+  // shop's kept copy), never one asked for before anyone was signed in.
   if (config && !config->isFallback) {
     header = nullIfBlank(config->receiptHeader);
     footer = nullIfBlank(config->receiptFooter);

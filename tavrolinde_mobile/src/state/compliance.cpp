@@ -163,6 +163,7 @@ RxRegisterEntry RxRegisterEntry::fromJson(const Json &object) {
   e.id = csx::firstText(object, {"id", "sale_item_id"}).value_or(QString());
   e.hasRx = wireBool(object, "has_rx").value_or(false);
   e.qty = wireWholeNumber(object, "qty").value_or(0);
+  e.uom = wireText(object, "uom");
   e.dispensedAt = csx::firstTime(object, {"dispensed_at", "created_at"});
   e.drug = csx::drugText(object);
   e.customerName = wireText(object, "customer_name");
@@ -178,6 +179,7 @@ NcdRegisterEntry NcdRegisterEntry::fromJson(const Json &object) {
   e.id = csx::firstText(object, {"id", "sale_item_id"}).value_or(QString());
   e.ncdClass = parseNcdClass(findField(object, "ncd_class"));
   e.qty = wireWholeNumber(object, "qty").value_or(0);
+  e.uom = wireText(object, "uom");
   e.dispensedAt = csx::firstTime(object, {"dispensed_at", "dispense_date", "created_at"});
   e.drug = csx::drugText(object);
   e.customerName = wireText(object, "customer_name");

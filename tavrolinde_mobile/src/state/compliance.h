@@ -41,6 +41,8 @@ struct RxRegisterEntry {
   QString id;
   bool hasRx = false;
   qint64 qty = 0;
+  // The unit the quantity counts (the product's base unit: "tablet"); none when the register names none.
+  std::optional<QString> uom;
   qint64 dispensedAt = 0;  // epoch ms
   // The brand and generic names that are not empty, joined with " • "; else the product id.
   QString drug;
@@ -60,6 +62,7 @@ struct NcdRegisterEntry {
   QString id;
   std::optional<NcdClassValue> ncdClass;
   qint64 qty = 0;
+  std::optional<QString> uom;
   qint64 dispensedAt = 0;
   QString drug;
   std::optional<QString> customerName;

@@ -57,7 +57,7 @@ OutboxCounterNotifier::OutboxCounterNotifier(std::shared_ptr<OutboxWriter> write
 
 qint64 OutboxCounterNotifier::count() const {
   if (!workspaceId_ || !writer_) return 0;
-  return writer_->pendingCount(*workspaceId_);
+  return writer_->pendingRecordCount(*workspaceId_);
 }
 
 void OutboxCounterNotifier::refresh() { setState(count()); }

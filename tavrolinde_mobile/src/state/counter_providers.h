@@ -85,7 +85,8 @@ class PosState {
 };
 extern const Provider<std::shared_ptr<PosState>> posStateProvider;
 
-// Pending outbox rows of the active workspace; 0 without one.
+// The active workspace's records with a row still waiting to go (a sale with its lines and tenders is one);
+// 0 without a workspace.
 class OutboxCounterNotifier : public StateNotifier<qint64> {
  public:
   OutboxCounterNotifier(std::shared_ptr<OutboxWriter> writer, std::optional<QString> workspaceId);

@@ -13,12 +13,38 @@
 
 namespace tavro {
 
-QCoro::Task<std::optional<User>> readPharmacistUserRecord(ProviderContainer &container, QString userId) {
+QCoro::Task<std::optional<QList<User>>> readPharmacistsOnRoll(ProviderContainer &container) {
   const std::shared_ptr<UsersClient> users = container.read(usersClientProvider);
   if (!users) co_return std::nullopt;
-  const Result<User, UsersError> answer = co_await users->getUser(userId);
+  const Result<QList<User>, UsersError> answer = co_await users->listPharmacists();
   if (!answer.isOk()) co_return std::nullopt;
-  co_return answer.value();
+  QList<User> seatable;
+  for (const User &user : answer.value()) {
+    if (user.pharmacistGrade && user.status == UserStatus::active) seatable.append(user);
+  }
+  co_return seatable;
+}
+
+QCoro::Task<PharmacistPinCheck> checkPharmacistPin(ProviderContainer &container, QString userId, QString pin) {
+  const std::shared_ptr<UsersClient> users = container.read(usersClientProvider);
+  if (!users) co_return PharmacistPinCheck{};
+  const Result<User, UsersError> answer = co_await users->checkPharmacistPin(userId, pinAttestationHash(userId, pin));
+  if (answer.isOk()) {
+    // An answer for another member, or one without a grade, seats nobody.
+    if (answer.value().id != userId || !answer.value().pharmacistGrade) co_return PharmacistPinCheck{PharmacistPinVerdict::notEligible, {}};
+    co_return PharmacistPinCheck{PharmacistPinVerdict::confirmed, answer.value()};
+  }
+  const UsersError &error = answer.error();
+  const QString &code = error.code;
+  if (code == QLatin1String("invalid_pin")) co_return PharmacistPinCheck{PharmacistPinVerdict::wrongPin, {}};
+  if (code == QLatin1String("too_many_attempts") || code == QLatin1String("rate_limited")) {
+    co_return PharmacistPinCheck{PharmacistPinVerdict::lockedOut, {}};
+  }
+  if (code == QLatin1String("pin_not_set")) co_return PharmacistPinCheck{PharmacistPinVerdict::noPin, {}};
+  if (code == QLatin1String("not_a_pharmacist") || code == QLatin1String("user_inactive") || error.kind == UsersErrorKind::notFound) {
+    co_return PharmacistPinCheck{PharmacistPinVerdict::notEligible, {}};
+  }
+  co_return PharmacistPinCheck{};
 }
 
 void enqueuePharmacistAudit(ProviderContainer &container, const QString &action, const QString &grade,

@@ -2,7 +2,10 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/pos/sale_print_plan.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/tenant_flags.h"
+#include "platform/secure_store.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 #include <algorithm>
@@ -127,6 +130,8 @@ Json builtInSiteConfigJson() {
   return json;
 }
 
+QString keptSiteConfigKey(const QString &slug) { return QStringLiteral("site_config_v1:") + slug; }
+
 SiteConfig fallbackSiteConfig() { return SiteConfig::fromJson(builtInSiteConfigJson(), true).value(); }
 
 namespace site_config_detail {
@@ -148,18 +153,63 @@ void pushCachedFlags(Ref &ref, const SiteConfig &config, const QString &slug) {
   if (auto *currency = flagsOf(ref, tenantCurrencyProvider, slug)) currency->updateFromSiteConfig(config.currency);
 }
 
+// Who is signed in to which shop, and whether the server has answered for that session yet: a sign-in, a
+// sign-out or an offline session that comes online asks for the configuration again, with its own token.
+const Provider<std::optional<QString>> siteConfigSessionProvider{
+    QStringLiteral("siteConfigSessionProvider"), [](Ref &ref) -> std::optional<QString> {
+      const AuthState state = ref.watch(authNotifierProvider);
+      const auto *signedIn = std::get_if<Authenticated>(&state);
+      if (!signedIn) return std::nullopt;
+      return signedIn->workspace.slug + QLatin1Char('/') + signedIn->user.id +
+             (signedIn->offline ? QStringLiteral("/offline") : QString());
+    }};
+
+// The shop's last good answer as this device kept it; none when nothing readable is kept.
+QCoro::Task<std::optional<SiteConfig>> keptSiteConfig(std::shared_ptr<SecureStore> store, QString slug) {
+  if (!store || slug.isEmpty()) co_return std::nullopt;
+  std::optional<QString> text;
+  try {
+    text = co_await store->read(keptSiteConfigKey(slug));
+  } catch (...) {
+    co_return std::nullopt;
+  }
+  if (!text) co_return std::nullopt;
+  const std::optional<Json> kept = parseJson(*text);
+  if (!kept || !kept->is_object()) co_return std::nullopt;
+  Result<SiteConfig, QString> parsed = SiteConfig::fromJson(*kept, false);
+  if (parsed.isErr()) co_return std::nullopt;
+  SiteConfig config = std::move(parsed.value());
+  config.isKeptCopy = true;
+  co_return config;
+}
+
 QCoro::Task<SiteConfig> loadSiteConfig(Ref ref) {
   auto disposed = std::make_shared<bool>(false);
   ref.onDispose([disposed] { *disposed = true; });
   const std::shared_ptr<ApiClient> client = ref.watch(apiClientProvider);
+  (void)ref.watch(siteConfigSessionProvider);
   if (!client) co_return fallbackSiteConfig();
+  const QString slug = client->slug();
+  const std::shared_ptr<SecureStore> store = ref.read(secureStoreProvider);
 
   const ApiResult answer = co_await client->getJson(QStringLiteral("/api/site-config"));
-  if (answer.isErr()) co_return fallbackSiteConfig();
+  if (answer.isErr()) {
+    // A failed read is no news about the shop: the last good answer stands, never the blank defaults.
+    std::optional<SiteConfig> kept = co_await keptSiteConfig(store, slug);
+    co_return kept ? std::move(*kept) : fallbackSiteConfig();
+  }
   Result<SiteConfig, QString> parsed = SiteConfig::fromJson(answer.value(), false);
   if (parsed.isErr()) throw SiteConfigFormatError(parsed.error());
   SiteConfig config = std::move(parsed.value());
-  if (!*disposed && ref.mounted()) pushCachedFlags(ref, config, client->slug());
+  if (*disposed || !ref.mounted()) co_return config;
+  pushCachedFlags(ref, config, slug);
+  if (store && !slug.isEmpty()) {
+    try {
+      co_await store->write(keptSiteConfigKey(slug), dumpJson(answer.value()));
+    } catch (...) {
+      // Without the kept copy an offline start prints the built-in blank until the server answers again.
+    }
+  }
   co_return config;
 }
 

@@ -2,9 +2,11 @@
 // numbers, receipt layout and texts, theme preset, currency, payment wallets, point-of-sale quick keys and
 // discounts, the cashier's discount limit, the instalment offer and the compliance and shift switches.
 //
-// siteConfigProvider loads it for the active workspace. Without a client, or when the request fails, the
-// value is the built-in defaults with isFallback set (never an error); an answer with a wrong type under a
-// text key is an error. Every successful load also refreshes the cached tenant flags (tenant_flags.h).
+// siteConfigProvider loads it for the active workspace, and again at every sign-in and sign-out, so that the
+// request carries the session's own token. Each good answer is kept on the device for its shop; when the
+// request fails that kept copy stands in (isKeptCopy), and only without one the built-in defaults with
+// isFallback set (never an error). An answer with a wrong type under a text key is an error. Every
+// successful load also refreshes the cached tenant flags (tenant_flags.h).
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -58,6 +60,9 @@ struct SiteConfig {
   std::optional<EmiConfig> emi;
   // Built from the built-in defaults instead of the server's answer.
   bool isFallback = false;
+  // The last answer the server gave this device for the shop, read because the server could not be asked
+  // now (offline, or before anyone signed in).
+  bool isKeptCopy = false;
 
   Currency currencyValue() const { return currencyFromCode(currency); }
 
@@ -90,7 +95,10 @@ class SiteConfigFormatError : public std::runtime_error {
   explicit SiteConfigFormatError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
-// Auto-disposed; rebuilt when the API client changes or a writer invalidates it.
+// The encrypted store's key of a shop's kept configuration: "site_config_v1:" and its slug.
+QString keptSiteConfigKey(const QString &slug);
+
+// Auto-disposed; rebuilt when the API client or the signed-in session changes, or a writer invalidates it.
 extern const FutureProvider<SiteConfig> siteConfigProvider;
 
 }  // namespace tavro

@@ -78,7 +78,13 @@ QCoro::Task<UserDetailSnapshot> loadUser(Ref ref, QString id) {
     throw UserDetailError(QStringLiteral("No client and no mock for ") + id, std::nullopt);
   }
   const Result<User, UsersError> answer = co_await client->getUser(id);
-  if (answer.isOk()) co_return UserDetailSnapshot{answer.value(), false};
+  if (answer.isOk()) {
+    // A change queued on this device and not sent yet is what the person's page shows (a role just saved):
+    // the server's copy does not hold it until the row has gone.
+    const UsersOverlay settled = settledUsersOverlay(ref, ref.read(usersOptimisticCacheProvider));
+    if (const User *queued = settled.find(id)) co_return UserDetailSnapshot{*queued, false};
+    co_return UserDetailSnapshot{answer.value(), false};
+  }
   // A user invited here is unknown to the server under its temporary id. A workspace with a server never
   // shows a sample: its id could reach a staff action.
   if (pending) co_return UserDetailSnapshot{*pending, true};

@@ -65,7 +65,9 @@ ExpenseSheet::ExpenseSheet(ProviderContainer &container, ExpenseSheetInputs inpu
     date_ = utcDayOf(expense.spentAt);
     paidFrom_ = expense.paidFromMethod;
   } else {
-    category_ = fallbackCategory;
+    // Nothing is proposed: an expense saved under a category nobody chose (the first, "Rent") is a wrong
+    // record, so the category is chosen as the paid-from method is.
+    category_.clear();
     date_ = dhakaToday(now);
     const std::optional<QString> last = container_.read(expensesActionsControllerProvider)->lastPaidFromMethod();
     if (last && isExpensePaidFromMethod(*last)) paidFrom_ = last;
@@ -85,7 +87,8 @@ ExpenseSheet::ExpenseSheet(ProviderContainer &container, ExpenseSheetInputs inpu
   for (const QString &value : categoryValues()) {
     categoryBox_->addItem(expenseCategoryLabel(value, bn, sheetNames), value);
   }
-  categoryBox_->setCurrentIndex(categoryBox_->findData(category_));
+  categoryBox_->setPlaceholderText(trEnBn(bn, QStringLiteral("Choose a category"), QStringLiteral("একটি শ্রেণি বেছে নিন")));
+  categoryBox_->setCurrentIndex(category_.isEmpty() ? -1 : categoryBox_->findData(category_));
   connect(categoryBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) category_ = categoryBox_->itemData(index).toString();
   });
@@ -163,6 +166,10 @@ void ExpenseSheet::submit() {
   const std::optional<qint64> amount = readTakaAmountPaisa(amount_->text());
   if (!amount || *amount <= 0) {
     showError(trEnBn(bn, QStringLiteral("Enter an amount greater than zero."), QStringLiteral("শূন্যের বেশি একটি পরিমাণ লিখুন।")));
+    return;
+  }
+  if (category_.isEmpty()) {
+    showError(trEnBn(bn, QStringLiteral("Choose a category."), QStringLiteral("একটি শ্রেণি বেছে নিন।")));
     return;
   }
   if (!isEdit() && !paidFrom_) {

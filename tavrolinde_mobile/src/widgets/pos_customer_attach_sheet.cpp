@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro {
 
 void applyAttachedCustomer(ProviderContainer &container, const Customer &customer, bool fresh, bool bengali) {
@@ -258,7 +260,10 @@ class AttachSheetView final : public QWidget {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(new PosElidedLabel(name, card));
-    const qint64 due = customer.onAccountBalanceMinor < 0 ? -customer.onAccountBalanceMinor : 0;
+    // The due as the counter's checks count it: the balance told, and what this device's unsent sales put on
+    // the account since (offline, the cached balance holds none of them).
+    const qint64 queued = queuedOnAccountNotIn(container_, customer.id, customer.onAccountBalanceMinor);
+    const qint64 due = std::max<qint64>(0, queued - customer.onAccountBalanceMinor);
     auto *second = new PosElidedLabel(customer.phone + QStringLiteral(" · ") + t("Due", "বাকি") + QLatin1Char(' ') +
                                           posMoney(due, bn_, false),
                                       card);
@@ -377,10 +382,18 @@ class AttachSheetView final : public QWidget {
                      .arg(queued.error().message));
       co_return;
     }
-    showAppSnackBarOn(host_, t("Offline — customer queued. Attach them after sync.",
-                           "অফলাইন — গ্রাহক সারিতে যুক্ত হয়েছে। সিঙ্কের পরে সংযুক্ত করুন।"),
+    // "Save & attach" attaches offline too: the sale names the customer made on this device, and its rows wait
+    // behind the customer's own create and go with the server's id.
+    Customer made;
+    made.id = queued.value();
+    made.name = input.name;
+    made.phone = input.phone;
+    made.email = input.email;
+    made.onAccountLimitMinor = input.onAccountLimitPaisa;
+    showAppSnackBarOn(host_, t("Offline — customer saved on this device and attached. They reach the server with the next sync.",
+                           "অফলাইন — গ্রাহক এই ডিভাইসে সংরক্ষিত ও সংযুক্ত হয়েছেন। পরের সিঙ্কে সার্ভারে পৌঁছাবেন।"),
                   QStringLiteral("pos-customer-queued-offline"));
-    route_.dismiss();
+    route_.close(PosCustomerAttachResult{made, true});
   }
 
   ProviderContainer &container_;

@@ -906,6 +906,7 @@ void ApiStandin::routeAll() {
   routeReports();
   routeStorefrontAnalytics();
   routeStaff();
+  routePharmacistsOnDuty();
   routeToday();
   routePrintStation();
   routeReceipts();

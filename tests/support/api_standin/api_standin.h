@@ -341,6 +341,8 @@ class ApiStandin {
   std::vector<Json> &unitsOf(const QString &slug);
   // --- Staff, roles and the activity log (api_standin_staff.cpp) ----------------------------------------------
   void routeStaff();
+  // The pharmacists a counter may seat, and the check of their PIN (api_standin_pharmacists.cpp).
+  void routePharmacistsOnDuty();
   // "/api/users/<id>" (read, "invite/resend", "pin/reset") and "/api/roles/<id>" (patch, delete); none otherwise.
   std::optional<LoopbackHttpResponse> answerStaffPath(const LoopbackHttpRequest &request);
   // The workspace, its staff, custom roles and temporary ids seeded on first use.

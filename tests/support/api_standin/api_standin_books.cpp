@@ -487,10 +487,12 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
       lineDiscount += amount(line, "discount_minor");
     }
     receipt["lines"] = std::move(lines);
-    // The bill's VAT and discount where it names them, else the lines' own.
-    const qint64 vat = receipt.contains("vat_minor") ? amount(receipt, "vat_minor") : lineVat;
-    const qint64 discount = receipt.contains("discount_minor") ? amount(receipt, "discount_minor") : lineDiscount;
-    receipt["total_minor"] = goodsTotal + amount(receipt, "shipping_cost_minor") + vat - discount;
+    // The receipt's total is its goods alone; the bill's shipping, VAT and discount stand beside it (the
+    // bill's own VAT and discount where it names them, else the lines'), and whoever reads the receipt adds
+    // them once: the detail's grand total and the supplier invoice it pre-fills.
+    if (!receipt.contains("vat_minor") && lineVat != 0) receipt["vat_minor"] = lineVat;
+    if (!receipt.contains("discount_minor") && lineDiscount != 0) receipt["discount_minor"] = lineDiscount;
+    receipt["total_minor"] = goodsTotal;
     receipts.push_back(std::move(receipt));
     answer["server_id"] = id;
     return std::nullopt;

@@ -118,6 +118,9 @@ ApiStandin::Json ApiStandin::dispensingRegister(const QString &slug, const std::
                {"drug_generic", item.value("generic_name", Json(""))},
                {"brand_name", item.value("name", Json(""))},
                {"qty", record.contains("base_qty") ? record.value("base_qty", qint64(0)) : line.value("qty", qint64(0))},
+               // Counted in the product's base unit once the stock movement told it (2 strips of 10 read 20
+               // tablets), else in the unit the line was sold in.
+               {"uom", record.contains("base_qty") ? item.value("base_uom", Json()) : line.value("sold_uom", Json())},
                {"dispensed_at", at},
                {"created_at", at}};
     if (!dispenser.empty()) entry["pharmacist_on_duty"] = dispenser;

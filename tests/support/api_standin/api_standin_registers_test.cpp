@@ -117,6 +117,8 @@ TEST_F(ApiStandinRegistersTest, EachControlledAntibioticOrPrescriptionSaleWrites
   EXPECT_EQ(ncd[0]["ncd_class"], controlled["ncd_class"]);
   EXPECT_EQ(ncd[0]["drug_brand"], controlled["name"]);
   EXPECT_EQ(ncd[0].value("qty", qint64(0)), 10) << "the tablets the sale took";
+  EXPECT_FALSE(ncd[0].value("uom", "").empty()) << "the register says what the quantity counts";
+  EXPECT_EQ(ncd[0]["uom"], controlled["base_uom"]);
   EXPECT_EQ(ncd[0]["pharmacist_on_duty"], pharmacist["name"]);
   EXPECT_EQ(ncd[0].value("customer_name", ""), "Rahim Uddin");
   const Json antibiotics = registerOf("antibiotic");

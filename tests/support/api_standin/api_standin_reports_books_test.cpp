@@ -342,13 +342,15 @@ TEST_F(StandinReportBooks, EveryReportOfTwoDaysIsTheSumOfTheirBooks) {
     expected += shift.value("expected_cash_minor", qint64(0));
   }
   add("close: expected cash in the drawer", drawer, expected);
-  // Closing the drawer moves no money: the day's cash position stays what the drawer held.
+  // Closing the drawer moves no money: the day's cash position is what the drawer held when it was counted, a
+  // shortfall of Tk 2.91 gone from it.
   ASSERT_FALSE(books["shifts"].empty());
   const std::string shiftId = books["shifts"][0].value("id", std::string());
   ASSERT_TRUE(run(api->postJson(QStringLiteral("/api/shifts/") + QString::fromStdString(shiftId) + QStringLiteral("/close"),
-                                Json{{"closing_counted_minor", drawer}}))
+                                Json{{"closing_counted_minor", drawer - 291}}))
                   .isOk());
-  add("after the close: dashboard cash position", drawer, get("/api/today/metrics").value("cash_position_minor", qint64(-1)));
+  add("after the close: dashboard cash position, the counted cash", drawer - 291,
+      get("/api/today/metrics").value("cash_position_minor", qint64(-1)));
 
   // The VAT return of each month the two days touch, from its saved CSV and PDF.
   QStringList months;

@@ -130,6 +130,13 @@ TEST_F(StandinReports, EveryReportOfThePharmacyIsAddedUpFromTheBooks) {
   EXPECT_EQ(today.value()["transaction_count"], 2);
   EXPECT_EQ(today.value()["revenue_minor"], 8000);
   EXPECT_EQ(today.value()["profit_today_minor"], 8000 - 40 * 70);
+  // The prescriptions waiting for a pharmacist's review, as the queue lists them.
+  qint64 awaitingReview = 0;
+  const ApiResult queue = run(api->getJson(QStringLiteral("/api/prescriptions?limit=100")));
+  ASSERT_TRUE(queue.isOk());
+  for (const Json &rx : queue.value()["items"]) awaitingReview += rx.value("status", "") == "pending_review";
+  EXPECT_GT(awaitingReview, 0);
+  EXPECT_EQ(today.value().value("rx_pending", qint64(-1)), awaitingReview);
 
   const ProfitReport profit = value(profitReportProvider(month));
   EXPECT_EQ(profit.revenuePaisa, 8000);

@@ -222,7 +222,10 @@ void ApiStandin::routeToday() {
       if ((!open && !closedToday) || !here(shift)) continue;
       shiftOpen = shiftOpen || open;
       openShifts.push_back(&shift);
-      drawers += numberOf(shiftCash(caller.slug, shift), "expected_cash_minor");
+      // A drawer closed today holds what was counted at its close (a shortfall is gone, not in the till); an
+      // open one what it should hold now.
+      const bool countedAtClose = !open && shift.value("closing_counted_minor", Json()).is_number();
+      drawers += countedAtClose ? numberOf(shift, "closing_counted_minor") : numberOf(shiftCash(caller.slug, shift), "expected_cash_minor");
     }
     const auto inOpenDrawer = [&](const std::string &shiftId) {
       for (const Json *shift : openShifts) {
@@ -282,7 +285,11 @@ void ApiStandin::routeToday() {
       expiring += here(batch) && numberOf(batch, "stock_qty") > 0 && expiry.isValid() && expiry <= horizon;
     }
     qint64 rxPending = 0;
-    for (const Json &rx : serverPrescriptionsOf(caller.slug)) rxPending += textOf(rx, "status") == "pending";
+    // Waiting for a pharmacist's review, as the prescriptions are kept ("pending_review"; "pending" from older rows).
+    for (const Json &rx : serverPrescriptionsOf(caller.slug)) {
+      const std::string status = textOf(rx, "status");
+      rxPending += status == "pending_review" || status == "pending";
+    }
 
     Json sellers = Json::array();
     std::stable_sort(productOrder.begin(), productOrder.end(),

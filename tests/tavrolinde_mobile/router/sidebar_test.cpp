@@ -1,5 +1,6 @@
 // The sidebar's own views driven as a cashier would: the workspace header and its menu, the sign-out
 // question, the update pill, the sync status row and the reveal of the active row.
+#include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/catalog_mirror.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
@@ -269,6 +270,16 @@ TEST_F(SidebarSignOutTest, SigningOutWithUnsentWorkSaysHowManyRecordsWaitAndKeep
   window.show();
   app->router().go(QStringLiteral("/home/today"));
   drainEvents();
+  // The sync row counts what the question will: the sale with its line and tender, and the expense.
+  container->notifier(outboxCounterProvider).refresh();
+  EXPECT_EQ(container->read(outboxCounterProvider), 2) << "four rows, two records";
+  const TenantCatalogFirstPull pulled = [] {
+    TenantCatalogFirstPull done;
+    done.phase = TenantCatalogFirstPull::Phase::complete;
+    return done;
+  }();
+  EXPECT_EQ(syncStatusLook(false, 0, pulled, false, container->read(outboxCounterProvider)).label, QStringLiteral("2 pending"))
+      << "what the sync row reads once the catalog is in";
 
   window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
   drainEvents();

@@ -36,10 +36,10 @@ TEST(WorkspaceAges, BothViewsWordTheSameAgesTheirOwnWay) {
   } ages[] = {
       {-30, "Opened just now", "এইমাত্র খোলা হয়েছে", "just now"},
       {59, "Opened just now", "এইমাত্র খোলা হয়েছে", "just now"},
-      {5 * 60, "Opened 5 min ago", "5 মিনিট আগে খোলা হয়েছে", "5m ago"},
-      {60 * 60, "Opened 1h ago", "1 ঘণ্টা আগে খোলা হয়েছে", "1h ago"},
+      {5 * 60, "Opened 5 min ago", "৫ মিনিট আগে খোলা হয়েছে", "5m ago"},
+      {60 * 60, "Opened 1h ago", "১ ঘণ্টা আগে খোলা হয়েছে", "1h ago"},
       {24 * 3600, "Opened yesterday", "গতকাল খোলা হয়েছে", "1d ago"},
-      {48 * 3600, "Opened 2 days ago", "2 দিন আগে খোলা হয়েছে", "2d ago"},
+      {48 * 3600, "Opened 2 days ago", "২ দিন আগে খোলা হয়েছে", "2d ago"},
       {30 * 86400, "Opened a while ago", "বেশ কিছুদিন আগে খোলা হয়েছে", "30d ago"},
   };
   for (const auto &a : ages) {

@@ -228,6 +228,18 @@ TEST(PosSellLines, ALinesNameIsReadWholeBesideItsControls) {
   EXPECT_EQ(name->shownLines().join(QLatin1Char(' ')), QStringLiteral("Seclo 20 mg Capsule (Omeprazole)"));
 }
 
+// A lot number is what the box prints: the Bengali cart shows "B-b-p4-1", never "B-b-p৪-১", while its
+// price is in Bengali digits.
+TEST(PosSellLines, ALotNumberStaysAsPrintedInBengali) {
+  PosSellRig rig;
+  rig.openScreen({1366, 768}, true);
+  addThroughTile(rig, productItem(QStringLiteral("p4-1"), QStringLiteral("Napa 500 mg"), 951, 10));
+  auto *subtitle = waitFor<LineCappedLabel>(rig, QStringLiteral("pos-line-subtitle-0"));
+  ASSERT_NE(subtitle, nullptr);
+  EXPECT_TRUE(subtitle->text().startsWith(QStringLiteral("ব্যাচ B-b-p4-1 · "))) << subtitle->text().toStdString();
+  EXPECT_TRUE(subtitle->text().contains(QStringLiteral("৯.৫১"))) << subtitle->text().toStdString();
+}
+
 // In a 1280 by 720 window, the sidebar beside it, a loose tablet line's batch and rate beside its controls
 // are read whole, in both languages, over two lines if need be: one line left "Tk 9.51 per p…".
 TEST(PosSellLines, ALooseLinesBatchAndRateAreReadWhole) {

@@ -35,11 +35,13 @@ void serveGalleryBranches(ChromeRig &rig) {
   rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/branches"),
                           test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"items", items}}}}));
   rig.server.http().route(
-      QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+      QStringLiteral("GET"), QStringLiteral("/api/users/pharmacists"),
       test::LoopbackHttpResponse::json(
           200, Json{{"ok", true},
-                    {"data", Json{{"managers", Json::array({Json{{"id", "m1"}, {"name", "ফারজানা হক"}, {"role", "pharmacist"}},
-                                                            Json{{"id", "m2"}, {"name", "Abdul Karim Chowdhury"}, {"role", "admin"}}})}}}}));
+                    {"data", Json{{"pharmacists",
+                                   Json::array({Json{{"id", "m1"}, {"name", "ফারজানা হক"}, {"role", "pharmacist"}, {"pharmacist_grade", "A"}},
+                                                Json{{"id", "m2"}, {"name", "Abdul Karim Chowdhury"}, {"role", "pharmacist"},
+                                                     {"pharmacist_grade", "B"}}})}}}}));
 }
 
 void queueGalleryRows(ChromeRig &rig) {
@@ -105,14 +107,13 @@ TEST(PosChromeGallery, RendersTheAppBarBannersHeldCartsSheetsAndDialogs) {
       fireAndForget(showPharmacistSignInDialog(rig.screen, *rig.container), QStringLiteral("gallery"));
       shoot(rig, QStringLiteral("pharmacist-signin-no-grade"), bn, brightness);
       rig.clickWidget(rig.find(QStringLiteral("pharmacist-signin-other")));
-      rig.settle(300);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.shown("other-pharmacist-picker"); }));
       shoot(rig, QStringLiteral("other-pharmacist-pin"), bn, brightness);
       dismiss(rig);
       dismiss(rig);
-      // The workspace has no other pharmacist the device knows of.
-      rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
-                              test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"managers", Json::array()}}}}));
-      fireAndForget(rig.container->notifier(overrideManagersProvider).refresh(), QStringLiteral("gallery"));
+      // The workspace has no other pharmacist.
+      rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/users/pharmacists"),
+                              test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", Json{{"pharmacists", Json::array()}}}}));
       rig.window()->resize(1280, 720);
       fireAndForget(showPharmacistSignInDialog(rig.screen, *rig.container), QStringLiteral("gallery"));
       rig.settle();

@@ -28,8 +28,8 @@ using namespace pos_sell_test;
 
 class ChromeRig : public PosSellRig {
  public:
-  explicit ChromeRig(BusinessVertical vertical = BusinessVertical::virarozi, QString dbFile = {})
-      : PosSellRig(vertical, std::move(dbFile)) {
+  explicit ChromeRig(BusinessVertical vertical = BusinessVertical::virarozi, QString dbFile = {}, std::vector<Override> extra = {})
+      : PosSellRig(vertical, std::move(dbFile), std::move(extra)) {
     std::vector<Json> products;
     std::vector<Json> batches;
     for (int i = 0; i < 5; ++i) {

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
 #include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QKeySequence>
@@ -79,6 +80,26 @@ TEST(PosPayCustomer, TheListShowsTheServersCustomersAndATapAttachesOne) {
   applyAttachedCustomer(*a.rig.container, result->customer, result->fresh, false);
   EXPECT_EQ(a.rig.cart().customerId, QStringLiteral("c-1"));
   EXPECT_EQ(a.rig.container->read(posAttachedCustomerProvider)->onAccountBalanceMinor, -150000);
+}
+
+// Rahim owes Tk 200 as the server last told it, and a Tk 95.80 sale on his account waits in the outbox: the
+// sheet's row reads what the counter's checks count, not the stale figure.
+TEST(PosPayCustomer, ARowsDueCountsTheSalesOnTheAccountThatWaitToGo) {
+  AttachRig a;
+  a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"), [](const LoopbackHttpRequest &) {
+    return LoopbackHttpResponse::json(200, okData(itemsOf({customerJson("c-rahim", "01711000001", "Rahim Uddin", -20000)})));
+  });
+  a.rig.container->read(outboxWriterProvider)
+      ->enqueue(QStringLiteral("sales"),
+                Json{{"customer_id", "c-rahim"}, {"total_minor", 9580}, {"tenders", Json::array({{{"kind", "on_account"}, {"amount_minor", 9580}}})}},
+                QString::fromLatin1(PosSellRig::kSlug));
+  Opened<PosCustomerAttachResult> sheet = a.openSheet();
+  ASSERT_NE(payWait(a.rig, QStringLiteral("pos-customer-attach-row-c-rahim")), nullptr);
+  QStringList texts;
+  for (QLabel *label : payFind(a.rig, QStringLiteral("pos-customer-attach-row-c-rahim"))->findChildren<QLabel *>()) texts.append(label->text());
+  EXPECT_TRUE(texts.contains(QStringLiteral("01711000001 · Due Tk 295.80"))) << texts.join('|').toStdString();
+  QTest::keyClick(payFind<QLineEdit>(a.rig, QStringLiteral("pos-customer-attach-search")), Qt::Key_Escape);
+  a.rig.settleUntil([&] { return sheet.done(); });
 }
 
 TEST(PosPayCustomer, ANewCustomerIsSentInTheNormalFormWithoutAZeroLimit) {
@@ -182,7 +203,9 @@ TEST(PosPayCustomer, ARefusedSaveSaysWhatFailedAndWhatToDoAndKeepsTheForm) {
   }
 }
 
-TEST(PosPayCustomer, OfflineACreateIsQueuedAndNobodyIsAttached) {
+// "Save & attach" attaches offline too: the customer made on the device, under its temporary id, whose create
+// the sale's rows wait behind.
+TEST(PosPayCustomer, OfflineACreateIsQueuedAndTheNewCustomerAttached) {
   AttachRig a;
   a.rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/customers"),
                             [](const LoopbackHttpRequest &) { return LoopbackHttpResponse::connectionReset(); });
@@ -200,9 +223,9 @@ TEST(PosPayCustomer, OfflineACreateIsQueuedAndNobodyIsAttached) {
   payType(a.rig, QStringLiteral("pos-customer-create-email"), QStringLiteral("nasrin@example.com"));
   payClick(a.rig, QStringLiteral("pos-customer-create-save"));
   const std::optional<PosCustomerAttachResult> result = a.finish(sheet);
-  EXPECT_FALSE(result);
-  EXPECT_EQ(a.rig.snackText(), QStringLiteral("Offline — customer queued. Attach them after sync."));
-  EXPECT_FALSE(a.rig.container->read(posAttachedCustomerProvider));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(a.rig.snackText(),
+            QStringLiteral("Offline — customer saved on this device and attached. They reach the server with the next sync."));
   const QList<SqlRow> rows = a.rig.db().query(QStringLiteral("SELECT payload_json FROM outbox WHERE kind = 'customer.create'"));
   ASSERT_EQ(rows.size(), 1);
   const Json payload = *parseJson(rows[0].at(0).asText());
@@ -211,6 +234,10 @@ TEST(PosPayCustomer, OfflineACreateIsQueuedAndNobodyIsAttached) {
   EXPECT_EQ(payload.value("email", ""), "nasrin@example.com");
   EXPECT_EQ(payload.value("created_by", ""), "u-cashier");
   EXPECT_EQ(QString::fromStdString(payload.value("client_temp_id", "")).left(8), QStringLiteral("cus_tmp_"));
+  EXPECT_EQ(result->customer.id, QString::fromStdString(payload.value("client_temp_id", ""))) << "the one just queued";
+  EXPECT_EQ(result->customer.name, QStringLiteral("Nasrin Akter"));
+  EXPECT_EQ(result->customer.phone, QStringLiteral("01912345678"));
+  EXPECT_EQ(result->customer.onAccountBalanceMinor, 0);
   // The queued customer stands first in the next list.
   EXPECT_EQ(a.rig.container->read(customersOptimisticCacheProvider).size(), 1);
 }

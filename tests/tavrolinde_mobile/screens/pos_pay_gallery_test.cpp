@@ -74,6 +74,14 @@ TEST(PosPayGallery, TheMoneyViewsOfASale) {
           .setDiscount(CartDiscount{CartDiscountKind::percent, 450, CartScope{}, QStringLiteral("u-cashier")});
       rig.container->set(hasValidatedRxProvider, true);
       shoot(rig, QStringLiteral("pos-cart-totals-footer"), bn, brightness);
+      {
+        // Abandon asks in its own words before the sale goes.
+        payClick(rig, QStringLiteral("pos-abandon-cart"));
+        ASSERT_NE(payWait(rig, QStringLiteral("pos-void-confirm")), nullptr);
+        shoot(rig, QStringLiteral("pos-abandon-confirm"), bn, brightness);
+        payClick(rig, QStringLiteral("pos-void-confirm-cancel"));
+        rig.settleUntil([&] { return !payVisible(rig, QStringLiteral("pos-void-confirm")); });
+      }
 
       {
         // One cash row for the whole total, as most sales are paid.

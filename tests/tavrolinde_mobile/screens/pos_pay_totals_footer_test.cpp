@@ -96,8 +96,14 @@ TEST(PosPayFooter, HoldParksTheSaleAndAbandonThrowsItAwayOnceAsked) {
       .setDiscount(CartDiscount{CartDiscountKind::percent, 500, CartScope{}, QStringLiteral("u-owner")});
   s.rig.settle();
   EXPECT_EQ(payText(s.rig, QStringLiteral("pos-attached-customer-text")), QStringLiteral("Rahima Begum · Due Tk 250"));
-  // Abandon asks first: Cancel keeps the sale as it was, Void throws it away.
+  // Abandon asks first, in its own words: Cancel keeps the sale as it was, Abandon throws it away.
   payClick(s.rig, QStringLiteral("pos-abandon-cart"));
+  ASSERT_NE(payWait(s.rig, QStringLiteral("pos-void-confirm")), nullptr);
+  QStringList asked;
+  for (QLabel *label : payFind(s.rig, QStringLiteral("pos-void-confirm"))->findChildren<QLabel *>()) asked << label->text();
+  EXPECT_TRUE(asked.contains(QStringLiteral("Abandon this sale?"))) << asked.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FALSE(asked.join(QLatin1Char(' ')).contains(QStringLiteral("Void"))) << "Abandon is no void";
+  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-void-confirm-ok")), QStringLiteral("Abandon"));
   payClick(s.rig, QStringLiteral("pos-void-confirm-cancel"));
   s.rig.settle();
   EXPECT_EQ(s.rig.cart().lines.size(), 1);

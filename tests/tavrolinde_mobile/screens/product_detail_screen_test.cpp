@@ -293,6 +293,70 @@ TEST(ProductBatchesSectionTest, CostSummaryAndLotLinesFollowTheSellableLots) {
   EXPECT_EQ(weighed.averageCostMinor, 8051) << "Tk 3,967.96 over 49.287 kg";
 }
 
+// Napa is priced by the strip of 10 and its lots are costed by the tablet: every margin sets the strip's
+// price against ten tablets' cost, and a lot bought above the price reads as a loss.
+TEST(ProductBatchesSectionTest, AStripsPriceIsSetAgainstItsTabletsCost) {
+  const auto marginOf = [](ReceivingRig &rig, const char *lot) {
+    auto *tile = rig.window()->findChild<ProductBatchTile *>(QStringLiteral("batch-tile-") + QString::fromLatin1(lot));
+    QLabel *margin = tile ? tile->findChild<QLabel *>(QStringLiteral("batch-margin")) : nullptr;
+    return margin;
+  };
+  const auto seed = [](ReceivingRig &rig, const QList<std::pair<qint64, qint64>> &lots) {
+    rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa 500 mg"),
+                   {{"form", "Tablet"}, {"uom", "tablet"}, {"pack_size", 10}, {"selling_price_minor", 951}, {"mrp_minor", 951},
+                    {"uom_hierarchy_json",
+                     R"({"base_uom":"tablet","levels":[{"name":"strip","contains_uom":"tablet","conversion_factor":10},{"name":"tablet"}]})"}});
+    for (int i = 0; i < lots.size(); ++i) rig.addBatch(QStringLiteral("b%1").arg(i), QStringLiteral("p1"), lots[i].first, lots[i].second);
+  };
+  {
+    SCOPED_TRACE("one lot at Tk 0.70 a tablet");
+    ReceivingRig rig;
+    seed(rig, {{200, 70}});
+    openPage(rig, QStringLiteral("p1"));
+    EXPECT_EQ(rig.textOf(QStringLiteral("batch-cost-stat-margin")), QStringLiteral("26.4%"));
+    EXPECT_EQ(rig.textOf(QStringLiteral("batch-cost-stat-avg")), QStringLiteral("Tk 0.70")) << "a tablet's cost stays a tablet's";
+    QLabel *margin = marginOf(rig, "b0");
+    ASSERT_NE(margin, nullptr);
+    EXPECT_EQ(margin->text(), QStringLiteral("Tk 2.51/strip profit (26.4%)"));
+    EXPECT_EQ(margin->palette().color(QPalette::WindowText), ViraroziColors::of(margin).get(ColorToken::successStrong));
+  }
+  {
+    SCOPED_TRACE("a second lot bought at Tk 1.00 a tablet, above the strip's price");
+    ReceivingRig rig;
+    seed(rig, {{200, 70}, {50, 100}});
+    openPage(rig, QStringLiteral("p1"));
+    EXPECT_EQ(rig.textOf(QStringLiteral("batch-cost-stat-value")), QStringLiteral("Tk 190"));
+    EXPECT_EQ(rig.textOf(QStringLiteral("batch-cost-stat-margin")), QStringLiteral("20.1%")) << "Tk 9.51 against Tk 7.60 a strip on average";
+    QLabel *loss = marginOf(rig, "b1");
+    ASSERT_NE(loss, nullptr);
+    EXPECT_EQ(loss->text(), QStringLiteral("Tk 0.49/strip LOSS (5.2%)"));
+    EXPECT_EQ(loss->palette().color(QPalette::WindowText), ViraroziColors::of(loss).get(ColorToken::dangerStrong));
+  }
+  {
+    SCOPED_TRACE("in Bengali");
+    ReceivingRig rig;
+    seed(rig, {{200, 70}});
+    openPage(rig, QStringLiteral("p1"), {1000, 800}, true);
+    QLabel *margin = marginOf(rig, "b0");
+    ASSERT_NE(margin, nullptr);
+    EXPECT_TRUE(margin->text().contains(QStringLiteral("/পাতা লাভ (২৬.৪%)"))) << margin->text().toStdString();
+  }
+  // The figures alone: the summary's pack is worked from the stock value, not the rounded average tablet.
+  Batch a;
+  a.stockQty = 1;
+  a.costMinor = 69;
+  a.expiryDate = QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC);
+  Batch b = a;
+  b.costMinor = 70;
+  const BatchCostSummary summary = summarizeBatchCosts({a, b}, 951, QDateTime(QDate(2026, 12, 14), QTime(0, 0), Qt::UTC), false, 10);
+  EXPECT_EQ(summary.averageCostMinor, 70) << "Tk 0.695 a tablet, rounded";
+  EXPECT_EQ(summary.marginTenths, 269) << "(951 - 695) / 951, not (951 - 700) / 951";
+  EXPECT_EQ(packMarginAt(70, 10, 951), (PackMargin{700, 251, 264}));
+  EXPECT_EQ(packMarginAt(120, 1, 100), (PackMargin{120, -20, -200}));
+  EXPECT_EQ(packMarginAt(0, 10, 951), std::nullopt);
+  EXPECT_EQ(packMarginAt(70, 10, 0), std::nullopt);
+}
+
 TEST(ProductBatchesSectionTest, WithoutReportsViewNoCostIsShown) {
   RigOptions options;
   options.role = QStringLiteral("cashier");

@@ -151,8 +151,8 @@ TEST_F(BindingTest, AFailedConfigurationKeepsTheReceiptTextsAndAMissingAddressIs
   EXPECT_EQ(bound->address, QStringLiteral("House 12, Dhanmondi"));
   EXPECT_EQ(bound->headerTitle, QStringLiteral("Shanti Pharmacy"));
   EXPECT_EQ(bound->footerText, QStringLiteral("Get well soon"));
-  EXPECT_EQ(bound->businessName, QString());
-  EXPECT_EQ(bound->bin, QString());
+  EXPECT_EQ(bound->businessName, QStringLiteral("Shanti")) << "the built-in blank never replaces the shop's name";
+  EXPECT_EQ(bound->bin, QStringLiteral("000123456-0101"));
 }
 
 TEST_F(BindingTest, AnotherShopWhoseListFailsNeverSellsUnderTheFirstShopsBranch) {

@@ -26,7 +26,7 @@ QList<DetailRow> dispenseSheetRows(const RxRegisterEntry &entry, const QWidget *
   const bool bn = isBengaliContext(context);
   QList<DetailRow> rows{
       {QStringLiteral("Rx"), rxPillText(entry.hasRx, bn)},
-      {trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), localizedInt(entry.qty, bn)},
+      {trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), registerQtyText(entry.qty, entry.uom, bn)},
       {trEnBn(bn, QStringLiteral("Date"), QStringLiteral("তারিখ")), registerDayTime(entry.dispensedAt, context)},
   };
   const auto add = [&rows](const QString &label, const std::optional<QString> &value) {
@@ -86,7 +86,7 @@ QWidget *DispenseRegisterTab::rowOf(const RxRegisterEntry &entry) {
   setup.drug = entry.drug;
   setup.pill = rxPill(entry.hasRx, this);
   setup.facts = registerDay(entry.dispensedAt, this) + QStringLiteral(" • ") +
-                trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + localizedInt(entry.qty, bn);
+                trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + registerQtyText(entry.qty, entry.uom, bn);
   setup.customer = entry.customerName.value_or(QString());
   setup.prescriber = entry.prescriberName.value_or(QString());
   const DispenseRegisterKind kind = kind_;

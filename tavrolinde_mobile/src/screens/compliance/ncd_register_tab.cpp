@@ -68,7 +68,7 @@ QList<DetailRow> ncdSheetRows(const NcdRegisterEntry &entry, const QWidget *cont
   const bool bn = isBengaliContext(context);
   QList<DetailRow> rows;
   if (entry.ncdClass) rows.append({trEnBn(bn, QStringLiteral("NCD "), QStringLiteral("এনসিডি ")), ncdClassLetter(*entry.ncdClass)});
-  rows.append({trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), localizedInt(entry.qty, bn)});
+  rows.append({trEnBn(bn, QStringLiteral("Qty"), QStringLiteral("পরিমাণ")), registerQtyText(entry.qty, entry.uom, bn)});
   rows.append({trEnBn(bn, QStringLiteral("Date"), QStringLiteral("তারিখ")), registerDayTime(entry.dispensedAt, context)});
   const auto add = [&rows](const QString &label, const std::optional<QString> &value) {
     if (value && !value->isEmpty()) rows.append({label, *value});
@@ -280,7 +280,7 @@ QWidget *NcdRegisterTab::rowOf(const NcdRegisterEntry &entry) {
     setup.pill = pill;
   }
   setup.facts = registerDay(entry.dispensedAt, this) + QStringLiteral(" • ") +
-                trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + localizedInt(entry.qty, bn);
+                trEnBn(bn, QStringLiteral("Qty "), QStringLiteral("পরিমাণ ")) + registerQtyText(entry.qty, entry.uom, bn);
   setup.customer = entry.customerName.value_or(QString());
   setup.prescriber = entry.prescriberName.value_or(QString());
   setup.onOpen = [self, entry] {

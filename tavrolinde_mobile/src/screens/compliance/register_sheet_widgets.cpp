@@ -1,7 +1,9 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 
+#include "tavrolinde_mobile/src/pos/pack_text.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -41,6 +43,11 @@ QLabel *sheetText(const QString &text, const TextStyle &style, ColorToken tone, 
 }  // namespace register_sheet_detail
 
 namespace rsd = register_sheet_detail;
+
+QString registerQtyText(qint64 qty, const std::optional<QString> &uom, bool bengali) {
+  if (!uom || uom->trimmed().isEmpty()) return localizedInt(qty, bengali);
+  return stockCountText(qty, uom->trimmed(), bengali);
+}
 
 QString registerDay(qint64 epochMs, const QWidget *context) {
   if (epochMs <= 0) return QStringLiteral("—");

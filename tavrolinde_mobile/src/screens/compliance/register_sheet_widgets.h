@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 namespace tavro {
 
@@ -22,6 +23,9 @@ QString registerDay(qint64 epochMs, const QWidget *context);
 QString registerDayTime(qint64 epochMs, const QWidget *context);
 // "—" for an empty text.
 QString orDash(const QString &text);
+// A dispensed quantity with the unit it was counted in ("20 tablets", "২০ ট্যাবলেট"); the count alone
+// when the register names no unit.
+QString registerQtyText(qint64 qty, const std::optional<QString> &uom, bool bengali);
 
 struct DetailRow {
   QString label;

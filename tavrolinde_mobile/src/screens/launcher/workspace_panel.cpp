@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/launcher/workspace_panel_p.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
@@ -37,14 +38,14 @@ QString relativeLastOpened(bool bengali, const QDateTime &time, const QDateTime 
   const qint64 days = hours / 24;
   if (minutes < 1) return trEnBn(bengali, QStringLiteral("Opened just now"), QStringLiteral("এইমাত্র খোলা হয়েছে"));
   if (hours < 1) {
-    return trEnBn(bengali, QStringLiteral("Opened %1 min ago").arg(minutes), QStringLiteral("%1 মিনিট আগে খোলা হয়েছে").arg(minutes));
+    return trEnBn(bengali, QStringLiteral("Opened %1 min ago").arg(minutes), QStringLiteral("%1 মিনিট আগে খোলা হয়েছে").arg(toBengaliDigits(QString::number(minutes), true)));
   }
   if (days < 1) {
-    return trEnBn(bengali, QStringLiteral("Opened %1h ago").arg(hours), QStringLiteral("%1 ঘণ্টা আগে খোলা হয়েছে").arg(hours));
+    return trEnBn(bengali, QStringLiteral("Opened %1h ago").arg(hours), QStringLiteral("%1 ঘণ্টা আগে খোলা হয়েছে").arg(toBengaliDigits(QString::number(hours), true)));
   }
   if (days == 1) return trEnBn(bengali, QStringLiteral("Opened yesterday"), QStringLiteral("গতকাল খোলা হয়েছে"));
   if (days < 30) {
-    return trEnBn(bengali, QStringLiteral("Opened %1 days ago").arg(days), QStringLiteral("%1 দিন আগে খোলা হয়েছে").arg(days));
+    return trEnBn(bengali, QStringLiteral("Opened %1 days ago").arg(days), QStringLiteral("%1 দিন আগে খোলা হয়েছে").arg(toBengaliDigits(QString::number(days), true)));
   }
   return trEnBn(bengali, QStringLiteral("Opened a while ago"), QStringLiteral("বেশ কিছুদিন আগে খোলা হয়েছে"));
 }

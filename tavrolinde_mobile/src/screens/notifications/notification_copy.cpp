@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/screens/notifications/notification_copy.h"
 
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/icu_format.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -211,7 +212,8 @@ QString notificationAge(qint64 createdAtSeconds, qint64 nowMs, bool bengali) {
   const qint64 elapsed = nowMs - createdAtSeconds * 1000;
   if (elapsed < 60'000) return bengali ? QStringLiteral("এইমাত্র") : QStringLiteral("just now");
   // Nearest whole unit, halves up: 90 seconds is 2 minutes.
-  const auto rounded = [elapsed](qint64 unit) { return QString::number((elapsed + unit / 2) / unit); };
+  // The count in the digits of the words around it: Bengali digits beside Bengali words.
+  const auto rounded = [elapsed, bengali](qint64 unit) { return toBengaliDigits(QString::number((elapsed + unit / 2) / unit), bengali); };
   if (elapsed < 3'600'000) return rounded(60'000) + (bengali ? QStringLiteral(" মিনিট আগে") : QStringLiteral("m ago"));
   if (elapsed >= 86'400'000) return rounded(86'400'000) + (bengali ? QStringLiteral(" দিন আগে") : QStringLiteral("d ago"));
   return rounded(3'600'000) + (bengali ? QStringLiteral(" ঘণ্টা আগে") : QStringLiteral("h ago"));

@@ -125,7 +125,7 @@ void CartSerialSection::refreshView() {
                        ? (serial.isEmpty() ? imei : serial)
                        : serial + QStringLiteral(" · ") + trEnBn(bn, QStringLiteral("IMEI"), QStringLiteral("আইএমইআই")) +
                              QLatin1Char(' ') + imei;
-    compact_->setText(toBengaliDigits(text, bn));
+    compact_->setText(text);  // the serial and IMEI as printed, in either language
   }
   const QString typed = imei_->text().trimmed();
   warning_->setVisible(isImeiShaped(typed) && !isLikelyValidImei(typed));

@@ -6,7 +6,6 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/operator_role.h"
-#include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pharmacist_duty.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -98,7 +97,8 @@ struct OtherPharmacist {
   QString userId;
 };
 
-// Picks another pharmacist among the managers of the workspace and takes their PIN.
+// Picks another pharmacist among the shop's members who hold the pharmacist role, as the server lists them
+// to the counter, and takes their PIN. Nobody is offered while the list is read or when it cannot be.
 class OtherPharmacistPinContent final : public QWidget {
  public:
   OtherPharmacistPinContent(ProviderContainer &container, std::function<void(std::optional<OtherPharmacist>)> close,
@@ -118,10 +118,7 @@ class OtherPharmacistPinContent final : public QWidget {
                                    kitTextTheme().titleLarge, ColorToken::fg, 600),
                         1);
     layout->addLayout(titleRow);
-    empty_ = dialogText(this,
-                        trEnBn(bn_, QStringLiteral("No eligible pharmacists available offline. Connect and retry."),
-                               QStringLiteral("অফলাইনে কোনো যোগ্য ফার্মাসিস্ট নেই। সংযোগ করে আবার চেষ্টা করুন।")),
-                        kitTextTheme().bodyMedium, ColorToken::fgMuted);
+    empty_ = dialogText(this, QString(), kitTextTheme().bodyMedium, ColorToken::fgMuted);
     empty_->setObjectName(QStringLiteral("other-pharmacist-empty"));
     layout->addWidget(empty_);
     pickerLabel_ = dialogText(this, trEnBn(bn_, QStringLiteral("Pharmacist"), QStringLiteral("ফার্মাসিস্ট")),
@@ -158,39 +155,49 @@ class OtherPharmacistPinContent final : public QWidget {
     connect(confirm_, &QPushButton::clicked, this, [this] { submit(); });
     actions->addWidget(confirm_);
     layout->addLayout(actions);
-    watch(this, container_, overrideManagersProvider, [this](const QList<OverrideManager> &managers) {
-      managers_ = managers;
-      refresh();
-    });
-    fireAndForget(container_.notifier(overrideManagersProvider).refresh(), QStringLiteral("pos.pharmacist_managers_refresh"));
+    refresh();
+    fireAndForget(load(), QStringLiteral("pos.pharmacist_list"));
   }
 
  private:
-  // The picked manager while still listed, else the first one.
-  std::optional<OverrideManager> effective() const {
-    for (const OverrideManager &manager : managers_) {
-      if (pickedId_ && manager.id == *pickedId_) return manager;
+  QCoro::Task<void> load() {
+    QPointer<OtherPharmacistPinContent> self(this);
+    const std::optional<QList<User>> listed = co_await readPharmacistsOnRoll(container_);
+    if (!self) co_return;
+    loading_ = false;
+    pharmacists_ = listed.value_or(QList<User>{});
+    refresh();
+  }
+
+  // The picked pharmacist while still listed, else the first one.
+  std::optional<User> effective() const {
+    for (const User &pharmacist : pharmacists_) {
+      if (pickedId_ && pharmacist.id == *pickedId_) return pharmacist;
     }
-    if (managers_.isEmpty()) return std::nullopt;
-    return managers_.first();
+    if (pharmacists_.isEmpty()) return std::nullopt;
+    return pharmacists_.first();
   }
 
   void refresh() {
     QStringList ids;
-    for (const OverrideManager &manager : managers_) ids.append(manager.id);
+    for (const User &pharmacist : pharmacists_) ids.append(pharmacist.id);
     const QString listKey = QStringLiteral("other-pharma-list:") + ids.join(QLatin1Char(','));
-    const std::optional<OverrideManager> chosen = effective();
+    const std::optional<User> chosen = effective();
     if (listKey != listKey_) {
-      // Another set of managers: the picker starts afresh.
+      // Another set of pharmacists: the picker starts afresh.
       listKey_ = listKey;
       picker_->setProperty("listKey", listKey);
       picker_->clear();
-      for (const OverrideManager &manager : managers_) {
-        picker_->addItem(manager.name + QStringLiteral(" · ") + roleText(manager.role, bn_), manager.id);
+      for (const User &pharmacist : pharmacists_) {
+        picker_->addItem(pharmacist.displayName() + QStringLiteral(" · ") + roleText(wireName(pharmacist.role), bn_), pharmacist.id);
       }
     }
     if (chosen) picker_->setCurrentIndex(picker_->findData(chosen->id));
-    const bool any = !managers_.isEmpty();
+    const bool any = !pharmacists_.isEmpty();
+    empty_->setText(loading_ ? trEnBn(bn_, QStringLiteral("Reading the shop's pharmacists…"),
+                                      QStringLiteral("দোকানের ফার্মাসিস্টদের তালিকা পড়া হচ্ছে…"))
+                             : trEnBn(bn_, QStringLiteral("No eligible pharmacists available offline. Connect and retry."),
+                                      QStringLiteral("অফলাইনে কোনো যোগ্য ফার্মাসিস্ট নেই। সংযোগ করে আবার চেষ্টা করুন।")));
     empty_->setVisible(!any);
     pickerLabel_->setVisible(any);
     picker_->setVisible(any);
@@ -202,15 +209,16 @@ class OtherPharmacistPinContent final : public QWidget {
   }
 
   void submit() {
-    const std::optional<OverrideManager> chosen = effective();
+    const std::optional<User> chosen = effective();
     if (!confirm_->isEnabled() || !chosen) return;
-    close_(OtherPharmacist{chosen->name, pin_->text().trimmed(), chosen->role, chosen->id});
+    close_(OtherPharmacist{chosen->displayName(), pin_->text().trimmed(), wireName(chosen->role), chosen->id});
   }
 
   ProviderContainer &container_;
   std::function<void(std::optional<OtherPharmacist>)> close_;
   bool bn_ = false;
-  QList<OverrideManager> managers_;
+  bool loading_ = true;
+  QList<User> pharmacists_;
   std::optional<QString> pickedId_;
   QString listKey_ = QStringLiteral("-");
   QLabel *empty_ = nullptr;
@@ -386,31 +394,52 @@ class PharmacistSignInContent final : public QWidget {
     status_->setVisible(!text.isEmpty());
   }
 
-  // Another pharmacist goes on duty with the grade of their own user record; the audit entry carries the
-  // attestation of their PIN.
+  // Another pharmacist goes on duty once the server has taken their PIN, with the grade its answer gives;
+  // the audit entry carries the attestation of their PIN.
   QCoro::Task<void> signInOther() {
+    if (checking_) co_return;
     QPointer<PharmacistSignInContent> self(this);
     const std::optional<OtherPharmacist> chosen = co_await showOtherPharmacistPinDialog(this, container_);
-    if (!self || !chosen) co_return;
+    if (!self || !chosen || checking_) co_return;
     const QString name = chosen->name;
-    showStatus(trEnBn(bn_, QStringLiteral("Checking the pharmacist registration of ") + name + QStringLiteral("…"),
-                      name + QStringLiteral("-এর ফার্মাসিস্ট রেজিস্ট্রেশন যাচাই করা হচ্ছে…")),
+    checking_ = true;
+    showStatus(trEnBn(bn_, QStringLiteral("Checking the PIN of ") + name + QStringLiteral("…"),
+                      name + QStringLiteral("-এর পিন যাচাই করা হচ্ছে…")),
                ColorToken::fgMuted);
-    const std::optional<User> record = co_await readPharmacistUserRecord(container_, chosen->userId);
+    const PharmacistPinCheck check = co_await checkPharmacistPin(container_, chosen->userId, chosen->pin);
     if (!self) co_return;
-    if (!record) {
-      showStatus(trEnBn(bn_,
-                        QStringLiteral("Could not read the user record of ") + name +
-                            QStringLiteral(" to check their pharmacist grade, so nobody was put on duty. Connect and try again."),
-                        name + QStringLiteral("-এর ফার্মাসিস্ট গ্রেড যাচাই করতে ইউজার রেকর্ড পড়া যায়নি, তাই কাউকে দায়িত্বে রাখা হয়নি। "
-                                              "সংযোগ করে আবার চেষ্টা করুন।")));
-      co_return;
+    checking_ = false;
+    switch (check.verdict) {
+      case PharmacistPinVerdict::confirmed:
+        break;
+      case PharmacistPinVerdict::wrongPin:
+        showStatus(trEnBn(bn_, QStringLiteral("The PIN was not accepted for ") + name + QStringLiteral(". Nobody was put on duty."),
+                          name + QStringLiteral("-এর পিন গ্রহণ করা হয়নি। কাউকে দায়িত্বে রাখা হয়নি।")));
+        co_return;
+      case PharmacistPinVerdict::lockedOut:
+        showStatus(trEnBn(bn_, QStringLiteral("Too many wrong PINs for ") + name + QStringLiteral(". Ask the owner to reset their PIN."),
+                          name + QStringLiteral("-এর জন্য অনেকবার ভুল পিন দেওয়া হয়েছে। মালিককে পিন রিসেট করতে বলুন।")));
+        co_return;
+      case PharmacistPinVerdict::noPin:
+        showStatus(trEnBn(bn_, name + QStringLiteral(" has no PIN yet. Ask the owner to set one, then try again."),
+                          name + QStringLiteral("-এর এখনো কোনো পিন নেই। মালিককে একটি পিন সেট করতে বলুন, তারপর আবার চেষ্টা করুন।")));
+        co_return;
+      case PharmacistPinVerdict::notEligible:
+        showStatus(trEnBn(bn_, name + QStringLiteral(" has no pharmacist grade on their user record, so nobody was put on duty."),
+                          name + QStringLiteral("-এর ইউজার রেকর্ডে কোনো ফার্মাসিস্ট গ্রেড নেই, তাই কাউকে দায়িত্বে রাখা হয়নি।")));
+        co_return;
+      case PharmacistPinVerdict::unreachable:
+        showStatus(trEnBn(bn_,
+                          QStringLiteral("Could not check the PIN of ") + name +
+                              QStringLiteral(" with the server, so nobody was put on duty. Connect and try again."),
+                          QStringLiteral("সার্ভারের সঙ্গে ") + name +
+                              QStringLiteral("-এর পিন যাচাই করা যায়নি, তাই কাউকে দায়িত্বে রাখা হয়নি। সংযোগ করে আবার চেষ্টা করুন।")));
+        co_return;
     }
-    if (!record->pharmacistGrade ||
-        !container_.read(posStateProvider)->setPharmacist(name.isEmpty() ? record->displayName() : name,
-                                                          pharmacistGradeLetter(*record->pharmacistGrade), chosen->role, chosen->userId)) {
-      showStatus(trEnBn(bn_,
-                        name + QStringLiteral(" has no pharmacist grade on their user record, so nobody was put on duty."),
+    const User &record = *check.pharmacist;
+    if (!container_.read(posStateProvider)->setPharmacist(record.displayName(), pharmacistGradeLetter(*record.pharmacistGrade),
+                                                          wireName(record.role), record.id)) {
+      showStatus(trEnBn(bn_, name + QStringLiteral(" has no pharmacist grade on their user record, so nobody was put on duty."),
                         name + QStringLiteral("-এর ইউজার রেকর্ডে কোনো ফার্মাসিস্ট গ্রেড নেই, তাই কাউকে দায়িত্বে রাখা হয়নি।")));
       co_return;
     }
@@ -437,6 +466,7 @@ class PharmacistSignInContent final : public QWidget {
   QVBoxLayout *body_ = nullptr;
   QHBoxLayout *actions_ = nullptr;
   QLabel *status_ = nullptr;
+  bool checking_ = false;
   std::optional<AuthUser> user_;
   std::optional<PharmacistSession> shown_;
 };

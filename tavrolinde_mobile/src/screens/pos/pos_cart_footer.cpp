@@ -81,7 +81,7 @@ PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QW
   connect(hold, &QToolButton::clicked, this, [this] { PosHotkeys::holdSale(this, container_); });
   // Abandoning a sale throws its lines away: asked first, as F8 asks.
   connect(abandon, &QToolButton::clicked, this,
-          [this] { fireAndForget(PosHotkeys::voidSale(this, container_), QStringLiteral("pos.abandon_cart")); });
+          [this] { fireAndForget(PosHotkeys::abandonSale(this, container_), QStringLiteral("pos.abandon_cart")); });
   watch(this, container_, posAttachedCustomerProvider, [this](const std::optional<PosAttachedCustomer> &) { rebuild(); });
   watch(this, container_, hasValidatedRxProvider, [this](bool) { rebuild(); });
   watch(this, container_, isNonViraroziProvider, [this](bool) { rebuild(); });

@@ -80,10 +80,11 @@ QString subtitleFor(const CartLine &line, bool bn) {
   if (unitBound(line)) {
     const std::optional<QString> id = line.imei && !line.imei->isEmpty() ? line.imei : line.serialNo;
     if (!id || id->isEmpty()) return price;
-    return trEnBn(bn, QStringLiteral("IMEI"), QStringLiteral("আইএমইআই")) + QLatin1Char(' ') + toBengaliDigits(*id, bn) +
+    // An IMEI, a serial or a lot number is read off the box: it keeps its own characters in Bengali too.
+    return trEnBn(bn, QStringLiteral("IMEI"), QStringLiteral("আইএমইআই")) + QLatin1Char(' ') + *id +
            QStringLiteral(" · ") + price;
   }
-  const QString batch = trEnBn(bn, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + toBengaliDigits(line.batch.batchNo, bn);
+  const QString batch = trEnBn(bn, QStringLiteral("Batch "), QStringLiteral("ব্যাচ ")) + line.batch.batchNo;
   if (!line.qtyMilli) return batch + QStringLiteral(" · ") + price + QLatin1Char(' ') + perText(line, bn);
   const QString unit = line.uom.value_or(QString());
   const QString priceUnit = (unit == QLatin1String("L") || unit == QLatin1String("ml")) ? QStringLiteral("L") : QStringLiteral("kg");

@@ -25,7 +25,9 @@ namespace tavro {
 
 namespace pos_hotkeys_detail {
 
-QWidget *voidConfirmContent(QWidget *context, ModalRoute<bool> &route) {
+// F8 voids the cart; the footer's "Abandon" asks in its own words, so staff are never asked about a void
+// they did not press.
+QWidget *voidConfirmContent(QWidget *context, ModalRoute<bool> &route, bool abandon) {
   const bool bn = isBengaliContext(context);
   auto *content = new QWidget(context);
   content->setObjectName(QStringLiteral("pos-void-confirm"));
@@ -33,14 +35,20 @@ QWidget *voidConfirmContent(QWidget *context, ModalRoute<bool> &route) {
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(10);
   column->addWidget(posDialogHeader(content, QString(), ColorToken::fg,
-                                    trEnBn(bn, QStringLiteral("Void this sale?"), QStringLiteral("এই বিক্রয় বাতিল করবেন?"))));
-  column->addWidget(posDialogText(content, trEnBn(bn, QStringLiteral("The current cart will be cleared."),
-                                                  QStringLiteral("বর্তমান কার্ট মুছে যাবে।")),
+                                    abandon ? trEnBn(bn, QStringLiteral("Abandon this sale?"), QStringLiteral("এই বিক্রয় বাদ দেবেন?"))
+                                            : trEnBn(bn, QStringLiteral("Void this sale?"), QStringLiteral("এই বিক্রয় বাতিল করবেন?"))));
+  column->addWidget(posDialogText(content,
+                                  abandon ? trEnBn(bn, QStringLiteral("Its lines, payments and customer will be cleared. Nothing is recorded."),
+                                                   QStringLiteral("এর পণ্য, পেমেন্ট ও গ্রাহক মুছে যাবে। কিছুই রেকর্ড হবে না।"))
+                                          : trEnBn(bn, QStringLiteral("The current cart will be cleared."),
+                                                   QStringLiteral("বর্তমান কার্ট মুছে যাবে।")),
                                   true));
   QHBoxLayout *actions = posDialogActions();
   QPushButton *cancel = posDialogButton(content, trEnBn(bn, QStringLiteral("Cancel"), QStringLiteral("বাতিল")),
                                         QStringLiteral("pos-void-confirm-cancel"), "text");
-  QPushButton *ok = posDialogButton(content, trEnBn(bn, QStringLiteral("Void"), QStringLiteral("বাতিল করুন")),
+  QPushButton *ok = posDialogButton(content,
+                                    abandon ? trEnBn(bn, QStringLiteral("Abandon"), QStringLiteral("বাদ দিন"))
+                                            : trEnBn(bn, QStringLiteral("Void"), QStringLiteral("বাতিল করুন")),
                                     QStringLiteral("pos-void-confirm-ok"), "filled");
   actions->addWidget(cancel);
   actions->addWidget(ok);
@@ -50,10 +58,10 @@ QWidget *voidConfirmContent(QWidget *context, ModalRoute<bool> &route) {
   return content;
 }
 
-QCoro::Task<std::optional<bool>> showVoidConfirm(QWidget *context) {
+QCoro::Task<std::optional<bool>> showVoidConfirm(QWidget *context, bool abandon) {
   AppModalSheetOptions options;
   options.desktopMaxWidth = 400;
-  ModalContentBuilder<bool> build = [](ModalRoute<bool> &route) { return voidConfirmContent(route.context(), route); };
+  ModalContentBuilder<bool> build = [abandon](ModalRoute<bool> &route) { return voidConfirmContent(route.context(), route, abandon); };
   return showAppModalSheet<bool>(context, std::move(build), options);
 }
 
@@ -74,9 +82,9 @@ QCoro::Task<void> attach(QPointer<QWidget> body, ProviderContainer *container) {
 }
 
 // Lines are thrown away only when asked; a cart without lines just lets go of its customer and prescription.
-QCoro::Task<void> voidCart(QPointer<QWidget> body, ProviderContainer *container) {
+QCoro::Task<void> voidCart(QPointer<QWidget> body, ProviderContainer *container, bool abandon = false) {
   if (cartHasLines(*container)) {
-    const std::optional<bool> answer = co_await showVoidConfirm(body);
+    const std::optional<bool> answer = co_await showVoidConfirm(body, abandon);
     if (!answer || !*answer) co_return;
   }
   // The cart's clear last: it drops the draft saves the discount and payments ask for.
@@ -99,6 +107,10 @@ void bind(QWidget *body, Qt::Key key, std::function<void()> action) {
 
 QCoro::Task<void> PosHotkeys::voidSale(QWidget *context, ProviderContainer &container) {
   return pos_hotkeys_detail::voidCart(QPointer<QWidget>(context), &container);
+}
+
+QCoro::Task<void> PosHotkeys::abandonSale(QWidget *context, ProviderContainer &container) {
+  return pos_hotkeys_detail::voidCart(QPointer<QWidget>(context), &container, true);
 }
 
 void PosHotkeys::holdSale(QWidget *context, ProviderContainer &container) {

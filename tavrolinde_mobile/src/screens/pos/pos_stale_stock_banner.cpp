@@ -30,7 +30,7 @@ QString droppedDiscountText(qint64 minor, bool bn) {
 
 QString droppedLineText(const RestoreShortfall::DroppedLine &line, bool bn) {
   const QString qty = QStringLiteral(" ×") + toBengaliDigits(QString::number(line.qty), bn);
-  const QString batch = line.batchNo && !line.batchNo->isEmpty() ? toBengaliDigits(*line.batchNo, bn) : QString();
+  const QString batch = line.batchNo && !line.batchNo->isEmpty() ? *line.batchNo : QString();  // as printed on the box
   if (bn) {
     return line.productName + qty + QStringLiteral(" — ফেরত আনা যায়নি: ") +
            (batch.isEmpty() ? QStringLiteral("এর ব্যাচ আর স্টকে নেই") : QStringLiteral("ব্যাচ ") + batch + QStringLiteral(" আর স্টকে নেই"));
@@ -46,7 +46,7 @@ QString unitText(const QString &unitId, const Cart &cart, bool bn) {
     if (line.unitId != unitId) continue;
     const std::optional<QString> identity = line.imei && !line.imei->isEmpty() ? line.imei : line.serialNo;
     name = line.product.name;
-    if (identity && !identity->isEmpty()) name += QStringLiteral(" (") + toBengaliDigits(*identity, bn) + QLatin1Char(')');
+    if (identity && !identity->isEmpty()) name += QStringLiteral(" (") + *identity + QLatin1Char(')');
     break;
   }
   return name + trEnBn(bn, QStringLiteral(" — this unit is no longer in stock: remove or replace it"),

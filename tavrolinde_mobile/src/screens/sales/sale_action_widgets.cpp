@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_action_page.h"
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -134,7 +135,7 @@ LineRefundRow::LineRefundRow(Setup setup, QWidget *parent) : QWidget(parent), se
   }
   const QString total = salesMoneyText(setup_.lineTotalMinor, setup_.numberLocale);
   QString sold = setup_.ordinalLabel ? *setup_.ordinalLabel + QStringLiteral(" · ") : QString();
-  sold += trEnBn(bn, QStringLiteral("Sold: "), QStringLiteral("বিক্রিত: ")) + soldQuantityText(setup_.soldQuantity) +
+  sold += trEnBn(bn, QStringLiteral("Sold: "), QStringLiteral("বিক্রিত: ")) + toBengaliDigits(soldQuantityText(setup_.soldQuantity), bn) +
           (setup_.soldUnit.isEmpty() ? QString() : QLatin1Char(' ') + setup_.soldUnit) + QStringLiteral(" · ") + total;
   auto *soldLabel = saleActionText(sold, kitTextTheme().bodySmall, ColorToken::fgMuted, box);
   soldLabel->setObjectName(QStringLiteral("refund-line-sold-") + setup_.lineId);

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
@@ -17,6 +18,7 @@
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -27,7 +29,12 @@ UserEditScreen::UserEditScreen(ProviderContainer &container, Router *router, QSt
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+  // Back to the person's page (or wherever the form was opened from); an unsaved edit is simply left.
+  const QString userPage = QStringLiteral("/home/users/") + id_;
+  QToolButton *back = pageBackButton(QStringLiteral("user-edit-back"),
+                                     trEnBn(isBengaliContext(parent ? parent : this), QStringLiteral("Back"), QStringLiteral("পেছনে")),
+                                     router_, [userPage] { return userPage; }, this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
   column_->addWidget(header);
   // The button is there from the start, disabled until the account has filled the form.
   saveBar_ = new AppSaveBar({}, this);
@@ -35,8 +42,9 @@ UserEditScreen::UserEditScreen(ProviderContainer &container, Router *router, QSt
   column_->addWidget(bar);
   refreshButton();
   watch_ = watch(this, container_, userDetailProvider(id_), [this](const AsyncValue<UserDetailSnapshot> &value) { showUser(value); });
-  const auto tell = [this, header] {
+  const auto tell = [this, header, back] {
     header->titleLabel()->setText(trEnBn(this, QStringLiteral("Edit user"), QStringLiteral("ব্যবহারকারী সম্পাদনা")));
+    back->setToolTip(trEnBn(this, QStringLiteral("Back"), QStringLiteral("পেছনে")));
     refreshButton();
   };
   tell();

@@ -36,7 +36,8 @@ void serveFullHome(ComplianceRig &rig) {
   const qint64 at = QDateTime(QDate(2026, 5, 12), QTime(8, 45), Qt::UTC).toSecsSinceEpoch();
   Json dispenses = Json::array();
   for (int i = 0; i < 6; ++i) {
-    Json entry{{"id", "d" + std::to_string(i)}, {"qty", 10 + i}, {"has_rx", i % 2 == 0}, {"dispensed_at", at - i * 86'400},
+    Json entry{{"id", "d" + std::to_string(i)}, {"qty", 10 + i}, {"uom", i % 3 == 2 ? Json() : Json(i % 2 ? "capsule" : "tablet")},
+               {"has_rx", i % 2 == 0}, {"dispensed_at", at - i * 86'400},
                {"drug_brand", i % 2 ? "সেফ-৩ ২০০" : "Zimax 500"}, {"drug_generic", i % 2 ? "Cefixime" : "Azithromycin"},
                {"pharmacist_on_duty", "Rafiqul Islam"}};
     if (i % 2 == 0) {
@@ -51,7 +52,10 @@ void serveFullHome(ComplianceRig &rig) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/rx-register"), items(dispenses));
   Json ncd = Json::array();
   const char *classes[] = {"A", "B", "C", nullptr};
-  for (int i = 0; i < 7; ++i) ncd.push_back(ncdEntry(("n" + std::to_string(i)).c_str(), classes[i % 4], i % 2 ? "রিভোট্রিল ০.৫" : "Tramadol 50", at - i * 40'000));
+  for (int i = 0; i < 7; ++i) {
+    ncd.push_back(ncdEntry(("n" + std::to_string(i)).c_str(), classes[i % 4], i % 2 ? "রিভোট্রিল ০.৫" : "Tramadol 50", at - i * 40'000));
+    ncd.back()["uom"] = "tablet";
+  }
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/ncd-register"), items(ncd));
 }
 

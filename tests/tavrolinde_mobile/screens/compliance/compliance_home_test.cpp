@@ -376,7 +376,7 @@ TEST(ComplianceRegisters, RowsAndSheetsShowWhatTheEntryHas) {
   const qint64 at = QDateTime(QDate(2026, 5, 3), QTime(4, 30), Qt::UTC).toSecsSinceEpoch();
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/compliance/rx-register"),
                    items(Json::array({Json{{"id", "r1"}, {"qty", 5}, {"has_rx", false}, {"dispensed_at", 0}, {"override_reason", "Known patient"}},
-                                      Json{{"id", "r2"}, {"qty", 2}, {"has_rx", true}, {"dispensed_at", at}, {"drug_brand", "Napa"},
+                                      Json{{"id", "r2"}, {"qty", 20}, {"uom", "tablet"}, {"has_rx", true}, {"dispensed_at", at}, {"drug_brand", "Napa"},
                                            {"prescriber_name", "Dr. Karim"}}})));
   ComplianceScreen *screen = rig.openHome({700, 760});
   rig.waitLoaded();
@@ -389,7 +389,9 @@ TEST(ComplianceRegisters, RowsAndSheetsShowWhatTheEntryHas) {
   EXPECT_EQ(shown[0]->people(), QString()) << "neither customer nor prescriber: two lines";
   EXPECT_EQ(shown[1]->people(), QStringLiteral("Dr. Karim")) << "only a prescriber: no stray separator";
   EXPECT_GT(shown[1]->height(), shown[0]->height());
-  EXPECT_EQ(shown[0]->facts(), QStringLiteral("— • Qty 5"));
+  EXPECT_EQ(shown[0]->facts(), QStringLiteral("— • Qty 5")) << "no unit named, none shown";
+  EXPECT_TRUE(shown[1]->facts().endsWith(QStringLiteral(" • Qty 20 tablets"))) << "2 strips of 10, in the unit counted: "
+                                                                                << shown[1]->facts().toStdString();
   const QList<Pill *> pills = rig.visibleNamed<Pill>(QStringLiteral("register-rx-pill"));
   ASSERT_EQ(pills.size(), 2);
   EXPECT_EQ(pills[0]->text(), QStringLiteral("No Rx"));

@@ -68,7 +68,9 @@ TEST_F(ExpenseSheetTest, ANewExpenseProposesDhakasTodayAndTheLastKnownMethod) {
   EXPECT_EQ(rig.textOf(QStringLiteral("expense-sheet-title")), QStringLiteral("Add expense"));
   EXPECT_EQ(sheet->date(), QDate(2026, 6, 30));
   EXPECT_EQ(rig.textOf(QStringLiteral("expense-sheet-date")), QStringLiteral("30 Jun 2026"));
-  EXPECT_EQ(sheet->category(), QStringLiteral("rent"));
+  EXPECT_EQ(sheet->category(), QString()) << "no category is proposed: Rent is no default";
+  EXPECT_EQ(rig.visible<QComboBox>(QStringLiteral("expense-sheet-category"))->currentIndex(), -1);
+  EXPECT_EQ(rig.visible<QComboBox>(QStringLiteral("expense-sheet-category"))->placeholderText(), QStringLiteral("Choose a category"));
   EXPECT_EQ(sheet->paidFrom(), QStringLiteral("nagad"));
   EXPECT_EQ(comboTexts(rig, "expense-sheet-paid-from"), (QStringList{"Cash", "bKash", "Nagad", "Card", "Bank transfer", "Other"}));
   const QStringList offered = comboTexts(rig, "expense-sheet-category");
@@ -93,6 +95,7 @@ TEST_F(ExpenseSheetTest, AmountsAreReadExactlyAndBadOnesRefused) {
   for (const Case &c : {Case{"0.125", 13}, Case{"12.344", 1234}, Case{"1.005", 101}, Case{" 12.5 ", 1250}}) {
     rig.clock.advance(std::chrono::seconds(1));
     open(rig, pharmacyNew());
+    choose(rig, "expense-sheet-category", QStringLiteral("utility"));
     choose(rig, "expense-sheet-paid-from", QStringLiteral("cash"));
     typeAmount(rig, QString::fromLatin1(c.typed));
     rig.press(QStringLiteral("expense-sheet-save"));
@@ -113,10 +116,14 @@ TEST_F(ExpenseSheetTest, AmountsAreReadExactlyAndBadOnesRefused) {
   EXPECT_EQ(rig.outbox("expense.create").size(), saved);
 }
 
-TEST_F(ExpenseSheetTest, ANewExpenseNeedsAMethodAndAWorkspace) {
+TEST_F(ExpenseSheetTest, ANewExpenseNeedsACategoryAMethodAndAWorkspace) {
   ExpensesRig rig(RigOptions{QStringLiteral("owner"), false});
   ExpenseSheet *sheet = open(rig, pharmacyNew());
   typeAmount(rig, QStringLiteral("250"));
+  rig.press(QStringLiteral("expense-sheet-save"));
+  EXPECT_EQ(sheet->errorText(), QStringLiteral("Choose a category."));
+  choose(rig, "expense-sheet-category", QStringLiteral("salary"));
+  EXPECT_EQ(sheet->category(), QStringLiteral("salary"));
   rig.press(QStringLiteral("expense-sheet-save"));
   EXPECT_EQ(sheet->errorText(), QStringLiteral("Choose where the money came from."));
   test::activateWorkspace(*rig.container, std::nullopt);
@@ -181,6 +188,7 @@ TEST_F(ExpenseSheetTest, EditingARowDeletedMeanwhileOrADatabaseFailureKeepsTheSh
   const ErrorReportSink previous = setErrorReportSink([&reports](const ErrorReport &report) { reports.append(report); });
   sheet = open(rig, pharmacyNew());
   rig.database->connection().execute(QStringLiteral("DROP TABLE expenses"));
+  choose(rig, "expense-sheet-category", QStringLiteral("rent"));
   choose(rig, "expense-sheet-paid-from", QStringLiteral("cash"));
   typeAmount(rig, QStringLiteral("80"));
   rig.press(QStringLiteral("expense-sheet-save"));

@@ -228,6 +228,9 @@ TEST(ExpensesScreenSheet, AnExpenseAddedFromTheScreenShowsAtOnce) {
   empty->setup().action();
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("expense-sheet")); }));
   rig.type(QStringLiteral("expense-sheet-amount"), QStringLiteral("350"));
+  auto *category = rig.visible<QComboBox>(QStringLiteral("expense-sheet-category"));
+  category->setCurrentIndex(0);
+  emit category->activated(0);
   auto *method = rig.visible<QComboBox>(QStringLiteral("expense-sheet-paid-from"));
   method->setCurrentIndex(0);
   emit method->activated(0);

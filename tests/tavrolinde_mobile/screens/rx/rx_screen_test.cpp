@@ -32,6 +32,13 @@ QString statusOf(RxRig &rig, const char *localId) {
 qint64 pendingRows(RxRig &rig) {
   return rig.db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status = 'pending'"))->at(0).asInt();
 }
+// The records those rows make (a prescription's edit and its dispense are one), as the sync row counts them.
+qint64 pendingRecords(RxRig &rig) {
+  return rig.db()
+      .queryOne(QStringLiteral("SELECT COUNT(DISTINCT COALESCE(record_key, local_id)) FROM outbox WHERE status = 'pending'"))
+      ->at(0)
+      .asInt();
+}
 
 QStringList kindsQueued(RxRig &rig) {
   QStringList kinds;
@@ -181,12 +188,12 @@ TEST(RxScreenTest, TheOutboxCounterFollowsAnEditAndADispense) {
   EXPECT_EQ(row.at(2).asText(), QStringLiteral("Twice daily"));
   EXPECT_EQ(rig.visible(QStringLiteral("rx-card-rx-a"))->property("patient").toString(), QString::fromUtf8("Patient: রহিম উদ্দিন"));
   EXPECT_EQ(pendingRows(rig), before + 1);
-  EXPECT_EQ(rig.container->read(outboxCounterProvider), pendingRows(rig)) << "an edit is counted as waiting";
+  EXPECT_EQ(rig.container->read(outboxCounterProvider), pendingRecords(rig)) << "an edit is counted as waiting";
 
   rig.pickMenu(QStringLiteral("rx-a"), QStringLiteral("rx-menu-dispense"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("rx-section-dispensed")) != nullptr; }));
   EXPECT_EQ(statusOf(rig, "rx-a"), QStringLiteral("dispensed"));
-  EXPECT_EQ(rig.container->read(outboxCounterProvider), pendingRows(rig)) << "a dispense refreshes it";
+  EXPECT_EQ(rig.container->read(outboxCounterProvider), pendingRecords(rig)) << "a dispense refreshes it";
   EXPECT_EQ(kindsQueued(rig), (QStringList{"prescription_update", "prescription_update"}));
 }
 

@@ -172,6 +172,31 @@ TEST(UserEditScreenTest, OnlyWhatChangedIsQueued) {
   }
 }
 
+// A role saved here and not yet sent is what the person's page then reads, not the server's old copy; the
+// form's back arrow leaves for that page without saving.
+TEST(UserEditScreenTest, ThePersonsPageReadsTheRoleJustSavedAndTheBackArrowLeavesTheForm) {
+  {
+    StaffRig rig;
+    const Json fields = editFields(rig, [&] { rig.click(QStringLiteral("user-edit-role-cashier")); });
+    ASSERT_EQ(fields.value("role", ""), "cashier");
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users/usr_rahim"); }));
+    rig.openDetail(QStringLiteral("usr_rahim"));
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.shows(QStringLiteral("user-fact-role")); }));
+    EXPECT_EQ(rig.textOf(QStringLiteral("user-fact-role")), QStringLiteral("Cashier")) << "the server still says pharmacist";
+  }
+  {
+    StaffRig rig;
+    serveUser(rig, rahim());
+    rig.openEdit(QStringLiteral("usr_rahim"));
+    ASSERT_TRUE(rig.settleStepping([&] { return rig.enabled(kSave); }));
+    ASSERT_TRUE(rig.shows(QStringLiteral("user-edit-back")));
+    rig.retype(QStringLiteral("user-edit-phone"), QStringLiteral("01811000000"));
+    rig.click(QStringLiteral("user-edit-back"));
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users/usr_rahim"); }));
+    EXPECT_TRUE(rig.outboxRows().isEmpty()) << "leaving is no save";
+  }
+}
+
 TEST(UserEditScreenTest, SavingNothingChangedQueuesNothingYetSaysSo) {
   StaffRig rig;
   const Json fields = editFields(rig, [] {});

@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/promotions.h"
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
+#include "tavrolinde_mobile/src/pos/grn_pack_math.h"
+#include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/pos/price_policy.h"
 #include "tavrolinde_mobile/src/pos/units.h"
@@ -54,8 +56,10 @@ qint64 lotStockValueMinor(const Batch &batch, bool weighed) {
   return weighed ? weightLineNetMinor(batch.stockQty, batch.costMinor) : batch.lotValueMinor().value_or(0);
 }
 
-// "Bought at …/unit · … in this lot" and the margin row.
-QWidget *lotCostLine(const Batch &batch, qint64 effectivePrice, bool weighed, bool bengali, QWidget *parent) {
+// "Bought at …/unit · … in this lot" and the margin row. `packWord` names the sellable pack whose price the
+// margin is set against when it holds more than one base unit ("strip"); none for a product sold by the unit.
+QWidget *lotCostLine(const Batch &batch, qint64 effectivePrice, bool weighed, qint64 piecesPerPack,
+                     const std::optional<QString> &packWord, bool bengali, QWidget *parent) {
   auto *line = new QWidget(parent);
   line->setObjectName(QStringLiteral("batch-cost-line"));
   auto *column = new QVBoxLayout(line);
@@ -70,27 +74,42 @@ QWidget *lotCostLine(const Batch &batch, qint64 effectivePrice, bool weighed, bo
     column->addWidget(missing);
     return line;
   }
+  const QString perWhat = packWord ? *packWord : trEnBn(bengali, QStringLiteral("unit"), QStringLiteral("একক"));
   QStringList parts{trEnBn(bengali, QStringLiteral("Bought at %1/unit"), QStringLiteral("কেনা %1/একক")).arg(lotMoney(batch.costMinor, bengali))};
+  const std::optional<PackMargin> margin = packMarginAt(batch.costMinor, piecesPerPack, effectivePrice);
+  if (packWord) {
+    parts.append(QStringLiteral("%1/%2").arg(lotMoney(mulMinor(batch.costMinor, piecesPerPack), bengali), perWhat));
+  }
   if (batch.stockQty > 0) {
     parts.append(trEnBn(bengali, QStringLiteral("%1 in this lot"), QStringLiteral("এই লটে %1")).arg(lotMoney(lotStockValueMinor(batch, weighed), bengali)));
   }
   QLabel *bought = detailText(parts.join(QStringLiteral(" · ")), kitTextTheme().bodySmall, ColorToken::fgMuted, line);
   bought->setWordWrap(true);
   column->addWidget(bought);
-  const std::optional<qint64> margin = batch.marginMinorAt(effectivePrice);
-  const std::optional<double> pct = batch.marginPctAt(effectivePrice);
-  if (margin && pct) {
-    const qint64 tenths = std::llround(*pct * 10.0);
-    const QString amount = lotMoney(std::abs(*margin), bengali);
-    const QString text = *margin >= 0
-                             ? trEnBn(bengali, QStringLiteral("%1/unit profit (%2%)"), QStringLiteral("%1/একক লাভ (%2%)"))
-                             : trEnBn(bengali, QStringLiteral("%1/unit LOSS (%2%)"), QStringLiteral("%1/একক লোকসান (%2%)"));
-    QLabel *row = detailText(text.arg(amount, tenthsPercentText(tenths, bengali)), kitTextTheme().bodySmall,
-                             *margin >= 0 ? ColorToken::successStrong : ColorToken::dangerStrong, line, QFont::DemiBold);
+  if (margin) {
+    const QString amount = lotMoney(std::abs(margin->marginMinor), bengali);
+    const bool profit = margin->marginMinor >= 0;
+    const QString text = profit ? trEnBn(bengali, QStringLiteral("%1/%3 profit (%2%)"), QStringLiteral("%1/%3 লাভ (%2%)"))
+                                : trEnBn(bengali, QStringLiteral("%1/%3 LOSS (%2%)"), QStringLiteral("%1/%3 লোকসান (%2%)"));
+    QLabel *row = detailText(text.arg(amount, tenthsPercentText(margin->marginTenths, bengali), perWhat), kitTextTheme().bodySmall,
+                             profit ? ColorToken::successStrong : ColorToken::dangerStrong, line, QFont::DemiBold);
     row->setObjectName(QStringLiteral("batch-margin"));
     column->addWidget(row);
   }
   return line;
+}
+
+// The word of a product's sellable pack when it holds more than one base unit: its hierarchy's pack level,
+// else "pack"; none for a product priced per base unit (or per kilogram or litre).
+std::optional<QString> batchSectionPackWord(const Product &product, qint64 piecesPerPack, bool bengali) {
+  if (piecesPerPack <= 1) return std::nullopt;
+  const QString unit = declaredPackUom(product.uomHierarchyJson, product.packSize).value_or(QStringLiteral("pack"));
+  return uomWordLocalized(unit, bengali);
+}
+
+qint64 batchSectionPiecesPerPack(const Product &product) {
+  if (product.isWeightSold()) return 1;
+  return sellablePackFactor(product.uom, product.form, product.packSize, product.uomHierarchyJson);
 }
 
 QWidget *costStat(const QString &label, const QString &value, const QString &key, ColorToken tone, QWidget *parent) {
@@ -165,7 +184,17 @@ QWidget *costSummaryBox(const BatchCostSummary &summary, bool bengali, QWidget *
 
 }  // namespace
 
-BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effectivePriceMinor, const QDateTime &now, bool weighed) {
+std::optional<PackMargin> packMarginAt(qint64 unitCostMinor, qint64 piecesPerPack, qint64 packPriceMinor) {
+  if (unitCostMinor < 1 || packPriceMinor < 1) return std::nullopt;
+  PackMargin margin;
+  margin.packCostMinor = mulMinor(unitCostMinor, std::max<qint64>(1, piecesPerPack));
+  margin.marginMinor = subMinor(packPriceMinor, margin.packCostMinor);
+  margin.marginTenths = percentTenths(margin.marginMinor, packPriceMinor);
+  return margin;
+}
+
+BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effectivePriceMinor, const QDateTime &now, bool weighed,
+                                     qint64 piecesPerPack) {
   BatchCostSummary summary;
   for (const Batch &batch : batches) {
     if (batch.stockQty < 1 || batch.isRecalled || batch.isSample || isExpiredAt(batch, now)) continue;
@@ -184,8 +213,15 @@ BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effecti
                                        : divRounded(summary.stockValueMinor, summary.costedUnits, RoundingMode::halfAwayFromZero);
   }
   if (summary.averageCostMinor && *summary.averageCostMinor >= 1 && effectivePriceMinor >= 1) {
-    summary.marginTenths = mulDiv(effectivePriceMinor - *summary.averageCostMinor, 1000, effectivePriceMinor,
-                                  RoundingMode::halfAwayFromZero);
+    // The average pack is worked from the stock value, not from the rounded average piece: 10 pieces at an
+    // average of Tk 0.695 cost Tk 6.95, not Tk 7.00.
+    const qint64 pieces = weighed ? 1 : std::max<qint64>(1, piecesPerPack);
+    const std::optional<qint64> packCost =
+        weighed ? summary.averageCostMinor
+                : mulDiv(summary.stockValueMinor, pieces, summary.costedUnits, RoundingMode::halfAwayFromZero);
+    if (packCost) {
+      summary.marginTenths = mulDiv(effectivePriceMinor - *packCost, 1000, effectivePriceMinor, RoundingMode::halfAwayFromZero);
+    }
   }
   return summary;
 }
@@ -196,9 +232,10 @@ QString tenthsPercentText(qint64 tenths, bool bengali) {
 }
 
 ProductBatchTile::ProductBatchTile(ProviderContainer &container, const Batch &batch, bool canViewCosts,
-                                   qint64 effectivePriceMinor, const QString &productId, bool notPharmacy,
+                                   qint64 effectivePriceMinor, const Product &product, bool notPharmacy,
                                    bool showExpiry, const std::optional<QString> &weighedUnit, QWidget *parent)
-    : TonePanel(ColorToken::surface, ColorToken::border, 10, parent), container_(container), batch_(batch), productId_(productId) {
+    : TonePanel(ColorToken::surface, ColorToken::border, 10, parent), container_(container), batch_(batch), productId_(product.id) {
+  const qint64 piecesPerPack = batchSectionPiecesPerPack(product);
   setObjectName(QStringLiteral("batch-tile-") + batch.id);
   const bool bn = isBengaliContext(parent ? parent : this);
   auto *column = new QVBoxLayout(this);
@@ -224,7 +261,10 @@ ProductBatchTile::ProductBatchTile(ProviderContainer &container, const Batch &ba
     expiry->setObjectName(QStringLiteral("batch-expiry"));
     column->addWidget(expiry);
   }
-  if (canViewCosts) column->addWidget(lotCostLine(batch, effectivePriceMinor, weighedUnit.has_value(), bn, this));
+  if (canViewCosts) {
+    column->addWidget(lotCostLine(batch, effectivePriceMinor, weighedUnit.has_value(), piecesPerPack,
+                                  batchSectionPackWord(product, piecesPerPack, bn), bn, this));
+  }
   const bool pharmacy = !notPharmacy;
   if (batch.isSample || (pharmacy && (batch.isRecalled || batch.isColdChain))) {
     auto *badges = new DetailWrapRow(6, this);
@@ -347,7 +387,7 @@ void ProductBatchesSection::rebuild() {
   }
   if (canViewCosts) {
     const BatchCostSummary summary = summarizeBatchCosts(product_.batches, effectivePrice_, container_.read(clockProvider)->nowUtc(),
-                                                         product_.product.isWeightSold());
+                                                         product_.product.isWeightSold(), batchSectionPiecesPerPack(product_.product));
     if (!summary.isEmpty()) column->addWidget(costSummaryBox(summary, bn, content_));
   }
   canViewCosts_ = canViewCosts;
@@ -366,7 +406,7 @@ void ProductBatchesSection::addTiles(int count) {
   const int end = std::min<int>(product_.batches.size(), nextTile_ + count);
   for (; nextTile_ < end; ++nextTile_) {
     tiles_->addWidget(new ProductBatchTile(container_, product_.batches[nextTile_], canViewCosts_, effectivePrice_,
-                                           product_.product.id, notPharmacy_, !gadget_,
+                                           product_.product, notPharmacy_, !gadget_,
                                            weighedUnitFor(product_.product.soldBy, product_.product.weightUom), content_));
   }
 }

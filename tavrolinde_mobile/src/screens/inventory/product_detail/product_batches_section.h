@@ -29,8 +29,21 @@ struct BatchCostSummary {
 };
 // A weighed product's lots hold thousandths of the kilogram or litre their cost is quoted per: their value is
 // those thousandths at that cost, and the average cost is per kilogram or litre.
+// The price is that of one sellable pack of `piecesPerPack` base units (a strip of 10 tablets) while a lot's
+// cost is that of one base unit: the margin sets the pack's price against the cost of the pack's pieces.
 BatchCostSummary summarizeBatchCosts(const QList<Batch> &batches, qint64 effectivePriceMinor, const QDateTime &now,
-                                     bool weighed = false);
+                                     bool weighed = false, qint64 piecesPerPack = 1);
+
+// What one sellable pack costs at a cost per base unit, and earns at the pack's price: margin and tenths
+// of a percent of the price (negative for a loss); none without a cost or a price.
+struct PackMargin {
+  qint64 packCostMinor = 0;
+  qint64 marginMinor = 0;
+  qint64 marginTenths = 0;
+
+  bool operator==(const PackMargin &) const = default;
+};
+std::optional<PackMargin> packMarginAt(qint64 unitCostMinor, qint64 piecesPerPack, qint64 packPriceMinor);
 
 // One decimal from tenths of a percent, without a sign ("23.3", "0.0").
 QString tenthsPercentText(qint64 tenths, bool bengali);

@@ -26,7 +26,7 @@ class ProductBatchTile final : public TonePanel {
 
  public:
   ProductBatchTile(ProviderContainer &container, const Batch &batch, bool canViewCosts, qint64 effectivePriceMinor,
-                   const QString &productId, bool notPharmacy, bool showExpiry,
+                   const Product &product, bool notPharmacy, bool showExpiry,
                    const std::optional<QString> &weighedUnit = std::nullopt, QWidget *parent = nullptr);
 
   bool isBusy() const { return busy_; }

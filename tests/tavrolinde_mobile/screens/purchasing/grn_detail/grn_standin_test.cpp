@@ -6,7 +6,9 @@
 #include "tavrolinde_mobile/src/net/purchasing_client.h"
 #include "tavrolinde_mobile/src/net/purchasing_edit_client.h"
 #include "tavrolinde_mobile/src/net/receipt_handoff_client.h"
+#include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_po_variance_gate.h"
+#include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tests/support/api_standin/api_standin.h"
 #include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
@@ -109,6 +111,76 @@ TEST_F(GrnStandinTest, AHandoffSessionAndTheLabelCallsAnswer) {
   ASSERT_TRUE(codes.isOk());
   EXPECT_EQ(codes.value().size(), 2);
   EXPECT_FALSE(codes.value().value(QStringLiteral("prd_000001")).barcode.isEmpty());
+}
+
+// A receipt keeps its goods as its total and its bill's charges beside it: the detail's grand total and the
+// supplier invoice it pre-fills come to the challan's amount, VAT counted once, whether the bill or its
+// lines carry the VAT.
+TEST_F(GrnStandinTest, AReceiptComesToItsChallanWithTheVatCountedOnce) {
+  PurchasingClient client(api);
+  const PurchasingResult<PurchaseOrderDetailDto> order = awaitTask(client.getPurchaseOrder(QStringLiteral("po_000004")));
+  ASSERT_TRUE(order.isOk());
+  const qint64 orderChallan = order.value().summary.totalMinor;
+  ASSERT_EQ(orderChallan, 2'113'200) << "Tk 18,000 of Napa and Tk 3,132 of VAT";
+
+  const auto line = [](const char *product, const char *batch, qint64 qty, qint64 cost, std::optional<qint64> vat = std::nullopt,
+                       std::optional<qint64> discount = std::nullopt, const char *poLine = nullptr) {
+    GoodsReceiptLineInput input;
+    input.productId = QString::fromLatin1(product);
+    input.batchNo = QString::fromLatin1(batch);
+    input.expiryDate = QDateTime(QDate(2028, 6, 30), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    input.qtyReceived = qty;
+    input.unitCostMinor = cost;
+    input.vatMinor = vat;
+    input.discountMinor = discount;
+    if (poLine) input.poLineId = QString::fromLatin1(poLine);
+    return input;
+  };
+  struct Case {
+    const char *what;
+    GoodsReceiptFormInput input;
+    qint64 goods;
+    qint64 challan;
+  };
+  GoodsReceiptFormInput byOrder{QStringLiteral("sup_square"), QStringLiteral("brn_dhanmondi"), QStringLiteral("po_000004")};
+  byOrder.vatMinor = 313'200;
+  byOrder.lines = {line("prd_000001", "NP-2806", 1000, 1800, std::nullopt, std::nullopt, "pol_4_1")};
+  GoodsReceiptFormInput byLines{QStringLiteral("sup_beximco"), QStringLiteral("brn_dhanmondi")};
+  byLines.shippingCostMinor = 1'500;
+  byLines.lines = {line("prd_000002", "SC-2806", 100, 650, 11'310, 500), line("prd_000003", "MO-2806", 40, 1'800, 12'528)};
+  GoodsReceiptFormInput billAndLines{QStringLiteral("sup_incepta"), QStringLiteral("brn_dhanmondi")};
+  billAndLines.vatMinor = 9'000;
+  billAndLines.discountMinor = 2'000;
+  billAndLines.lines = {line("prd_000002", "SC-2807", 50, 600, 5'000, 700)};
+  const Case cases[] = {
+      {"PO-000004 with the bill's VAT", byOrder, 1'800'000, orderChallan},
+      {"VAT and a discount on the lines only, and shipping", byLines, 65'000 + 72'000, 65'000 + 72'000 + 1'500 + 11'310 + 12'528 - 500},
+      {"the bill's VAT and discount stand for the lines'", billAndLines, 30'000, 30'000 + 9'000 - 2'000},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string localId = "grn-challan-" + std::to_string(++n);
+    Json payload = c.input.toJson();
+    payload["client_temp_id"] = "grn_tmp_challan_" + std::to_string(n);
+    const ApiResult pushed = awaitTask(api->postJson(
+        QStringLiteral("/api/sync/push"),
+        Json{{"device_id", "dev_challan"}, {"records", Json::array({Json{{"local_id", localId}, {"kind", "grn.create"}, {"payload", payload}}})}}));
+    ASSERT_TRUE(pushed.isOk()) << pushed.error().message().toStdString();
+
+    const auto listed = awaitTask(client.listGoodsReceipts(50, QStringLiteral("draft")));
+    ASSERT_TRUE(listed.isOk());
+    std::optional<QString> id;
+    for (const GoodsReceiptSummaryDto &summary : listed.value().items) {
+      if (summary.supplierId == c.input.supplierId && !summary.id.startsWith(QLatin1String("grn_00000"))) id = summary.id;
+    }
+    ASSERT_TRUE(id.has_value());
+    const PurchasingResult<GoodsReceiptDetailDto> receipt = awaitTask(client.getGoodsReceipt(*id));
+    ASSERT_TRUE(receipt.isOk());
+    EXPECT_EQ(receipt.value().summary.totalMinor, c.goods) << "the goods alone";
+    EXPECT_EQ(grnInvoiceAmountMinor(receipt.value().summary), c.challan) << "the grand total and the invoice's pre-fill";
+    EXPECT_TRUE(grnInvoiceLocation(receipt.value().summary).contains(QStringLiteral("amount_minor=%1").arg(c.challan)));
+  }
 }
 
 }  // namespace tavro::grn_standin_test
