@@ -139,6 +139,8 @@ class AuthNotifier : public StateNotifier<AuthState> {
   // The permission cache as the sign-in and restore flows use it: writes only a user with a list, and every
   // failure (the database not open included) is ignored; a read failure gives none.
   void cachePermissions(const QString &slug, const AuthUser &user);
+  // The name the last online sign-in of this user gave, kept on the device.
+  std::optional<QString> cachedName(const QString &slug, const QString &userId);
   std::optional<QStringList> cachedPermissions(const QString &slug, const QString &role, const QString &userId);
 
  private:

@@ -115,6 +115,7 @@ QCoro::Task<void> AuthNotifier::hydrate(bool clearJwtOnFailure) {
       user.email = claims->email.value_or(QString());
       user.role = claims->role.value_or(QStringLiteral("viewer"));
       user.permissions = cachedPermissions(workspace->slug, user.role, user.id);
+      user.name = cachedName(workspace->slug, user.id).value_or(QString());
       setAuthState(Authenticated{*workspace, user, true});
       CrashLogSink::instance().setWorkspaceId(workspace->slug);
       co_return;
