@@ -11,10 +11,8 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/pos/line_warranty.h"
-#include "tavrolinde_mobile/src/pos/pos_json.h"
 #include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/pos/units.h"
-#include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/outbox_rejections.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
@@ -89,6 +87,15 @@ class StandinReprint : public CatalogSyncFixture {
     const auto row = db().queryOne(QStringLiteral("SELECT %1 FROM batches WHERE id = ?").arg(product_rows::batchColumns()), id);
     EXPECT_TRUE(row.has_value()) << id.toStdString();
     return row ? product_rows::batchFromRow(*row) : Batch{};
+  }
+
+  // The product's lot at the branch that expires first among those holding 20 or more.
+  Batch shelfLotOf(const QString &productId, const QString &branch) {
+    const auto row = db().queryOne(QStringLiteral("SELECT id FROM batches WHERE product_id = ? AND branch_id = ? AND stock_qty >= 20 "
+                                                  "ORDER BY expiry_date, id LIMIT 1"),
+                                   productId, branch);
+    EXPECT_TRUE(row.has_value()) << productId.toStdString();
+    return row ? batchOf(row->at(0).asText()) : Batch{};
   }
 
   // The sale queued and pushed; the receipt the counter printed for it (the signed-in person its cashier,
@@ -181,15 +188,25 @@ TEST_F(StandinReprint, APharmacySalesCopyNamesItsCashierCustomerEveryLotWithItsE
   startShop(ApiStandin::kPharmacy, "owner@demo-pharmacy.test", "owner-pass-1", "246810");
   ASSERT_FALSE(HasFatalFailure());
   const QString branch = QStringLiteral("brn_dhanmondi");
-  // Two products with two or more lots at the branch: the first is sold by the strip across two lots, the
-  // second loose.
+  // A strip product with two or more lots at the branch, and another that sells loose.
   const QList<SqlRow> products = db().query(QStringLiteral(
-      "SELECT b.product_id FROM batches b JOIN products p ON p.id = b.product_id WHERE b.branch_id = ? AND b.stock_qty >= 20 "
-      "AND b.is_recalled = 0 AND p.rx_required = 0 AND p.pack_size > 1 GROUP BY b.product_id HAVING COUNT(*) >= 2 "
-      "ORDER BY b.product_id LIMIT 2"),
+      "SELECT b.product_id, COUNT(*) FROM batches b JOIN products p ON p.id = b.product_id WHERE b.branch_id = ? "
+      "AND b.stock_qty >= 20 AND b.is_recalled = 0 AND p.rx_required = 0 AND p.pack_size > 1 GROUP BY b.product_id "
+      "ORDER BY b.product_id"),
       branch);
-  ASSERT_EQ(products.size(), 2);
-  const QString stripsId = products[0].at(0).asText(), looseId = products[1].at(0).asText();
+  QString stripsId, looseId;
+  for (const SqlRow &row : products) {
+    const QString id = row.at(0).asText();
+    if (stripsId.isEmpty() && row.at(1).asInt() >= 2) {
+      stripsId = id;
+      continue;
+    }
+    if (!looseId.isEmpty()) continue;
+    PosCartNotifier trial(nullptr, timers, clock);
+    const Batch lot = shelfLotOf(id, branch);
+    if (trial.addLine(productOf(id), lot, {lot.stockQty}) && trial.toggleLoose(0, true)) looseId = id;
+  }
+  ASSERT_FALSE(stripsId.isEmpty() || looseId.isEmpty()) << "the demo pharmacy sells strips from two lots and loose tablets";
   const QList<SqlRow> lots = db().query(
       QStringLiteral("SELECT id FROM batches WHERE product_id = ? AND branch_id = ? ORDER BY expiry_date, id"), stripsId, branch);
   for (const SqlRow &lot : lots) {
@@ -200,19 +217,19 @@ TEST_F(StandinReprint, APharmacySalesCopyNamesItsCashierCustomerEveryLotWithItsE
   }
   keepCustomer(QStringLiteral("cus_rahim"));
 
-  Cart cart;
-  CartLine strips;
-  strips.product = productOf(stripsId);
-  strips.batch = batchOf(lots.first().at(0).asText());
-  strips.qty = 6;
-  strips.unitPrice = strips.product.sellingPriceMinor;
-  CartLine loose;
-  loose.product = productOf(looseId);
-  loose.batch = *container->read(counterLookupsProvider)->pickDefaultBatch(looseId);
-  loose.isLoose = true;
-  loose.qty = 5;
-  loose.unitPrice = loosePrice(loose.product);
-  cart.lines = {strips, loose};
+  // Rung up as the till does: six strips, then the second product's line turned loose, five pieces.
+  PosCartNotifier till(nullptr, timers, clock);
+  till.setPromoBranch(branch);
+  ASSERT_TRUE(till.addLine(productOf(stripsId), batchOf(lots.first().at(0).asText()), {40, 20}));
+  till.setQty(0, 6);
+  const Batch looseLot = shelfLotOf(looseId, branch);
+  ASSERT_TRUE(till.addLine(productOf(looseId), looseLot, {looseLot.stockQty}));
+  ASSERT_TRUE(till.toggleLoose(1, true)) << "the second product sells loose";
+  till.setQty(1, 5);
+  Cart cart = till.state();
+  ASSERT_EQ(cart.lines.size(), 2);
+  ASSERT_EQ(cart.lines[0].qty, 6);
+  ASSERT_TRUE(cart.lines[1].isLoose);
   cart.customerId = QStringLiteral("cus_rahim");
   const auto [serverId, printed] = sellAndPush(branch, cart, QStringLiteral("Rahim Uddin · 01711000001"), true);
   ASSERT_FALSE(serverId.isEmpty());
@@ -236,19 +253,14 @@ TEST_F(StandinReprint, AWeighedLinesCopyPrintsItsWeight) {
   const QString lot = QStringLiteral("bat_000042_1");
   ASSERT_TRUE(standin->setBatchStock(slug, lot, 47870));
   ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
-  CartLine tomatoes;
-  tomatoes.product = productOf(QStringLiteral("prd_000042"));
-  ASSERT_EQ(tomatoes.product.weightUom, std::optional<QString>(QStringLiteral("kg")));
-  tomatoes.batch = batchOf(lot);
-  const qint64 rate = tomatoes.product.pricePerUomMinor.value_or(0);
+  const Product tomatoes = productOf(QStringLiteral("prd_000042"));
+  ASSERT_EQ(tomatoes.weightUom, std::optional<QString>(QStringLiteral("kg")));
+  const qint64 rate = tomatoes.pricePerUomMinor.value_or(0);
   ASSERT_GT(rate, 0);
-  tomatoes.qty = 1;
-  tomatoes.qtyMilli = 770;
-  tomatoes.uom = QStringLiteral("kg");
-  tomatoes.pricePerUomMinor = rate;
-  tomatoes.unitPrice = Money(weightLineNetMinor(770, rate));
-  Cart cart;
-  cart.lines = {tomatoes};
+  PosCartNotifier till(nullptr, timers, clock);
+  till.addWeightLine(tomatoes, batchOf(lot), 770);
+  const Cart cart = till.state();
+  ASSERT_EQ(cart.lines.size(), 1);
   const auto [serverId, printed] = sellAndPush(QStringLiteral("brn_uttara"), cart, std::nullopt, false);
   ASSERT_FALSE(serverId.isEmpty());
 
