@@ -62,16 +62,18 @@ CartLine lineFromItem(const SaleItem &item, const SaleReprintFacts &facts) {
   const auto held = facts.products.constFind(productId);
   Product product;
   if (held != facts.products.cend()) {
-    // What the till sold it as: the Bengali name, the dosage form that names a loose piece, a service.
+    // What the till sold it as: the Bengali name, the variant, the dosage form that names a loose piece, a
+    // service.
     product.nameBn = held->nameBn;
     product.form = held->form;
     product.stockTracked = held->stockTracked;
     product.weightUom = held->weightUom;
+    product.variantLabel = held->variantLabel;
   }
   product.id = productId;
   product.sku = item.sku.value_or(QString());
   product.name = item.name;
-  product.variantLabel = item.variantLabel;
+  if (item.variantLabel) product.variantLabel = item.variantLabel;
   product.mrpMinor = Money(item.mrpMinor.value_or(u));
   product.sellingPriceMinor = Money(u);
   product.packSize = 1;

@@ -154,7 +154,9 @@ TEST_F(ApiStandinVehicleBookingsTest, TheTendersPayNoMoreThanThePriceLessTheDepo
                     {"tenders", Json::array({Json{{"method", "cash"}, {"amount_paisa", c.down}}, Json{{"method", "bank"}}})}};
     const ApiResult answer = call("POST", QStringLiteral("/api/vehicles/units/veh_demo_premio/sell"), body);
     EXPECT_EQ(answer.isOk(), c.sold);
-    if (answer.isErr()) EXPECT_EQ(answer.error().code(), QStringLiteral("tender_mismatch"));
+    if (answer.isErr()) {
+      EXPECT_EQ(answer.error().code(), QStringLiteral("tender_mismatch"));
+    }
     EXPECT_EQ(unitStatus("veh_demo_premio"), c.sold ? "sold" : "booked");
   }
 }

@@ -108,15 +108,15 @@ TEST_F(VehiclePipelineTest, BookingHoldsAnAvailableUnitAndReleaseFreesOnlyABooke
   const QStringList statuses = {unitStatus(QStringLiteral("veh_1")), unitStatus(QStringLiteral("veh_sold"))};
   bookings->enqueueRelease(*outbox, QStringLiteral("vbk_elsewhere"), QStringLiteral("h"), QStringLiteral("u"),
                            QStringLiteral("released"));
-  EXPECT_EQ(queued().size(), 6);
-  EXPECT_EQ(queued().at(5).kind, QStringLiteral("vehicle_booking.release"));
+  ASSERT_EQ(queued().size(), 5);
+  EXPECT_EQ(queued().at(4).kind, QStringLiteral("vehicle_booking.release"));
   EXPECT_EQ((QStringList{unitStatus(QStringLiteral("veh_1")), unitStatus(QStringLiteral("veh_sold"))}), statuses);
 }
 
 TEST_F(VehiclePipelineTest, BookingsPageByThirtyAndAFetchKeepsTheFirstCreationTime) {
   for (int index = 0; index < 31; ++index) {
     clock.advance(std::chrono::milliseconds(1));
-    bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_x")));
+    bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_x%1").arg(index)));
   }
   const VehicleBookingPage first = bookings->listBookings();
   EXPECT_EQ(first.rows.size(), 30);

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -210,6 +212,10 @@ TEST(SaleScreensGallery, RendersTheReprintedCopy) {
       const QString preview = rig.visibleNamed<QLabel>(QStringLiteral("pos-print-preview")).first()->text();
       EXPECT_TRUE(preview.contains(QStringLiteral("Sumon Mia"))) << preview.toStdString();
       ASSERT_TRUE(rig.shoot(QStringLiteral("sale-reprint-copy"), bn, brightness));
+      // Further down the paper: the customer and the lines.
+      auto *paper = rig.visibleNamed<QScrollArea>(QStringLiteral("pos-print-preview-frame")).first();
+      paper->verticalScrollBar()->setValue(200);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("sale-reprint-copy-lines"), bn, brightness));
       setSalePrintDialogOpener({});
     }
   }

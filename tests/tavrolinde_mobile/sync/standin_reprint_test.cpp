@@ -115,6 +115,7 @@ class StandinReprint : public CatalogSyncFixture {
     const QString localId = writer->enqueueSale(sale);
     SaleReceiptInput printed;
     printed.cart = cart;
+    printed.createdAt = QDateTime::fromSecsSinceEpoch(clock.nowMillis() / 1000, Qt::UTC);
     const QList<QList<Batch>> lots = drawnLotsOfSale(db(), localId, slug);
     for (qsizetype i = 0; i < printed.cart.lines.size() && i < lots.size(); ++i) printed.cart.lines[i].drawnLots = lots[i];
     printed.signedInName = cashier;
@@ -236,7 +237,12 @@ TEST_F(StandinReprint, APharmacySalesCopyNamesItsCashierCustomerEveryLotWithItsE
   ASSERT_EQ(printed.cart.lines[0].drawnLots.size(), 2) << "the strips came from two lots";
 
   const SaleReceiptInput copy = reprintOf(serverId, true);
-  expectACopyOf(printed, copy);
+  // The counter prints a whole pack sold without a unit picked as a bare count ("6"); the copy names the unit
+  // the sale recorded for it ("6 strips"). Otherwise line for line the same.
+  ASSERT_TRUE(copy.cart.lines[0].soldUom.has_value());
+  SaleReceiptInput counter = printed;
+  counter.cart.lines[0].soldUom = copy.cart.lines[0].soldUom;
+  expectACopyOf(counter, copy);
   const QString text = buildReceipt(copy).asText();
   EXPECT_TRUE(text.contains(QStringLiteral("Cashier:")) && text.contains(cashier)) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Rahim Uddin · 01711000001"))) << text.toStdString();

@@ -293,7 +293,7 @@ class InvoicePage {
       TableRow head{{headCell(tr("Item", "পণ্য"))}, palette::shade};
       if (serial) {
         flex << 2;
-        head.cells << headCell(tr("Serial no.", "সিরিয়াল নম্বর"));
+        head.cells << headCell(inv_.serialIsChassis ? tr("Chassis/VIN", "চেসিস/ভিআইএন") : tr("Serial no.", "সিরিয়াল নম্বর"));
       }
       if (imei) {
         flex << 2;
@@ -374,6 +374,7 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
   out.cashierName = in.cashierName ? receiptCashierName(std::nullopt, *in.cashierName)
                                    : receiptCashierName(in.pharmacist, in.signedInName);
   out.isCopy = in.isCopy;
+  out.serialIsChassis = in.isMotors;
   if (in.isCopy) out.title += bn ? QStringLiteral(" (অনুলিপি)") : QStringLiteral(" (copy)");
   out.customerText = in.customer ? trimText(*in.customer) : QString();
   out.customerLabel = in.isMotors ? (bn ? QStringLiteral("ক্রেতা") : QStringLiteral("Buyer"))

@@ -74,6 +74,8 @@ struct ReceiptA4Invoice {
   QList<ReceiptA4Row> payments;
   QString warrantyTerms;
   QList<ReceiptA4WarrantyRow> warrantyRows;
+  // The warranty table's heading of a unit's number: a vehicle's is its chassis.
+  bool serialIsChassis = false;
   bool showWarranty = false;
   std::optional<QString> qrUrl;
   QList<KhataRow> khataRows;

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <QScrollArea>
+
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
@@ -76,6 +78,12 @@ TEST(VehicleBookingsGallery, RendersTheSellSheetAndTheSale) {
         // More down than the price leaves after the deposit: refused where it was typed.
         rig.retype(QStringLiteral("vehicle-sell-down-payment"), QStringLiteral("987654321"));
         rig.click(QStringLiteral("vehicle-sell-submit"));
+        // The refusal stands by the sheet's button, at its foot.
+        QWidget *said = rig.visible(QStringLiteral("vehicle-sell-error"));
+        ASSERT_TRUE(said);
+        for (QWidget *up = said->parentWidget(); up; up = up->parentWidget()) {
+          if (auto *area = qobject_cast<QScrollArea *>(up)) area->ensureWidgetVisible(said);
+        }
         EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-sell-sheet-down-too-large"), bn, brightness));
       }
       {

@@ -129,8 +129,6 @@ TEST(VehicleSaleReceipt, ACallerWithoutTheModelsNamePrintsTheNameTheSheetFound) 
 // rest on account. The A4 invoice names the buyer and phone, calls the chassis "Chassis" (no "Batch"), and its
 // payment box, with the deposit's line, adds up to the total; both languages.
 TEST(VehicleSaleReceipt, TheA4InvoiceNamesTheBuyerTheChassisAndAddsUpWithTheDeposit) {
-  SheetsRig rig;
-  QWidget *on = rig.host();
   VehicleUnitRow unit = plainUnit(QStringLiteral("veh_1"));
   unit.vinChassis = QStringLiteral("JTDBT123400012345");
   VehicleSellOutcome outcome{{QStringLiteral("V-0042")}, 210000000, PaymentKind::onAccount};
@@ -138,19 +136,21 @@ TEST(VehicleSaleReceipt, TheA4InvoiceNamesTheBuyerTheChassisAndAddsUpWithTheDepo
   outcome.payments = vehicleSaleReceiptPayments(210000000, 5000000, true, PaymentKind::onAccount, 60000000, PaymentKind::cash,
                                                 std::nullopt);
   outcome.buyer = QStringLiteral("Rafiqul Islam · 01712-345678");
-  SalePrintDialogRequest request =
-      vehicleSaleReceiptRequest(*rig.container, on, outcome, QStringLiteral("Toyota Premio F EX 2017"), unit);
   const struct {
-    const char *language;
+    bool bn;
     const char *buyer;
     const char *chassis;
     const char *batch;
     const char *deposit;
-  } languages[] = {{"en", "BUYER", "Chassis/VIN: JTDBT123400012345", "Batch", "Booking deposit (paid earlier)"},
-                   {"bn", "ক্রেতা", "চেসিস/ভিআইএন: JTDBT123400012345", "ব্যাচ", "বুকিং জমা (আগে পরিশোধিত)"}};
+  } languages[] = {{false, "BUYER", "Chassis/VIN: JTDBT123400012345", "Batch", "Booking deposit (paid earlier)"},
+                   {true, "ক্রেতা", "চেসিস/ভিআইএন: JTDBT123400012345", "ব্যাচ", "বুকিং জমা (আগে পরিশোধিত)"}};
   for (const auto &l : languages) {
-    SCOPED_TRACE(l.language);
-    request.languageCode = QString::fromLatin1(l.language);
+    SCOPED_TRACE(l.bn ? "bn" : "en");
+    SheetsRig rig;
+    QWidget *on = rig.host(l.bn, Brightness::light);
+    const SalePrintDialogRequest request =
+        vehicleSaleReceiptRequest(*rig.container, on, outcome, QStringLiteral("Toyota Premio F EX 2017"), unit);
+    ASSERT_EQ(request.languageCode, QString::fromLatin1(l.bn ? "bn" : "en"));
     ReceiptA4InvoiceInput in = a4InvoiceInputOf(request);
     in.isMotors = true;
     in.showUnitIdentities = true;
