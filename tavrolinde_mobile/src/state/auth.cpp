@@ -49,13 +49,14 @@ void AuthNotifier::setAuthState(AuthState next) {
       // Without it an offline restore names the person by e-mail; the online session is unaffected.
     }
   }
-  const bool onlineSession = std::holds_alternative<Authenticated>(next) && !std::get<Authenticated>(next).offline;
   setState(std::move(next));
+}
+
+void AuthNotifier::keepApproversForOffline() {
   // The staff who may approve an override, read with this session's token and kept for offline use: an
   // approval asked for offline later still finds them.
-  if (onlineSession && ref_.mounted() && ref_.container().exists(secureStoreProvider)) {
-    fireAndForget(ref_.container().notifier(overrideManagersProvider).refresh(), QStringLiteral("auth.override_managers"));
-  }
+  if (!ref_.mounted() || !ref_.container().exists(secureStoreProvider)) return;
+  fireAndForget(ref_.container().notifier(overrideManagersProvider).refresh(), QStringLiteral("auth.override_managers"));
 }
 
 void AuthNotifier::markPinSet() {

@@ -140,6 +140,8 @@ class AuthNotifier : public StateNotifier<AuthState> {
   // failure (the database not open included) is ignored; a read failure gives none.
   void cachePermissions(const QString &slug, const AuthUser &user);
   // The name the last online sign-in of this user gave, kept on the device.
+  // Reads the staff who may approve an override with the new session's token and keeps them for offline use.
+  void keepApproversForOffline();
   std::optional<QString> cachedName(const QString &slug, const QString &userId);
   std::optional<QStringList> cachedPermissions(const QString &slug, const QString &role, const QString &userId);
 

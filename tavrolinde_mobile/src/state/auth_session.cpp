@@ -96,6 +96,7 @@ QCoro::Task<void> AuthNotifier::hydrate(bool clearJwtOnFailure) {
       }
       setAuthState(Authenticated{workspaces.active().value_or(*workspace), *user, false});
       cachePermissions(workspace->slug, *user);
+      keepApproversForOffline();
       CrashLogSink::instance().setWorkspaceId(workspace->slug);
       seatPharmacist(*user);
       co_await bindBranchContext();

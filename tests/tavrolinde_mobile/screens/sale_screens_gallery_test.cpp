@@ -214,7 +214,7 @@ TEST(SaleScreensGallery, RendersTheReprintedCopy) {
       ASSERT_TRUE(rig.shoot(QStringLiteral("sale-reprint-copy"), bn, brightness));
       // Further down the paper: the customer and the lines.
       auto *paper = rig.visibleNamed<QScrollArea>(QStringLiteral("pos-print-preview-frame")).first();
-      paper->verticalScrollBar()->setValue(200);
+      paper->verticalScrollBar()->setValue(300);
       ASSERT_TRUE(rig.shoot(QStringLiteral("sale-reprint-copy-lines"), bn, brightness));
       setSalePrintDialogOpener({});
     }
