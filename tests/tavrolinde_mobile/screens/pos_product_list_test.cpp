@@ -83,11 +83,18 @@ TEST(PosSellProducts, PinnedQuickKeysShowAfterARestartWithoutTheNetwork) {
     EXPECT_EQ(tiles(rig), (QStringList{"p-rice", "p-soap", "p-oil"}));
     rig.closeScreen();
   }
+  for (const bool bn : {false, true}) {
+    PosSellRig offline(BusinessVertical::supermarket, file);
+    offline.openScreen({1200, 760}, bn);
+    offline.settle();
+    EXPECT_EQ(tiles(offline), (QStringList{"p-rice", "p-soap", "p-oil"})) << "the kept keys, not the weighed goods alone";
+    EXPECT_TRUE(offline.shoot(QStringLiteral("pos-quick-keys-kept"), bn, Brightness::light));
+    offline.closeScreen();
+  }
   {
     PosSellRig offline(BusinessVertical::supermarket, file);
     offline.openScreen();
     offline.settle();
-    EXPECT_EQ(tiles(offline), (QStringList{"p-rice", "p-soap", "p-oil"})) << "the kept keys, not the weighed goods alone";
     offline.container->set(rigSiteConfigProvider, shopConfig(Json::array({"p-salt"})));
     ASSERT_TRUE(offline.settleUntil([&] { return tiles(offline) == QStringList{"p-salt"}; }));
     offline.closeScreen();

@@ -184,8 +184,8 @@ TEST(SaleScreensGallery, RendersTheReprintedCopy) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       SalesHistoryRig rig;
-      Json sale = saleJson(QStringLiteral("sal_20931"), 76'780, "completed", 2);
-      sale["subtotal_minor"] = 76'780;
+      Json sale = saleJson(QStringLiteral("sal_20931"), 76'771, "completed", 2);
+      sale["subtotal_minor"] = 76'771;
       sale["cashier_name"] = "Sumon Mia";
       sale["customer_id"] = "cus_rahim";
       sale["customer_name"] = "Rahim Uddin";
@@ -197,9 +197,9 @@ TEST(SaleScreensGallery, RendersTheReprintedCopy) {
       items.push_back(Json{{"id", "ln_2"}, {"name", "Seclo 20 mg"}, {"qty", 5}, {"uom", "capsule"}, {"is_loose", true},
                            {"unit_price_minor", 600}, {"line_total_minor", 3'000}, {"batch_no", "SC-77"}});
       items.push_back(Json{{"id", "ln_3"}, {"name", "Tomato"}, {"qty", 0.77}, {"uom", "kg"}, {"unit_price_minor", 2'300},
-                           {"line_total_minor", 1'780}});
+                           {"line_total_minor", 1'771}});
       sale["items"] = items;
-      sale["payments"] = Json::array({Json{{"provider", "cash"}, {"amount_minor", 76'780}}});
+      sale["payments"] = Json::array({Json{{"provider", "cash"}, {"amount_minor", 76'771}}});
       rig.answer(pageJson({sale}));
       rig.answerDetail(sale);
       installPosPrintDialog(*rig.container);
