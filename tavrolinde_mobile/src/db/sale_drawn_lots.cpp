@@ -34,4 +34,30 @@ QList<QList<Batch>> drawnLotsOfSale(SqliteDatabase &db, const QString &saleLocal
   return lines;
 }
 
+QHash<QString, Batch> heldLotsByIds(SqliteDatabase &db, const QStringList &batchIds) {
+  QHash<QString, Batch> held;
+  for (const QString &id : batchIds) {
+    if (id.isEmpty() || held.contains(id)) continue;
+    const std::optional<SqlRow> row =
+        db.queryOne(QStringLiteral("SELECT batch_no, expiry_date, is_no_expiry FROM batches WHERE id = ?"), id);
+    if (!row) continue;
+    Batch lot;
+    lot.id = id;
+    lot.batchNo = row->at(0).asText();
+    lot.expiryDate = parseDateTimeText(row->at(1).asText()).value_or(QDateTime());
+    lot.isNoExpiry = row->at(2).asOptionalBool().value_or(false);
+    held.insert(id, lot);
+  }
+  return held;
+}
+
+std::optional<HeldCustomerContact> heldCustomerContact(SqliteDatabase &db, const QString &workspaceId,
+                                                       const QString &customerId) {
+  const std::optional<SqlRow> row = db.queryOne(
+      QStringLiteral("SELECT COALESCE(name, name_bn, ''), phone FROM customers WHERE workspace_id = ? AND id = ?"),
+      workspaceId, customerId);
+  if (!row) return std::nullopt;
+  return HeldCustomerContact{row->at(0).asText(), row->at(1).asText()};
+}
+
 }  // namespace tavro

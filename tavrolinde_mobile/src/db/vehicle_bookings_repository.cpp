@@ -126,6 +126,13 @@ bool VehicleBookingsRepository::upsertFromList(const VehicleBookingDto &booking)
 }
 
 QString VehicleBookingsRepository::enqueueCreate(OutboxWriter &outbox, const VehicleBookingCreate &booking) {
+  if (pendingForUnit(booking.vehicleUnitId)) throw VehicleUnitNotBookableError(booking.vehicleUnitId);
+  const std::optional<SqlRow> unit = db().queryOne(
+      QStringLiteral("SELECT status FROM vehicle_units WHERE workspace_id = ? AND id = ?"), workspaceId(), booking.vehicleUnitId);
+  const QString status = unit ? unit->at(0).asOptionalText().value_or(QString()) : QString();
+  if (status == QLatin1String("booked") || status == QLatin1String("sold") || status == QLatin1String("returned")) {
+    throw VehicleUnitNotBookableError(booking.vehicleUnitId);
+  }
   const QString bookingId = newVehicleRecordId(u"vbk_");
   const QString now = nowText();
   Json fields = Json::object();

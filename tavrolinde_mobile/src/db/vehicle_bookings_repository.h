@@ -12,9 +12,19 @@
 #include <QList>
 #include <QString>
 
+#include <stdexcept>
+
 #include <optional>
 
 namespace tavro {
+
+// A booking refused before anything is stored: its unit already has an open booking, or is booked, sold or
+// returned. One car takes one deposit at a time.
+class VehicleUnitNotBookableError : public std::runtime_error {
+ public:
+  explicit VehicleUnitNotBookableError(const QString &unitId)
+      : std::runtime_error("vehicle unit " + unitId.toStdString() + " already has an open booking or is not for sale") {}
+};
 
 class VehicleBookingsRepository : public VehicleRepositoryBase {
  public:
@@ -36,7 +46,8 @@ class VehicleBookingsRepository : public VehicleRepositoryBase {
   void recordCompleted(const QString &bookingId);
 
   // Queues "vehicle_booking.create", stores the booking as pending and turns the unit booked when it was
-  // available (a unit in any other state keeps it). Returns the "vbk_" id.
+  // available (a unit in any other state keeps it). Returns the "vbk_" id. A unit with a pending booking, or
+  // one booked, sold or returned, throws VehicleUnitNotBookableError and nothing is stored.
   QString enqueueCreate(OutboxWriter &outbox, const VehicleBookingCreate &booking);
   // Queues "vehicle_booking.release" with the manager's approval, sets the outcome and turns the booking's
   // unit available again when it was booked. A booking not stored here is still released on the server.

@@ -1,10 +1,14 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 
 #include "tavrolinde_mobile/src/net/api_client.h"
+#include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/state/app_lifecycle.h"
 #include "tavrolinde_mobile/src/state/outbox_rejections.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/session_epoch.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -39,7 +43,24 @@ void AuthNotifier::setAuthState(AuthState next) {
   if (std::holds_alternative<Authenticated>(next) && !std::holds_alternative<Authenticated>(state())) {
     beginSessionEpoch();
   }
+  // The person's name as the server gave it is kept for a restart without the network.
+  if (const auto *online = std::get_if<Authenticated>(&next); online && !online->offline) {
+    try {
+      // Only into a database already open: a sign-in never opens one for this.
+      if (ref_.mounted() && ref_.container().exists(appDatabaseProvider))
+        ref_.read(permissionStoreProvider)->saveName(online->workspace.slug, online->user.id, online->user.name);
+    } catch (...) {
+      // Without it an offline restore names the person by e-mail; the online session is unaffected.
+    }
+  }
   setState(std::move(next));
+}
+
+void AuthNotifier::keepApproversForOffline() {
+  // The staff who may approve an override, read with this session's token and kept for offline use: an
+  // approval asked for offline later still finds them.
+  if (!ref_.mounted() || !ref_.container().exists(secureStoreProvider)) return;
+  fireAndForget(ref_.container().notifier(overrideManagersProvider).refresh(), QStringLiteral("auth.override_managers"));
 }
 
 void AuthNotifier::markPinSet() {
@@ -122,6 +143,15 @@ void AuthNotifier::cachePermissions(const QString &slug, const AuthUser &user) {
     ref_.read(permissionStoreProvider)->save(slug, *user.permissions, user.role, user.id);
   } catch (...) {
     // Without a cache an offline restore runs with no permission list; the online session is unaffected.
+  }
+}
+
+std::optional<QString> AuthNotifier::cachedName(const QString &slug, const QString &userId) {
+  try {
+    if (!ref_.mounted()) return std::nullopt;
+    return ref_.read(permissionStoreProvider)->readName(slug, userId);
+  } catch (...) {
+    return std::nullopt;
   }
 }
 

@@ -144,6 +144,10 @@ class AuthNotifier : public StateNotifier<AuthState> {
   // The permission cache as the sign-in and restore flows use it: writes only a user with a list, and every
   // failure (the database not open included) is ignored; a read failure gives none.
   void cachePermissions(const QString &slug, const AuthUser &user);
+  // The name the last online sign-in of this user gave, kept on the device.
+  // Reads the staff who may approve an override with the new session's token and keeps them for offline use.
+  void keepApproversForOffline();
+  std::optional<QString> cachedName(const QString &slug, const QString &userId);
   std::optional<QStringList> cachedPermissions(const QString &slug, const QString &role, const QString &userId);
 
  private:

@@ -96,6 +96,7 @@ QCoro::Task<void> AuthNotifier::hydrate(bool clearJwtOnFailure) {
       }
       setAuthState(Authenticated{workspaces.active().value_or(*workspace), *user, false});
       cachePermissions(workspace->slug, *user);
+      keepApproversForOffline();
       CrashLogSink::instance().setWorkspaceId(workspace->slug);
       seatPharmacist(*user);
       co_await bindBranchContext();
@@ -115,6 +116,7 @@ QCoro::Task<void> AuthNotifier::hydrate(bool clearJwtOnFailure) {
       user.email = claims->email.value_or(QString());
       user.role = claims->role.value_or(QStringLiteral("viewer"));
       user.permissions = cachedPermissions(workspace->slug, user.role, user.id);
+      user.name = cachedName(workspace->slug, user.id).value_or(QString());
       setAuthState(Authenticated{*workspace, user, true});
       CrashLogSink::instance().setWorkspaceId(workspace->slug);
       co_return;

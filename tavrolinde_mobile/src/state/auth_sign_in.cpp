@@ -152,6 +152,7 @@ QCoro::Task<bool> AuthNotifier::handleLoginOk(Json envelope, std::shared_ptr<Api
     fireAndForget(refreshBusinessTypeFromAuthMe(client, slug), QStringLiteral("auth.business_type"));
   }
   fireAndForget(refreshPermissionsFromAuthMe(client, slug), QStringLiteral("auth.permissions"));
+  keepApproversForOffline();
   seatPharmacist(*user);
 
   co_await bindBranchContext();

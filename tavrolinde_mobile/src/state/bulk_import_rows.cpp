@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/bulk_import_rows.h"
 
 #include "tavrolinde_mobile/src/util/spreadsheet_table.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
@@ -33,6 +34,24 @@ ImportTable vehicleImportTable() {
   ImportTable table(kVehicleImportMaxRows);
   table.checkEveryRow({QStringLiteral("product_id"), QStringLiteral("make")}, namesOneProduct);
   return table;
+}
+
+// A decimal whole number, an optional sign before its digits: what a paisa column holds.
+bool isWholeNumberText(const QString &text) {
+  const qsizetype from = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+  if (text.size() <= from) return false;
+  for (qsizetype i = from; i < text.size(); ++i) {
+    if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+// The money columns, read as whole paisa: a filled cell that is no whole number ("1,50,00,000", "12.5") would
+// otherwise be left out of the row without a word.
+const QStringList &paisaColumns() {
+  static const QStringList columns{QStringLiteral("price_paisa"), QStringLiteral("floor_price_paisa"),
+                                   QStringLiteral("acquisition_cost_paisa")};
+  return columns;
 }
 
 VehicleImportParsed failed(std::function<QString(bool)> words, bool bn) {
@@ -78,6 +97,20 @@ VehicleImportParsed vehicleRowsFromTable(const ImportTable &table, bool bn) {
               .arg(kVehicleImportMaxRows);
         },
         bn);
+  }
+  for (qsizetype i = 0; i < table.dataRows().size(); ++i) {
+    for (const QString &column : paisaColumns()) {
+      const QString cell = cellOf(header, table.dataRows().at(i), column);
+      if (cell.isEmpty() || isWholeNumberText(cell)) continue;
+      return failed(
+          [row = i + 1, column, cell](bool bn) {
+            return (bn ? QStringLiteral("সারি %1: %2-এর \"%3\" পয়সার পূর্ণ সংখ্যা নয় — শুধু অঙ্ক লিখুন, কমা বা দশমিক ছাড়া।")
+                       : QStringLiteral("Row %1: %2 \"%3\" is not a whole number of paisa — write digits only, without commas or a decimal point."))
+                .arg(toBengaliDigits(QString::number(row), bn))
+                .arg(column, cell);
+          },
+          bn);
+    }
   }
   VehicleImportParsed parsed;
   for (const QStringList &cells : table.dataRows()) {

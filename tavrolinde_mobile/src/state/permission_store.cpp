@@ -53,6 +53,32 @@ std::optional<QStringList> PermissionStore::read(const QString &slug, const QStr
 
 void PermissionStore::clear(const QString &slug) {
   connection().execute(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"), permissionsMetaKey(slug));
+  connection().execute(QStringLiteral("DELETE FROM sync_meta WHERE key = ?"), nameMetaKey(slug));
+}
+
+QString PermissionStore::nameMetaKey(const QString &slug) { return QStringLiteral("auth_name_") + slug; }
+
+void PermissionStore::saveName(const QString &slug, const QString &userId, const QString &name) {
+  if (slug.isEmpty() || userId.isEmpty() || name.trimmed().isEmpty()) return;
+  Json value = Json::object();
+  value["user_id"] = utf8FromQString(userId);
+  value["name"] = utf8FromQString(name);
+  connection().execute(QStringLiteral("INSERT OR REPLACE INTO sync_meta(key, value) VALUES(?, ?)"), nameMetaKey(slug),
+                       dumpJson(value));
+}
+
+std::optional<QString> PermissionStore::readName(const QString &slug, const QString &userId) {
+  if (slug.isEmpty() || userId.isEmpty()) return std::nullopt;
+  try {
+    const std::optional<SqlRow> row =
+        connection().queryOne(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"), nameMetaKey(slug));
+    if (!row) return std::nullopt;
+    const std::optional<Json> value = parseJson(row->value(QStringLiteral("value")).asOptionalText().value_or(QString()));
+    if (!value || !value->is_object() || readString(*value, "user_id") != userId) return std::nullopt;
+    return readString(*value, "name");
+  } catch (...) {
+    return std::nullopt;
+  }
 }
 
 const Provider<std::shared_ptr<PermissionStore>> permissionStoreProvider{

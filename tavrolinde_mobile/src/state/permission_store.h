@@ -31,6 +31,14 @@ class PermissionStore {
   std::optional<QStringList> read(const QString &slug, const QString &role, const QString &userId);
   void clear(const QString &slug);
 
+  // "auth_name_" + slug: the person's name as the last online sign-in gave it, so that a session restored
+  // offline still names them on receipts and greetings.
+  static QString nameMetaKey(const QString &slug);
+  // Writes {"user_id", "name"}; does nothing for an empty slug, user id or name. Database errors are thrown.
+  void saveName(const QString &slug, const QString &userId, const QString &name);
+  // The kept name when it belongs to this user; none otherwise (also for an unreadable row).
+  std::optional<QString> readName(const QString &slug, const QString &userId);
+
  private:
   SqliteDatabase &connection();
 

@@ -8,6 +8,7 @@
 // subtotal, discount, VAT and total, which the receipt prints instead.
 #pragma once
 
+#include "tavrolinde_mobile/src/hardware/pdf/receipt_a4_invoice.h"
 #include "tavrolinde_mobile/src/hardware/printer/sale_receipt.h"
 #include "tavrolinde_mobile/src/pos/sale_print_plan.h"
 #include "tavrolinde_mobile/src/pos/till_models.h"
@@ -16,6 +17,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -73,8 +75,24 @@ qint64 deriveVatRateBps(qint64 discountMinor, qint64 subtotalMinor, qint64 vatMi
 // One tender per payment: bKash, Nagad, card and on-account as they are, cash and anything else as cash.
 QList<Payment> paymentsFromSaleDetail(const SaleDetail &detail);
 
-// One line per item with the server's line total; the flat discount of the sale; the derived VAT rate.
-Cart cartFromSaleDetail(const SaleDetail &detail);
+// What this device holds of a past sale that the server's detail does not say: each lot's expiry (by batch
+// id), the products as the till sold them (their Bengali name, dosage form, service flag), and the customer's
+// name and phone. Empty parts leave the receipt without them, never with made-up values.
+struct SaleReprintFacts {
+  QHash<QString, Batch> lots;
+  QHash<QString, Product> products;
+  std::optional<QString> customerName;
+  std::optional<QString> customerPhone;
+};
+
+// What the device holds for the sale's lots, products and customer; empty when its database is not open.
+SaleReprintFacts saleReprintFactsOf(ProviderContainer &container, const SaleDetail &detail);
+
+// One line per item with the server's line total, as the sale's receipt printed it: a weighed line its
+// weight, a loose or pack line its unit, every lot of a line taken from several, each lot with the expiry
+// the device holds (none when it holds none), and a sold unit's IMEI, serial and warranty; the flat discount
+// of the sale; the derived VAT rate.
+Cart cartFromSaleDetail(const SaleDetail &detail, const SaleReprintFacts &facts = {});
 
 // What the sale-print dialog is opened with.
 struct SalePrintDialogRequest {
@@ -107,15 +125,27 @@ struct SalePrintDialogRequest {
   std::optional<QString> saleComment;
   // The customer the sale was made to ("name · phone"), whom the receipt names as buyer and warranty holder.
   std::optional<QString> customer;
+  // A past sale printed again: the receipt names the sale's own cashier (none: "-") and is marked a copy.
+  std::optional<QString> cashierName;
+  bool isCopy = false;
+  // A booking deposit counted towards the price, printed among the tenders.
+  qint64 depositSettledMinor = 0;
   // The sale-print plan right after a sale; none on a reprint.
   std::optional<SalePrintPlan> salePrint;
 };
+
+// The receipt's input as the request gives it: everything but what the shop and the till add (letterhead
+// standing, brand, paper width, the signed-in name, the warranty of sold units, the vertical's flags).
+SaleReceiptInput saleReceiptInputOf(const SalePrintDialogRequest &request);
+// The A4 invoice's input as the request gives it, likewise.
+ReceiptA4InvoiceInput a4InvoiceInputOf(const SalePrintDialogRequest &request);
 
 // The request a past sale reprints with.
 SalePrintDialogRequest saleReprintRequest(QWidget *parent, const std::optional<BranchContext> &branch,
                                           const SaleDetail &detail, const QString &languageCode,
                                           const std::optional<PharmacistSession> &pharmacist,
-                                          const QString &workspaceSlug, const std::optional<QString> &whatsAppNumber);
+                                          const QString &workspaceSlug, const std::optional<QString> &whatsAppNumber,
+                                          const SaleReprintFacts &facts = {});
 
 // The print dialog is the terminal's; it registers itself here. Without one, opening does nothing.
 using SalePrintDialogOpener = std::function<QCoro::Task<void>(SalePrintDialogRequest)>;
@@ -125,6 +155,7 @@ SalePrintDialogOpener setSalePrintDialogOpener(SalePrintDialogOpener opener);
 // Opens the dialog for a past sale; completes when it closes.
 QCoro::Task<void> showSaleReprintDialog(QWidget *parent, std::optional<BranchContext> branch, SaleDetail detail,
                                         QString languageCode, std::optional<PharmacistSession> pharmacist,
-                                        QString workspaceSlug, std::optional<QString> whatsAppNumber);
+                                        QString workspaceSlug, std::optional<QString> whatsAppNumber,
+                                        SaleReprintFacts facts = {});
 
 }  // namespace tavro

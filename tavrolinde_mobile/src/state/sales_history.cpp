@@ -176,6 +176,16 @@ SaleItem SaleItem::fromJson(const Json &object) {
   item.serialNo = wireText(object, "serial_no");
   item.imei = wireText(object, "imei");
   item.warrantyDays = wireWholeNumber(object, "warranty_days");
+  if (const Json *lots = findField(object, "batches"); lots && lots->is_array()) {
+    for (const Json &lot : *lots) {
+      if (!lot.is_object()) continue;
+      SaleItemLot drawn;
+      drawn.batchId = readString(lot, "batch_id").value_or(QString());
+      drawn.batchNo = readString(lot, "batch_no").value_or(QString());
+      drawn.baseQty = readWholeNumber(lot, "base_qty").value_or(0);
+      if (!drawn.batchId.isEmpty() || !drawn.batchNo.isEmpty()) item.lots.append(drawn);
+    }
+  }
   return item;
 }
 

@@ -66,6 +66,14 @@ struct Sale {
   bool operator==(const Sale &) const = default;
 };
 
+// One lot a sale line was taken from, when it was taken from more than one ("batches" of the line).
+struct SaleItemLot {
+  QString batchId;
+  QString batchNo;
+  qint64 baseQty = 0;
+  bool operator==(const SaleItemLot &) const = default;
+};
+
 struct SaleItem {
   QString id;
   QString name;
@@ -85,6 +93,9 @@ struct SaleItem {
   std::optional<QString> serialNo;
   std::optional<QString> imei;
   std::optional<qint64> warrantyDays;
+  // Every lot of a line taken from more than one, in the order they gave; empty otherwise (and from a server
+  // that does not name them).
+  QList<SaleItemLot> lots;
 
   static SaleItem fromJson(const Json &object);
   bool operator==(const SaleItem &) const = default;

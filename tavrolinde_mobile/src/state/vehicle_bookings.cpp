@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/state/vehicle_bookings.h"
+#include "tavrolinde_mobile/src/state/vehicle_stock.h"
 
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
@@ -58,6 +59,13 @@ std::optional<VehicleBookingRow> pendingVehicleBooking(ProviderContainer &contai
   const std::shared_ptr<VehicleBookingsRepository> bookings = container.read(vehicleBookingsRepositoryProvider);
   if (!bookings) return std::nullopt;
   return bookings->pendingForUnit(unitId);
+}
+
+bool vehicleUnitIsTaken(ProviderContainer &container, const QString &unitId) {
+  if (pendingVehicleBooking(container, unitId)) return true;
+  const std::optional<VehicleUnitRow> unit = findVehicleUnit(container, unitId);
+  if (!unit) return false;
+  return unit->status == QLatin1String("booked") || unit->status == QLatin1String("sold") || unit->status == QLatin1String("returned");
 }
 
 void markVehicleBookingCompleted(ProviderContainer &container, const QString &bookingId) {

@@ -32,6 +32,10 @@ std::optional<VehicleBookingRow> pendingVehicleBooking(ProviderContainer &contai
 // store fault is left to the next list fetch, which brings the outcome.
 void markVehicleBookingCompleted(ProviderContainer &container, const QString &bookingId);
 
+// The unit takes no new booking: it already has a pending one, or is booked, sold or returned here. One car
+// takes one deposit at a time.
+bool vehicleUnitIsTaken(ProviderContainer &container, const QString &unitId);
+
 // Queues the booking and stores it, its unit marked booked when it was available (one transaction). None,
 // nothing stored, without the mirror or the outbox; else the booking's local id. Throws what the database
 // throws, having stored nothing.

@@ -215,8 +215,7 @@ class PrintDialogContent final : public QWidget {
 
   // The document the preview shows and "Print" sends.
   ReceiptDoc receipt() const {
-    SaleReceiptInput in;
-    in.branch = request_.branch;
+    SaleReceiptInput in = saleReceiptInputOf(request_);
     const AsyncValue<SiteConfig> config = container_.read(siteConfigProvider);
     const std::optional<SiteConfig> site = config.hasValue() ? std::optional<SiteConfig>(config.value()) : std::nullopt;
     if (site) {
@@ -225,37 +224,13 @@ class PrintDialogContent final : public QWidget {
       in.standing.identityConfirmedAt = site->statutoryIdentityConfirmedAt;
       in.standing.vatPercentage = site->vatPct;
     }
-    in.cart = request_.cart;
-    in.pharmacist = request_.pharmacist;
     in.signedInName = signedInName();
-    in.createdAt = request_.createdAt;
-    in.emiPlan = request_.emiPlan;
     in.brandName = container_.read(brandNameProvider);
     in.width = width();
-    in.whatsAppNumber = request_.whatsAppNumber;
     in.warrantyDaysByUnitId = warranty_;
-    in.voidedAt = request_.voidedAt;
-    in.voidReason = request_.voidReason;
-    in.workspaceSlug = request_.workspaceSlug;
-    in.saleNo = request_.saleNo;
-    in.saleComment = request_.saleComment;
-    in.refundedMinor = request_.refundedMinor;
-    in.publicReceiptUrl = request_.publicReceiptUrl;
-    in.payments = request_.payments;
-    in.loyaltyRedeemPoints = request_.loyaltyRedeemPoints;
-    in.loyaltyRedeemMinor = request_.loyaltyRedeemMinor;
-    in.languageCode = request_.languageCode;
-    if (request_.khata) {
-      in.khata = request_.khata;
-      in.khata->showBalance = site ? site->receiptShowKhataBalance : true;
-    }
-    in.isVoided = request_.isVoided;
-    in.isRefunded = request_.isRefunded;
-    in.isProvisional = request_.isProvisional;
+    if (in.khata) in.khata->showBalance = site ? site->receiptShowKhataBalance : true;
     in.isPharmacy = !container_.read(isNonViraroziProvider);
     in.isMotors = container_.read(isMotorsProvider);
-    in.customer = request_.customer;
-    in.storedTotals = request_.storedTotals;
     return buildReceipt(in);
   }
 
@@ -385,24 +360,11 @@ class PrintDialogContent final : public QWidget {
   }
 
   ReceiptA4Invoice a4Invoice() const {
-    ReceiptA4InvoiceInput in;
-    in.branch = request_.branch;
-    in.cart = request_.cart;
-    in.pharmacist = request_.pharmacist;
+    ReceiptA4InvoiceInput in = a4InvoiceInputOf(request_);
     in.signedInName = signedInName();
-    in.soldAt = request_.createdAt;
     in.brandName = container_.read(brandNameProvider);
     in.isMotors = container_.read(isMotorsProvider);
     in.isPharmacy = !container_.read(isNonViraroziProvider);
-    in.isProvisional = request_.isProvisional;
-    in.khata = request_.khata;
-    in.languageCode = request_.languageCode;
-    in.loyaltyRedeemMinor = request_.loyaltyRedeemMinor;
-    in.loyaltyRedeemPoints = request_.loyaltyRedeemPoints;
-    in.payments = request_.payments;
-    in.publicReceiptUrl = request_.publicReceiptUrl;
-    in.saleComment = request_.saleComment;
-    in.saleNo = request_.saleNo;
     in.showUnitIdentities = container_.read(isGadgetProvider) || in.isMotors;
     in.warrantyDaysByUnitId = warranty_;
     const AsyncValue<SiteConfig> config = container_.read(siteConfigProvider);

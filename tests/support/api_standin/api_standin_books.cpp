@@ -289,6 +289,21 @@ std::optional<ApiStandin::Refusal> ApiStandin::applyBooking(const Caller &caller
   supplierReturnsOf(slug);
   for (const char *key : {"batch_receipts", "stock_takes", "stock_transfers", "cash_drops", "refunds", "cash_book"}) listOf(workspace, key);
   if (!knownKind(kind)) return refusal("kind_unknown", "The server does not know the kind \"" + kind + "\"");
+  if (kind == "vehicle_booking.create") {
+    // One open booking per unit: a unit another buyer holds, or one sold, takes no second deposit.
+    const std::string unitId = textOf(payload.value("fields", Json::object()), "vehicle_unit_id");
+    for (const Json &booking : workspace.value("vehicle_bookings", Json::array())) {
+      if (textOf(booking, "vehicle_unit_id") == unitId && textOf(booking, "outcome") == "pending") {
+        return refusal("unit_already_booked", "Unit " + unitId + " already has an open booking");
+      }
+    }
+    for (const Json &unit : workspace.value("vehicle_units", Json::array())) {
+      const std::string status = textOf(unit, "status");
+      if (textOf(unit, "id") == unitId && (status == "booked" || status == "sold" || status == "returned")) {
+        return refusal("unit_not_available", "Unit " + unitId + " is " + textOf(unit, "status"));
+      }
+    }
+  }
   if (kind == "invoice.create" || kind == "payment.create" || kind.rfind("po.", 0) == 0 || kind.rfind("supplier.", 0) == 0) {
     return applyPurchasingBooking(caller, workspace, kind, payload, answer);
   }

@@ -150,6 +150,10 @@ std::optional<LoopbackHttpResponse> answerVehicleSalePath(Json &workspaces, cons
   // The deposit settled is money the booking took: no more than it holds, and no more than the price.
   const qint64 held = booking ? std::max<qint64>(0, booking->value("deposit_paisa", qint64(0))) : 0;
   if (deposit > std::min(held, price)) return bookingRefused(422, "deposit_exceeds_booking", "The deposit settled is more than the booking holds");
+  // The tenders pay what is left once the deposit is settled, never more.
+  if (tendered + onAccount > price - deposit) {
+    return bookingRefused(422, "tender_mismatch", "The tenders are more than the price less the deposit settled");
+  }
   if (onAccountTakesTheRest) onAccount += std::max<qint64>(0, price - deposit - tendered - onAccount);
   const int number = workspace.value("vehicle_sale_count", 0) + 1;
   workspace["vehicle_sale_count"] = number;

@@ -136,5 +136,59 @@ TEST_F(ApiStandinVehicleBookingsTest, ASaleSettlesNoMoreDepositThanItsBookingHol
   }
 }
 
+// The premio's Tk 100,000 deposit settled against Tk 2,400,000: the tenders pay at most the Tk 2,300,000 left.
+// A larger down payment is refused and leaves the unit booked; the whole of what is left sells it.
+TEST_F(ApiStandinVehicleBookingsTest, TheTendersPayNoMoreThanThePriceLessTheDeposit) {
+  struct Case {
+    const char *name;
+    qint64 down;
+    bool sold;
+  };
+  const Case cases[] = {{"Tk 2,000,000 more than is left", 430000000, false},
+                        {"one paisa over what is left", 230000001, false},
+                        {"what is left, to the paisa", 230000000, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json body{{"buyer_name", "Rafiqul Islam"}, {"sale_price_paisa", 240000000}, {"booking_id", "vbk_demo_premio"},
+                    {"deposit_adjust_paisa", 10000000},
+                    {"tenders", Json::array({Json{{"method", "cash"}, {"amount_paisa", c.down}}, Json{{"method", "bank"}}})}};
+    const ApiResult answer = call("POST", QStringLiteral("/api/vehicles/units/veh_demo_premio/sell"), body);
+    EXPECT_EQ(answer.isOk(), c.sold);
+    if (answer.isErr()) {
+      EXPECT_EQ(answer.error().code(), QStringLiteral("tender_mismatch"));
+    }
+    EXPECT_EQ(unitStatus("veh_demo_premio"), c.sold ? "sold" : "booked");
+  }
+}
+
+// One open booking per unit: a unit another buyer holds, or one sold, takes no second booking and deposit.
+TEST_F(ApiStandinVehicleBookingsTest, AUnitWithAnOpenBookingOrSoldTakesNoSecondBooking) {
+  // The push's verdict on the booking: the reason it was refused, empty when it was applied.
+  const auto create = [this](const char *id, const char *unit) {
+    const Json record{{"local_id", std::string("loc_") + id},
+                      {"kind", "vehicle_booking.create"},
+                      {"payload", Json{{"vehicle_booking_id", id},
+                                       {"fields", {{"vehicle_unit_id", unit}, {"buyer_name", "Karim"}, {"buyer_phone", "017"},
+                                                   {"agreed_price_paisa", 28000000}, {"deposit_paisa", 5000000}}}}}};
+    const ApiResult answer =
+        call("POST", QStringLiteral("/api/sync/push"), Json{{"device_id", "dev_1"}, {"records", Json::array({record})}});
+    EXPECT_TRUE(answer.isOk());
+    for (const Json &rejected : answer.isOk() ? answer.value().value("rejected_records", Json::array()) : Json::array()) {
+      return rejected.value("reason", std::string("refused"));
+    }
+    return std::string();
+  };
+  EXPECT_EQ(create("vbk_first", "veh_demo_fz"), "");
+  EXPECT_EQ(create("vbk_second", "veh_demo_fz"), "unit_already_booked") << "another buyer holds it";
+  EXPECT_EQ(create("vbk_third", "veh_demo_premio"), "unit_already_booked") << "the demo booking holds it";
+  const ApiResult sold = call("POST", QStringLiteral("/api/vehicles/units/veh_demo_fz/sell"),
+                              Json{{"buyer_name", "Karim"}, {"sale_price_paisa", 28000000}, {"booking_id", "vbk_first"},
+                                   {"payment_method", "cash"}});
+  ASSERT_TRUE(sold.isOk());
+  EXPECT_EQ(create("vbk_fourth", "veh_demo_fz"), "unit_not_available") << "sold";
+  const std::vector<std::string> pending = ids(QStringLiteral("/api/vehicles/bookings?outcome=pending"));
+  EXPECT_EQ(pending, std::vector<std::string>{"vbk_demo_premio"});
+}
+
 }  // namespace
 }  // namespace tavro::test

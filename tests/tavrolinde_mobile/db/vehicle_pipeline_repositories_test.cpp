@@ -75,8 +75,12 @@ TEST_F(VehiclePipelineTest, BookingHoldsAnAvailableUnitAndReleaseFreesOnlyABooke
   EXPECT_EQ(bookings->pendingForUnit(QStringLiteral("veh_1"))->id, id);
   EXPECT_EQ(unitStatus(QStringLiteral("veh_1")), QStringLiteral("booked"));
 
-  // A second booking of the booked unit is stored; the unit stays booked; no hold time, no key.
-  const QString second = bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_1")));
+  // A second booking of the booked unit is refused before anything is stored: one car, one deposit.
+  EXPECT_THROW(bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_1"))), VehicleUnitNotBookableError);
+  EXPECT_EQ(queued().size(), 1);
+  // Another unit's booking without a hold time or a key sends neither.
+  storeUnit(QStringLiteral("veh_2"));
+  const QString second = bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_2")));
   EXPECT_EQ(keysOf(queued().at(1).payload["fields"]),
             (QStringList{"vehicle_unit_id", "buyer_name", "buyer_phone", "agreed_price_paisa", "deposit_paisa"}));
   EXPECT_FALSE(bookings->findById(second)->holdUntil);
@@ -91,25 +95,28 @@ TEST_F(VehiclePipelineTest, BookingHoldsAnAvailableUnitAndReleaseFreesOnlyABooke
   EXPECT_EQ(bookings->findById(id)->outcome, QStringLiteral("released"));
   EXPECT_EQ(unitStatus(QStringLiteral("veh_1")), QStringLiteral("available"));
 
-  // A sold unit is not freed by releasing its booking, nor booked by a new one.
+  // A sold unit takes no new booking, and is not freed by releasing the booking it had.
   storeUnit(QStringLiteral("veh_sold"), QStringLiteral("sold"));
-  const QString onSold = bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_sold")));
-  bookings->enqueueRelease(*outbox, onSold, QStringLiteral("h"), QStringLiteral("u"), QStringLiteral("walked_deposit_kept"));
+  EXPECT_THROW(bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_sold"))), VehicleUnitNotBookableError);
+  ASSERT_TRUE(bookings->upsertFromList(VehicleBookingDto::fromJson(Json{{"id", "vbk_on_sold"}, {"vehicle_unit_id", "veh_sold"},
+                                                                         {"outcome", "pending"}})));
+  bookings->enqueueRelease(*outbox, QStringLiteral("vbk_on_sold"), QStringLiteral("h"), QStringLiteral("u"),
+                           QStringLiteral("walked_deposit_kept"));
   EXPECT_EQ(unitStatus(QStringLiteral("veh_sold")), QStringLiteral("sold"));
 
   // A booking this device never stored is still released on the server; no unit is touched.
   const QStringList statuses = {unitStatus(QStringLiteral("veh_1")), unitStatus(QStringLiteral("veh_sold"))};
   bookings->enqueueRelease(*outbox, QStringLiteral("vbk_elsewhere"), QStringLiteral("h"), QStringLiteral("u"),
                            QStringLiteral("released"));
-  EXPECT_EQ(queued().size(), 6);
-  EXPECT_EQ(queued().at(5).kind, QStringLiteral("vehicle_booking.release"));
+  ASSERT_EQ(queued().size(), 5);
+  EXPECT_EQ(queued().at(4).kind, QStringLiteral("vehicle_booking.release"));
   EXPECT_EQ((QStringList{unitStatus(QStringLiteral("veh_1")), unitStatus(QStringLiteral("veh_sold"))}), statuses);
 }
 
 TEST_F(VehiclePipelineTest, BookingsPageByThirtyAndAFetchKeepsTheFirstCreationTime) {
   for (int index = 0; index < 31; ++index) {
     clock.advance(std::chrono::milliseconds(1));
-    bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_x")));
+    bookings->enqueueCreate(*outbox, booking(QStringLiteral("veh_x%1").arg(index)));
   }
   const VehicleBookingPage first = bookings->listBookings();
   EXPECT_EQ(first.rows.size(), 30);

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,63 @@ TEST(PosSellProducts, ASupermarketShowsQuickKeysUntilSomethingIsTyped) {
   rig.settle();
   EXPECT_TRUE(rig.find(QStringLiteral("pos-filter-in-stock"))->isVisible());
   EXPECT_NE(rig.find(QStringLiteral("pos-product-tile-p-soap")), nullptr);
+}
+
+// The shop pinned three keys. Started again without the network (only the built-in configuration at hand), the
+// counter still shows the three, not the default weighed goods alone; a configuration read again with other
+// keys replaces them.
+TEST(PosSellProducts, PinnedQuickKeysShowAfterARestartWithoutTheNetwork) {
+  QTemporaryDir shared;
+  const QString file = shared.path() + QStringLiteral("/pos.sqlite3");
+  const auto shopConfig = [](Json keys) {
+    Json json = builtInSiteConfigJson();
+    json["business_name"] = "Mitu Super Shop";
+    json["pos_quick_keys"] = std::move(keys);
+    return SiteConfig::fromJson(json, false).value();
+  };
+  const auto tiles = [](PosSellRig &rig) {
+    QStringList shown;
+    for (const char *id : {"p-rice", "p-soap", "p-oil", "p-salt"}) {
+      if (rig.find(QStringLiteral("pos-product-tile-") + QLatin1String(id))) shown.append(QString::fromLatin1(id));
+    }
+    return shown;
+  };
+  {
+    PosSellRig rig(BusinessVertical::supermarket, file);
+    Json rice = productItem(QStringLiteral("p-rice"), QStringLiteral("Miniket rice"), 0);
+    rice["sold_by"] = "weight";
+    rice["price_per_uom_minor"] = 7800;
+    rig.addProducts({rice, productItem(QStringLiteral("p-soap"), QStringLiteral("Soap"), 5000),
+                     productItem(QStringLiteral("p-oil"), QStringLiteral("Soybean oil 1 L"), 19000),
+                     productItem(QStringLiteral("p-salt"), QStringLiteral("Salt 1 kg"), 4000)});
+    rig.addBatches({batchItem(QStringLiteral("b-soap"), QStringLiteral("p-soap"), 10), batchItem(QStringLiteral("b-oil"), QStringLiteral("p-oil"), 10),
+                    batchItem(QStringLiteral("b-salt"), QStringLiteral("p-salt"), 10)});
+    rig.container->set(rigSiteConfigProvider, shopConfig(Json::array({"p-soap", "p-oil", "p-rice"})));
+    rig.openScreen();
+    ASSERT_TRUE(rig.settleUntil([&] { return tiles(rig).size() == 3; }));
+    EXPECT_EQ(tiles(rig), (QStringList{"p-rice", "p-soap", "p-oil"}));
+    rig.closeScreen();
+  }
+  for (const bool bn : {false, true}) {
+    PosSellRig offline(BusinessVertical::supermarket, file);
+    offline.openScreen({1200, 760}, bn);
+    offline.settle();
+    EXPECT_EQ(tiles(offline), (QStringList{"p-rice", "p-soap", "p-oil"})) << "the kept keys, not the weighed goods alone";
+    EXPECT_TRUE(offline.shoot(QStringLiteral("pos-quick-keys-kept"), bn, Brightness::light));
+    offline.closeScreen();
+  }
+  {
+    PosSellRig offline(BusinessVertical::supermarket, file);
+    offline.openScreen();
+    offline.settle();
+    offline.container->set(rigSiteConfigProvider, shopConfig(Json::array({"p-salt"})));
+    ASSERT_TRUE(offline.settleUntil([&] { return tiles(offline) == QStringList{"p-salt"}; }));
+    offline.closeScreen();
+  }
+  PosSellRig again(BusinessVertical::supermarket, file);
+  again.openScreen();
+  again.settle();
+  EXPECT_EQ(tiles(again), QStringList{"p-salt"}) << "the last configuration read is the one kept";
 }
 
 TEST(PosSellProducts, OutOfStockMedicinesOfferStandInsOtherShopsSayOutOfStock) {

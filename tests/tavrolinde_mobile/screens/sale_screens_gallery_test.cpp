@@ -6,10 +6,14 @@
 
 #include "tavrolinde_mobile/src/screens/sales/sale_refund_screen_p.h"
 #include "tavrolinde_mobile/src/screens/sales/sale_void_screen_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -170,6 +174,49 @@ TEST(SaleScreensGallery, RendersTheFilterSheetDetailRefundAndVoid) {
                  {900, 760}, bn, brightness);
         ASSERT_TRUE(rig.shoot(QStringLiteral("sale-void-window-passed"), bn, brightness));
       }
+    }
+  }
+}
+
+// The copy a reprint prints, as the print dialog previews it: the sale's own cashier and customer, a line of
+// two lots each with its batch, five loose tablets and 0.77 kg of tomatoes, marked as a copy.
+TEST(SaleScreensGallery, RendersTheReprintedCopy) {
+  for (const bool bn : {false, true}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      SalesHistoryRig rig;
+      Json sale = saleJson(QStringLiteral("sal_20931"), 76'771, "completed", 2);
+      sale["subtotal_minor"] = 76'771;
+      sale["cashier_name"] = "Sumon Mia";
+      sale["customer_id"] = "cus_rahim";
+      sale["customer_name"] = "Rahim Uddin";
+      Json items = Json::array();
+      items.push_back(Json{{"id", "ln_1"}, {"name", "Napa 500 mg"}, {"qty", 6}, {"uom", "tablet"}, {"sold_uom", "strip"},
+                           {"unit_price_minor", 12'000}, {"line_total_minor", 72'000}, {"batch_id", "bat_1"}, {"batch_no", "NP-2291"},
+                           {"batches", Json::array({Json{{"batch_id", "bat_1"}, {"batch_no", "NP-2291"}, {"base_qty", 40}},
+                                                    Json{{"batch_id", "bat_2"}, {"batch_no", "NP-2304"}, {"base_qty", 20}}})}});
+      items.push_back(Json{{"id", "ln_2"}, {"name", "Seclo 20 mg"}, {"qty", 5}, {"uom", "capsule"}, {"is_loose", true},
+                           {"unit_price_minor", 600}, {"line_total_minor", 3'000}, {"batch_no", "SC-77"}});
+      items.push_back(Json{{"id", "ln_3"}, {"name", "Tomato"}, {"qty", 0.77}, {"uom", "kg"}, {"unit_price_minor", 2'300},
+                           {"line_total_minor", 1'771}});
+      sale["items"] = items;
+      sale["payments"] = Json::array({Json{{"provider", "cash"}, {"amount_minor", 76'771}}});
+      rig.answer(pageJson({sale}));
+      rig.answerDetail(sale);
+      installPosPrintDialog(*rig.container);
+      rig.open(QSize(1100, 900), bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("sale-tile-sal_20931")) != nullptr; }));
+      QTest::mouseClick(rig.find(QStringLiteral("sale-tile-sal_20931")), Qt::LeftButton);
+      ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("sale-reprint-button")).isEmpty(); }));
+      QTest::mouseClick(rig.visibleNamed(QStringLiteral("sale-reprint-button")).first(), Qt::LeftButton);
+      ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("pos-print-preview")).isEmpty(); }));
+      const QString preview = rig.visibleNamed<QLabel>(QStringLiteral("pos-print-preview")).first()->text();
+      EXPECT_TRUE(preview.contains(QStringLiteral("Sumon Mia"))) << preview.toStdString();
+      ASSERT_TRUE(rig.shoot(QStringLiteral("sale-reprint-copy"), bn, brightness));
+      // Further down the paper: the customer and the lines.
+      auto *paper = rig.visibleNamed<QScrollArea>(QStringLiteral("pos-print-preview-frame")).first();
+      paper->verticalScrollBar()->setValue(300);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("sale-reprint-copy-lines"), bn, brightness));
+      setSalePrintDialogOpener({});
     }
   }
 }

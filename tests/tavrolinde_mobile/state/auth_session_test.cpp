@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/doctors.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/permission_store.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
 #include "tavrolinde_mobile/src/state/sale_reprint.h"
@@ -114,6 +115,47 @@ TEST_F(SessionTest, AnUnreachableServerRestoresOfflineFromAUsableToken) {
     }
     EXPECT_EQ(stored(QStringLiteral("jwt_shop")), c.token) << c.name << ": kept for the next start";
   }
+}
+
+// The program started again without the network keeps what the last online session held: the person's name
+// (receipts say "Cashier: Mitu Akter", the dashboard greets her, not her e-mail) and the staff who may approve
+// a discount over her cap, read with her own token when she was online.
+TEST_F(SessionTest, AnOfflineRestartKeepsThePersonsNameAndTheApproversOfTheLastOnlineSession) {
+  signedOutWithToken(tokenOf("ten_1", kTomorrow));
+  answerMe(okData(parsed(R"({"user_id": "usr_1", "email": "cash@shop.example", "name": "Mitu Akter", "role": "cashier"})")));
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
+               okData(parsed(R"({"managers": [{"id": "usr_owner", "name": "Kamal Hossain", "role": "owner"}]})")));
+  runVoid(auth().hydrate());
+  ASSERT_TRUE(std::holds_alternative<Authenticated>(state()));
+  ASSERT_TRUE(test::processEventsUntil([&] {
+    return stored(QString::fromLatin1(OverrideManagersNotifier::kStoreKey)).value_or(QString()).contains(QStringLiteral("Kamal Hossain"));
+  })) << "the approvers are kept once the session is online, before any approval was asked for";
+
+  // The next start: no answer from the server at all.
+  makeContainer();
+  activate("shop");
+  answerMe(LoopbackHttpResponse::connectionReset());
+  server.route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"), LoopbackHttpResponse::connectionReset());
+  runVoid(auth().hydrate());
+  const auto *signedIn = std::get_if<Authenticated>(&state());
+  ASSERT_TRUE(signedIn);
+  EXPECT_TRUE(signedIn->offline);
+  EXPECT_EQ(signedIn->user.name, QStringLiteral("Mitu Akter"));
+  EXPECT_EQ(container->read(currentUserProvider)->displayName(), QStringLiteral("Mitu Akter"));
+  (void)container->read(overrideManagersProvider);
+  ASSERT_TRUE(test::processEventsUntil([&] { return !container->read(overrideManagersProvider).isEmpty(); }));
+  EXPECT_EQ(container->read(overrideManagersProvider).first().name, QStringLiteral("Kamal Hossain"));
+
+  // Another person's token on this device does not take her name.
+  signedOutWithToken(jwtWith([] {
+    Json claims = parsed(R"({"sub": "usr_2", "role": "cashier", "email": "other@shop.example", "virarozi_id": "ten_1"})");
+    claims["exp"] = kTomorrow;
+    return claims;
+  }()));
+  runVoid(auth().hydrate());
+  signedIn = std::get_if<Authenticated>(&state());
+  ASSERT_TRUE(signedIn);
+  EXPECT_TRUE(signedIn->user.name.isEmpty());
 }
 
 TEST_F(SessionTest, OnlineRestorePutsTheStoredBranchInPlaceAndReadsTheUser) {

@@ -119,6 +119,37 @@ TEST(VehicleImportRows, OnlyCommasSeparate) {
             "Missing required column: branch_id");
 }
 
+// A money cell that is no whole number of paisa stops the file at its row, the price and the optional floor
+// price and cost alike, rather than going without it; an empty optional cell is no issue.
+TEST(VehicleImportRows, AnUnreadableMoneyCellIsARowIssue) {
+  const QByteArray header = kHeader + ",floor_price_paisa,acquisition_cost_paisa";
+  const struct {
+    const char *name;
+    QByteArray second;
+    const char *said;
+  } cases[] = {
+      {"a cost in lakh grouping", "br_main,,Toyota,Axio,car,VIN2,registered,2018,good,185000000,,\"1,50,00,000\"",
+       "Row 2: acquisition_cost_paisa \"1,50,00,000\" is not a whole number of paisa — write digits only, without commas or a decimal point."},
+      {"a floor price in taka with paisa", "br_main,,Toyota,Axio,car,VIN2,registered,2018,good,185000000,1500000.50,",
+       "Row 2: floor_price_paisa \"1500000.50\" is not a whole number of paisa — write digits only, without commas or a decimal point."},
+      {"a price in words", "br_main,,Toyota,Axio,car,VIN2,registered,2018,good,fifteen lakh,,",
+       "Row 2: price_paisa \"fifteen lakh\" is not a whole number of paisa — write digits only, without commas or a decimal point."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const VehicleImportParsed parsed = readCsv(header + "\n" + makeRow(1) + ",150000000,\n" + c.second + "\n");
+    EXPECT_EQ(parsed.error.value_or(QString()), QString::fromUtf8(c.said));
+    EXPECT_TRUE(parsed.rows.isEmpty());
+    EXPECT_TRUE(readVehicleImportFile(QStringLiteral("stock.csv"), header + "\n" + c.second + "\n", true)
+                    .error.value_or(QString())
+                    .startsWith(QStringLiteral("সারি ১: ")))
+        << "in Bengali, with its row in Bengali digits";
+  }
+  const VehicleImportParsed fine = readCsv(header + "\n" + makeRow(1) + ",,\n" + makeRow(2) + ",150000000,140000000\n");
+  ASSERT_FALSE(fine.error) << fine.error->toStdString();
+  EXPECT_EQ(fine.rows.size(), 2);
+}
+
 class VehicleImportWorkbook : public ::testing::Test {
  protected:
   QString folder() const { return dir_.path(); }
@@ -145,7 +176,7 @@ TEST_F(VehicleImportWorkbook, NumbersAndTextsOfTheFirstSheetBecomeCellsTheImport
       if (negotiable) worksheet_write_string(sheet, r, 10, negotiable, nullptr);
     };
     row(1, "Yes", "185000000");
-    row(2, "No", "1,850,000");
+    row(2, "No", "1850000");
     row(3, nullptr, "5");
     workbook_add_worksheet(workbook, "Other");
   });
@@ -160,7 +191,7 @@ TEST_F(VehicleImportWorkbook, NumbersAndTextsOfTheFirstSheetBecomeCellsTheImport
   EXPECT_EQ(yes["acquired_via"], "existing_stock");
   const Json no = coerceVehicleBulkImportRow(parsed.rows.at(1));
   EXPECT_EQ(no["negotiable"], false);
-  EXPECT_FALSE(no.contains("price_paisa"));
+  EXPECT_EQ(no["price_paisa"], 1850000);
   EXPECT_FALSE(coerceVehicleBulkImportRow(parsed.rows.at(2)).contains("negotiable"));
 }
 

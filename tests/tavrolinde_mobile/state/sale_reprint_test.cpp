@@ -49,16 +49,60 @@ TEST(SaleReprint, LinesKeepTheServersTotals) {
   EXPECT_EQ(three.product.uom, QStringLiteral("unit"));
   EXPECT_EQ(three.product.id, QStringLiteral("l1"));
   EXPECT_EQ(three.batch.batchNo, QStringLiteral("-"));
+  // No lot the device knows: no expiry at all rather than a made-up one.
   EXPECT_TRUE(three.batch.isNoExpiry);
-  EXPECT_EQ(three.batch.expiryDate, QDateTime(QDate(2099, 12, 31), QTime(0, 0), Qt::UTC));
+  EXPECT_FALSE(three.batch.expiryDate.isValid());
+  // Half a kilogram keeps its weight and its rate; the line's amount is the server's.
   const CartLine &half = cart.lines[1];
-  EXPECT_EQ(half.qty, 0);
-  EXPECT_EQ(half.unitPrice, Money(12000));
+  EXPECT_EQ(half.qty, 1);
+  EXPECT_EQ(half.qtyMilli, std::optional<qint64>(500));
+  EXPECT_EQ(half.uom, std::optional<QString>(QStringLiteral("kg")));
+  EXPECT_EQ(half.pricePerUomMinor, std::optional<qint64>(12000));
   EXPECT_EQ(half.lineTotal(), Money(6000));
   EXPECT_EQ(half.product.mrpMinor, Money(13000));
   EXPECT_EQ(half.product.uom, QStringLiteral("kg"));
   EXPECT_EQ(half.batch.id, QStringLiteral("bat_9"));
   EXPECT_EQ(cart.customerId, std::optional<QString>(QStringLiteral("cus_7")));
+}
+
+// What the device holds fills in the lots' expiries and the customer; a lot it does not hold prints no
+// expiry. The copy names the sale's cashier, whoever is signed in, and says it is a copy.
+TEST(SaleReprint, TheCopyTakesTheDevicesLotsAndTheSalesCashier) {
+  SaleItem strips = reprintItem("l1", 6, 3500, 21000);
+  strips.batchId = QStringLiteral("bat_soon");
+  strips.batchNo = QStringLiteral("NP-1");
+  strips.lots = {{QStringLiteral("bat_soon"), QStringLiteral("NP-1"), 40}, {QStringLiteral("bat_gone"), QStringLiteral("NP-2"), 20}};
+  SaleItem tablets = reprintItem("l2", 5, 120, 600);
+  tablets.isLoose = true;
+  tablets.uom = QStringLiteral("tablet");
+  SaleDetail detail = detailOf({strips, tablets}, 21600, 0, 0, 21600);
+  detail.sale.cashierName = QStringLiteral("Sumon Mia");
+  detail.sale.customerName = QStringLiteral("Rahim Uddin");
+  SaleReprintFacts facts;
+  Batch soon;
+  soon.id = QStringLiteral("bat_soon");
+  soon.batchNo = QStringLiteral("NP-1");
+  soon.expiryDate = QDateTime(QDate(2027, 3, 30), QTime(18, 0), Qt::UTC);
+  facts.lots.insert(soon.id, soon);
+  facts.customerPhone = QStringLiteral("01711000001");
+  const SalePrintDialogRequest request =
+      saleReprintRequest(nullptr, std::nullopt, detail, QStringLiteral("en"), std::nullopt, QStringLiteral("shop"), std::nullopt, facts);
+  SaleReceiptInput input = saleReceiptInputOf(request);
+  input.signedInName = QStringLiteral("Farhana Haque");
+  const QString text = buildReceipt(input).asText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Batch: NP-1 (exp 2027-03-31)"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Batch: NP-2\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("5 tablet"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Sumon Mia")) && !text.contains(QStringLiteral("Farhana"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Rahim Uddin · 01711000001"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("*** COPY — REPRINTED ***"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("exp 2099"))) << text.toStdString();
+  // A sale whose cashier the server does not name prints "-", never the person reprinting it.
+  detail.sale.cashierName.reset();
+  SaleReceiptInput unnamed = saleReceiptInputOf(saleReprintRequest(nullptr, std::nullopt, detail, QStringLiteral("en"),
+                                                                   std::nullopt, QStringLiteral("shop"), std::nullopt));
+  unnamed.signedInName = QStringLiteral("Farhana Haque");
+  EXPECT_FALSE(buildReceipt(unnamed).asText().contains(QStringLiteral("Farhana")));
 }
 
 TEST(SaleReprint, DiscountAndVatRateOfTheSale) {

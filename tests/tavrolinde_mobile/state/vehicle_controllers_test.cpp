@@ -1,6 +1,7 @@
 // The vehicle pages' offline writes as state/ makes them: each queues one outbox row in the transaction that
 // changes the mirror, a manager's release carries the PIN's attestation hash and never the PIN, the listing
 // switch goes through the photo gate, and without the mirror nothing is stored.
+#include "tavrolinde_mobile/src/db/vehicle_bookings_repository.h"
 #include "tavrolinde_mobile/src/state/vehicle_bookings.h"
 #include "tavrolinde_mobile/src/state/vehicle_leads.h"
 #include "tavrolinde_mobile/src/state/vehicle_media.h"
@@ -43,6 +44,33 @@ TEST(VehicleControllers, BookingAndReleaseEachQueueOneRowAndTheReleaseCarriesThe
   EXPECT_EQ(QString::fromStdString(release.value("manager_pin_hash", "")), pinAttestationHash(QStringLiteral("usr_mgr"), QStringLiteral("4711")));
   EXPECT_EQ(QString::fromStdString(release.value("manager_user_id", "")), QStringLiteral("usr_mgr"));
   EXPECT_EQ(QString::fromStdString(release.dump()).indexOf(QStringLiteral("4711")), -1) << release.dump();
+}
+
+// One car, one deposit: a unit with a pending booking, or one booked or sold, takes no second booking; nothing
+// is queued or stored for the refused one. Released, the unit books again.
+TEST(VehicleControllers, AUnitBookedOrSoldTakesNoSecondBooking) {
+  SheetsRig rig;
+  rig.storeUnit(QStringLiteral("veh_1"));
+  rig.storeUnit(QStringLiteral("veh_sold"), Json{{"status", "sold"}});
+  const std::optional<QString> first = bookVehicleUnit(*rig.container, bookingOf(QStringLiteral("veh_1")));
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(vehicleUnitIsTaken(*rig.container, QStringLiteral("veh_1")));
+  EXPECT_TRUE(vehicleUnitIsTaken(*rig.container, QStringLiteral("veh_sold")));
+  for (const char *unit : {"veh_1", "veh_sold"}) {
+    SCOPED_TRACE(unit);
+    EXPECT_THROW(bookVehicleUnit(*rig.container, bookingOf(QString::fromLatin1(unit))), VehicleUnitNotBookableError);
+  }
+  ASSERT_EQ(rig.queued().size(), 1) << "only the first booking was queued";
+  EXPECT_EQ(pendingVehicleBooking(*rig.container, QStringLiteral("veh_1"))->id, *first);
+  const qint64 stored = rig.database->connection()
+                            .queryOne(QStringLiteral("SELECT COUNT(*) FROM vehicle_bookings WHERE vehicle_unit_id = 'veh_1'"))
+                            ->at(0)
+                            .asInt();
+  EXPECT_EQ(stored, 1);
+
+  ASSERT_TRUE(releaseVehicleBooking(*rig.container, *first, QStringLiteral("usr_mgr"), QStringLiteral("4711"), QStringLiteral("released")));
+  EXPECT_FALSE(vehicleUnitIsTaken(*rig.container, QStringLiteral("veh_1")));
+  EXPECT_TRUE(bookVehicleUnit(*rig.container, bookingOf(QStringLiteral("veh_1"))).has_value());
 }
 
 TEST(VehicleControllers, ListingGoesThroughThePhotoGateAndUnlistingAlwaysGoes) {

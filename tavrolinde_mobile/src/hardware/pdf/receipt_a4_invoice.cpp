@@ -25,12 +25,14 @@ qint64 lineVatRate(const CartLine &line, qint64 defaultRateBps) {
   return qBound<qint64>(0, line.vatRateBps.value_or(qMax<qint64>(0, defaultRateBps)), kMaxVatRateBps);
 }
 
-QString batchText(const CartLine &line, bool bn, bool isPharmacy) {
+QString batchText(const CartLine &line, bool bn, bool isPharmacy, bool isMotors) {
   const QString lot = trimText(line.batch.batchNo);
-  // A sold unit's batch is made up from its serial number: the identity text already tells it.
-  if (line.isServiceLine() || line.isSerializedLine() || lot.isEmpty()) return {};
+  // A sold unit's batch is made up from its serial number (a vehicle's from its chassis number): the identity
+  // text already tells it.
+  if (line.isServiceLine() || line.isSerializedLine() || isMotors || lot.isEmpty() || lot == QLatin1String("-")) return {};
   QString out = (bn ? QStringLiteral("ব্যাচ ") : QStringLiteral("Batch ")) + lot;
-  if (isPharmacy) {
+  // A lot without a known expiry prints none: never a made-up date.
+  if (isPharmacy && line.batch.expiryDate.isValid() && !line.batch.isNoExpiry) {
     out += (bn ? QStringLiteral(", মেয়াদ ") : QStringLiteral(", exp ")) +
            receipt_layout::fmtDate(receipt_layout::toDhakaFixedOffset(line.batch.expiryDate));
   }
@@ -82,8 +84,12 @@ class InvoicePage {
     statutory_ = statutoryText();
     blocks << header() << gap(10) << rule(1, palette::rule);
     const QString cashier = trimText(inv_.cashierName);
-    if (!cashier.isEmpty() && cashier != QLatin1String("-")) {
-      blocks << gap(12) << row({contentItem(metaEntry(tr("Cashier", "ক্যাশিয়ার"), cashier)), flexSpace()});
+    QList<RowItem> meta;
+    if (!inv_.customerText.isEmpty()) meta << flexItem(metaEntry(inv_.customerLabel, inv_.customerText)) << spaceItem(16);
+    if (!cashier.isEmpty() && cashier != QLatin1String("-")) meta << contentItem(metaEntry(tr("Cashier", "ক্যাশিয়ার"), cashier));
+    if (!meta.isEmpty()) {
+      if (inv_.customerText.isEmpty()) meta << flexSpace();
+      blocks << gap(12) << row(meta);
     }
     blocks << gap(16) << itemsTable() << gap(16) << summary();
     const QString note = inv_.note ? trimText(*inv_.note) : QString();
@@ -287,7 +293,7 @@ class InvoicePage {
       TableRow head{{headCell(tr("Item", "পণ্য"))}, palette::shade};
       if (serial) {
         flex << 2;
-        head.cells << headCell(tr("Serial no.", "সিরিয়াল নম্বর"));
+        head.cells << headCell(inv_.serialIsChassis ? tr("Chassis/VIN", "চেসিস/ভিআইএন") : tr("Serial no.", "সিরিয়াল নম্বর"));
       }
       if (imei) {
         flex << 2;
@@ -365,7 +371,14 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
   out.saleNo = in.isProvisional ? provisionalPrintedSaleNo(in.saleNo) : in.saleNo;
   out.dateText = receipt_layout::fmtDate(dhaka);
   out.timeText = receipt_layout::fmtTime(dhaka);
-  out.cashierName = receiptCashierName(in.pharmacist, in.signedInName);
+  out.cashierName = in.cashierName ? receiptCashierName(std::nullopt, *in.cashierName)
+                                   : receiptCashierName(in.pharmacist, in.signedInName);
+  out.isCopy = in.isCopy;
+  out.serialIsChassis = in.isMotors;
+  if (in.isCopy) out.title += bn ? QStringLiteral(" (অনুলিপি)") : QStringLiteral(" (copy)");
+  out.customerText = in.customer ? trimText(*in.customer) : QString();
+  out.customerLabel = in.isMotors ? (bn ? QStringLiteral("ক্রেতা") : QStringLiteral("Buyer"))
+                                  : (bn ? QStringLiteral("গ্রাহক") : QStringLiteral("Customer"));
 
   const qint64 defaultRate = in.cart.defaultVatRateBps;
   for (qsizetype i = 0; i < in.cart.lines.size(); ++i) {
@@ -373,7 +386,7 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
     ReceiptA4Line a4;
     a4.lineNo = int(i + 1);
     a4.name = line.product.name;
-    a4.batchText = batchText(line, bn, in.isPharmacy);
+    a4.batchText = batchText(line, bn, in.isPharmacy, in.isMotors);
     a4.identityText = receiptUnitIdentityText(line.imei, bn, in.isMotors, in.showUnitIdentities, line.serialNo);
     a4.qtyText = receiptQuantityText(line, bn);
     a4.unitPriceText = receiptUnitPriceText(line, [](const Money &m) { return a4Money(m.minor()); }).value_or(QString());
@@ -391,6 +404,10 @@ ReceiptA4Invoice buildReceiptA4Invoice(const ReceiptA4InvoiceInput &in) {
   }
 
   out.totals = totalsRows(in, bn);
+  if (in.depositSettledMinor > 0) {
+    out.payments << ReceiptA4Row{bn ? QStringLiteral("বুকিং জমা (আগে পরিশোধিত)") : QStringLiteral("Booking deposit (paid earlier)"),
+                                 a4Money(in.depositSettledMinor), false};
+  }
   for (const Payment &payment : in.payments) {
     QString label = paymentKindReceiptLabel(payment.kind, bn);
     const QString ref = payment.txnRef ? trimText(*payment.txnRef) : QString();

@@ -62,13 +62,20 @@ struct ReceiptA4Invoice {
   QString saleNo;
   QString dateText;
   QString timeText;
-  // The pharmacist on duty, else the signed-in user; "-" when neither has a name.
+  // The pharmacist on duty, else the signed-in user (on a copy the sale's own cashier); "-" when none.
   QString cashierName;
+  // "Buyer" (a vehicle dealer) or "Customer", with the "name · phone" the sale was made to; empty for none.
+  QString customerLabel;
+  QString customerText;
+  // A copy of a past sale, printed again: the title says so.
+  bool isCopy = false;
   QList<ReceiptA4Line> lines;
   QList<ReceiptA4Row> totals;
   QList<ReceiptA4Row> payments;
   QString warrantyTerms;
   QList<ReceiptA4WarrantyRow> warrantyRows;
+  // The warranty table's heading of a unit's number: a vehicle's is its chassis.
+  bool serialIsChassis = false;
   bool showWarranty = false;
   std::optional<QString> qrUrl;
   QList<KhataRow> khataRows;
@@ -84,6 +91,13 @@ struct ReceiptA4InvoiceInput {
   std::optional<PharmacistSession> pharmacist;
   // The signed-in user's display name: the cashier when no pharmacist is on duty.
   QString signedInName;
+  // On a copy: the sale's own cashier, whoever is signed in now.
+  std::optional<QString> cashierName;
+  bool isCopy = false;
+  // The buyer ("name · phone").
+  std::optional<QString> customer;
+  // A booking deposit counted towards the price: a line of the payment box, which then adds up to the total.
+  qint64 depositSettledMinor = 0;
   QDateTime soldAt;
   // The edition's brand name: the business name when the branch has none.
   QString brandName;

@@ -87,6 +87,7 @@ class ReceiptWriter {
     centred(printsVatInvoiceTitle(in_.isPharmacy, in_.standing) ? tr("Mushak 6.3 - VAT Receipt", "মূসক ৬.৩")
                                                                 : tr("Sales Receipt", "বিক্রয় রসিদ"));
     if (in_.isProvisional) centred(tr("*** PROVISIONAL — PENDING SYNC ***", "*** অস্থায়ী — সিঙ্ক বাকি ***"));
+    if (in_.isCopy) centred(tr("*** COPY — REPRINTED ***", "*** অনুলিপি — পুনরায় ছাপা ***"));
     rule();
   }
 
@@ -98,7 +99,9 @@ class ReceiptWriter {
     add(labeledRow(tr("Sale #", "বিক্রয়"), printedNo_, cols_));
     add(kv(tr("Date", "তারিখ"), fmtDate(time_), cols_));
     add(kv(tr("Time", "সময়"), fmtTime(time_), cols_));
-    add(kv(tr("Cashier", "ক্যাশিয়ার"), sanitizeForEscPos(receiptCashierName(in_.pharmacist, in_.signedInName)), cols_));
+    const QString cashier = in_.cashierName ? receiptCashierName(std::nullopt, *in_.cashierName)
+                                            : receiptCashierName(in_.pharmacist, in_.signedInName);
+    add(kv(tr("Cashier", "ক্যাশিয়ার"), sanitizeForEscPos(cashier), cols_));
   }
 
   void banner() {
@@ -168,10 +171,14 @@ class ReceiptWriter {
       } else if (in_.isPharmacy && !line.isServiceLine()) {
         // The batch and its expiry are the pharmacy's (a grocery's or a phone shop's lots mean nothing to a buyer);
         // a line taken from several lots names each, so a recall of any of them finds this customer.
+        // A lot without expiry (or one whose expiry is not known here) prints none: never a made-up date.
         for (const Batch &lot : line.drawnLots.size() > 1 ? line.drawnLots : QList<Batch>{line.batch}) {
-          if (trimText(lot.batchNo).isEmpty()) continue;
+          const QString number = trimText(lot.batchNo);
+          if (number.isEmpty() || number == QLatin1String("-")) continue;
           QString batch = QStringLiteral("  ") + tr("Batch", "ব্যাচ") + QStringLiteral(": ") + sanitizeForEscPos(lot.batchNo);
-          if (lot.expiryDate.isValid()) batch += QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(lot.expiryDate)) + QLatin1Char(')');
+          if (lot.expiryDate.isValid() && !lot.isNoExpiry) {
+            batch += QStringLiteral(" (exp ") + fmtDate(toDhakaFixedOffset(lot.expiryDate)) + QLatin1Char(')');
+          }
           add(wrap(batch, cols_));
         }
       }
@@ -215,6 +222,9 @@ class ReceiptWriter {
 
   void payments() {
     doubleRule();
+    if (in_.depositSettledMinor > 0) {
+      add(lr(tr("Booking deposit", "বুকিং জমা"), money(in_.depositSettledMinor), cols_));
+    }
     for (const Payment &payment : in_.payments) {
       // Cash shows what was handed over, then the change given back; the two tell the sale's cash between them.
       const std::optional<Money> change = payment.changeDue();

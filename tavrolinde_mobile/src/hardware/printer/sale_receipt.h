@@ -61,6 +61,11 @@ struct SaleReceiptInput {
   std::optional<PharmacistSession> pharmacist;
   // The signed-in user's display name: the receipt's cashier when no pharmacist is on duty.
   QString signedInName;
+  // The person who made the sale, on a copy printed later: the cashier line names them, whoever is signed in
+  // or on duty now ("-" when blank).
+  std::optional<QString> cashierName;
+  // A copy of a past sale's receipt, printed again from the sales history: marked so under the title.
+  bool isCopy = false;
   QDateTime createdAt;
   std::optional<EmiPlan> emiPlan;
   // The vertical's brand name: the shop name when the branch has none.
@@ -76,6 +81,9 @@ struct SaleReceiptInput {
   // How a refund went back; none on the sale-print dialog's receipts.
   std::optional<PaymentKind> refundMethod;
   QList<Payment> payments;
+  // A booking's deposit taken before the sale and counted towards its price: a line of the tenders, so that
+  // they add up to the total.
+  qint64 depositSettledMinor = 0;
   qint64 loyaltyRedeemPoints = 0;
   qint64 loyaltyRedeemMinor = 0;
   std::optional<QString> saleComment;

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_search.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/counter_providers.h"
+#include "tavrolinde_mobile/src/state/counter_quick_keys.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
@@ -236,6 +237,8 @@ PosProductList::PosProductList(ProviderContainer &container, std::function<void(
   watch(this, container_, posInStockOnlyProvider, queue);
   watch(this, container_, posCategoryFilterProvider, queue);
   watch(this, container_, posUnitSearchAmbiguityProvider, queue);
+  // The pinned quick keys arrive with the shop's configuration.
+  watch(this, container_, siteConfigProvider, queue);
   watch(this, container_, posSelectedMatchProvider, [this](const auto &) { showSelectedMatch(); });
   watchLocale(this, [this] { rebuild(); });
   rebuild();
@@ -304,8 +307,7 @@ void PosProductList::rebuild() {
   QSet<QString> inStock;
   try {
     if (quickKeys) {
-      const auto config = container_.read(siteConfigProvider);
-      const QStringList pinned = config.hasValue() ? config.value().posQuickKeys : QStringList{};
+      const QStringList pinned = counterQuickKeyIds(container_);
       products = container_.read(counterLookupsProvider)->loadQuickKeyProducts(pinned);
       QStringList ids;
       for (const Product &product : products) ids.append(product.id);

@@ -93,7 +93,7 @@ QCoro::Task<void> SaleReprintButton::reprint() {
   const std::optional<Workspace> workspace = container_.read(activeWorkspaceProvider);
   QCoro::Task<void> dialog =
       showSaleReprintDialog(this, branch, detail_, canonicalLanguageCode(locale()), container_.read(pharmacistSessionProvider),
-                            workspace ? workspace->slug : QString(), whatsApp);
+                            workspace ? workspace->slug : QString(), whatsApp, saleReprintFactsOf(container_, detail_));
   co_await std::move(dialog);
   if (!self) co_return;
 }
@@ -109,7 +109,7 @@ SaleShareActions::SaleShareActions(ProviderContainer &container, const SaleDetai
   input.shopName = businessNameOrBrand(branch ? std::optional<QString>(branch->businessName) : std::nullopt,
                                        container.read(brandNameProvider));
   input.saleNo = detail.sale.saleNo;
-  input.cart = cartFromSaleDetail(detail);
+  input.cart = cartFromSaleDetail(detail, saleReprintFactsOf(container, detail));
   input.payments = paymentsFromSaleDetail(detail);
   input.createdAt = detail.sale.createdAt;
   input.languageCode = canonicalLanguageCode((parent ? parent : this)->locale());

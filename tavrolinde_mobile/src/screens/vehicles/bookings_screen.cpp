@@ -397,7 +397,12 @@ QCoro::Task<void> VehicleBookingsScreen::complete(VehicleBookingRow booking) {
   const std::optional<VehicleUnitRow> unit = findVehicleUnit(container_, booking.vehicleUnitId);
   if (!unit) co_return;
   const std::optional<VehicleSellOutcome> outcome = co_await showVehicleSellSheet(this, container_, *unit, booking);
-  if (!outcome || !self) co_return;
+  if (!outcome) co_return;
+  // The sale completed the booking: the mirror and this page say so before any reload, so a reload that
+  // fails never offers to complete it, or to release the sold car, again.
+  markVehicleBookingCompleted(container_, booking.id);
+  if (!self) co_return;
+  list_->markCompleted(booking.id);
   co_await list_->reload();
   if (!self) co_return;
   co_await container_.notifier(vehicleAlertsProvider).refresh();

@@ -14,6 +14,19 @@ QString VehicleBookingsList::titleOf(const VehicleBookingRow &booking) const {
   return titles_.value(booking.id, booking.vehicleUnitId);
 }
 
+void VehicleBookingsList::markCompleted(const QString &bookingId) {
+  const bool pendingOnly = outcome_ == std::optional<QString>(QStringLiteral("pending"));
+  for (qsizetype i = rows_.size() - 1; i >= 0; --i) {
+    if (rows_[i].id != bookingId) continue;
+    if (pendingOnly) {
+      rows_.removeAt(i);
+    } else {
+      rows_[i].outcome = QStringLiteral("completed");
+    }
+  }
+  emit changed();
+}
+
 void VehicleBookingsList::setOutcomeFilter(const std::optional<QString> &outcome) {
   outcome_ = outcome && !outcome->isEmpty() ? outcome : std::nullopt;
   emit changed();

@@ -32,6 +32,10 @@ class VehicleBookingsList final : public VehiclePagedList {
   bool isFirstLoad() const { return firstLoad_; }
   bool hasFailed() const { return failed_; }
 
+  // A sale from this page completed the booking: it shows as completed at once, and leaves a list of
+  // pending bookings, whatever the next load brings.
+  void markCompleted(const QString &bookingId);
+
   // Empty text or none sets no filter; asks for the first page.
   void setOutcomeFilter(const std::optional<QString> &outcome);
 

@@ -162,6 +162,10 @@ void VehicleBookingCreateSheet::submit() {
     return fail(trEnBn(bn, QStringLiteral("Buyer name and phone are required"), QStringLiteral("ক্রেতার নাম ও ফোন প্রয়োজন")));
   }
   if (!agreed || *agreed < 1) return fail(trEnBn(bn, QStringLiteral("Enter a valid agreed price"), QStringLiteral("সম্মত মূল্য দিতে হবে")));
+  if (vehicleUnitIsTaken(container_, unitId)) {
+    return fail(trEnBn(bn, QStringLiteral("This unit is already booked or sold — it cannot take another booking or deposit."),
+                       QStringLiteral("এই ইউনিটটি আগেই বুক বা বিক্রি হয়েছে — আরেকটি বুকিং বা জমা নেওয়া যাবে না।")));
+  }
   busy_ = true;
   fail(QString());
   refresh();

@@ -272,6 +272,12 @@ QCoro::Task<void> VehicleSellSheet::submit() {
     co_return;
   }
   const qint64 down = financed ? paisaOf(down_->text()).value_or(0) : 0;
+  // The down payment is part of what is left to pay once the deposit is settled, never more: a larger one
+  // would take more money than the price.
+  if (down > std::max<qint64>(0, *price - sale.depositAdjustPaisa.value_or(0))) {
+    setError(VehicleApiError(VehicleApiErrorKind::validation, QString(), QStringLiteral("down_payment_exceeds_balance")));
+    co_return;
+  }
   if (financed) {
     if (down > 0) sale.tenders.append(VehicleSellTender{downMethod_->currentData().toString(), down});
     sale.tenders.append(VehicleSellTender{bankMoney, std::nullopt});

@@ -105,6 +105,8 @@ SalePrintDialogRequest vehicleSaleReceiptRequest(ProviderContainer &container, Q
     request.saleComment = trEnBn(bn, QStringLiteral("Booking deposit settled: %1"), QStringLiteral("বুকিং জমা সমন্বয়: %1"))
                               .arg(receiptMoneyText(outcome.depositSettledPaisa, bn, true));
   }
+  // The deposit is a line of the tenders: with it they add up to the price.
+  request.depositSettledMinor = std::max<qint64>(0, outcome.depositSettledPaisa);
   request.pharmacist = container.read(pharmacistSessionProvider);
   request.saleNo = outcome.result.saleNo;
   request.customer = outcome.buyer;

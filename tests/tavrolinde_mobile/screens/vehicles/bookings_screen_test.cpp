@@ -238,6 +238,36 @@ TEST(VehicleBookingsScreen, CompletingASaleReloadsAndShowsTheDialogWithTheProduc
   EXPECT_EQ(body.value("deposit_adjust_paisa", qint64(0)), 10000000);
 }
 
+// The sale goes through but the list cannot be read again (the server fails, then the network goes): the sold
+// car's booking shows completed, and neither "Complete sale" nor a release is offered for it.
+TEST(VehicleBookingsScreen, ABookingCompletedHereStaysCompletedWhenTheReloadFails) {
+  for (const bool offlineReload : {false, true}) {
+    SCOPED_TRACE(offlineReload ? "no answer at all" : "the server fails");
+    BookingsRig rig;
+    rig.storeUnit(QStringLiteral("veh_1"), Json{{"status", "booked"}});
+    rig.server.enqueue(QStringLiteral("GET"), kBookings,
+                       dataAnswer(Json{{"items", Json::array({serverBooking(QStringLiteral("b1"), QStringLiteral("veh_1"))})}}));
+    rig.server.route(QStringLiteral("GET"), kBookings,
+                     offlineReload ? test::LoopbackHttpResponse::connectionReset() : test::LoopbackHttpResponse::json(500, "{}"));
+    rig.server.route(QStringLiteral("POST"), QStringLiteral("/api/vehicles/units/veh_1/sell"), dataAnswer(Json{{"sale_no", "V-0042"}}));
+    rig.open();
+    ASSERT_TRUE(rig.idle());
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-booking-complete-b1")) != nullptr; }));
+    rig.click(QStringLiteral("vehicle-booking-complete-b1"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-sell-submit")) != nullptr; }));
+    rig.click(QStringLiteral("vehicle-sell-submit"));
+    ASSERT_TRUE(rig.settleAdvancing([&] { return rig.visible(QStringLiteral("vehicle-sale-completed-number")) != nullptr; }));
+    ASSERT_GE(rig.requestsTo(QStringLiteral("GET"), kBookings), 2) << "the list was asked again";
+    rig.click(QStringLiteral("vehicle-sale-completed-close"));
+    ASSERT_TRUE(rig.idle());
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.row(QStringLiteral("b1")) != nullptr; }));
+    EXPECT_EQ(rig.badge(QStringLiteral("b1")), QStringLiteral("Completed"));
+    EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-booking-complete-b1")));
+    EXPECT_FALSE(rig.visible(QStringLiteral("vehicle-booking-release-menu-b1")));
+    EXPECT_EQ(rig.bookings()->findById(QStringLiteral("b1"))->outcome, QStringLiteral("completed"));
+  }
+}
+
 // --- Paging, cursors and this device's own changes -----------------------------------------------------
 
 TEST(VehicleBookingsList, AReleaseDuringAStalledPageShowsOnceThatPageEnds) {

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/bulk_import_screen_p.h"
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_rig.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -74,6 +75,14 @@ TEST(VehicleBulkImportGallery, RendersTheErrorsAndThePanels) {
         rig.click(QStringLiteral("vehicle-bulk-import-pick"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicle-bulk-import-parse-error")) != nullptr; }));
         EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-bulk-import-parse-error"), bn, brightness));
+        // A price written in lakh grouping is no whole number of paisa: the file stops at its row.
+        rig.dialogs->queuePick(QStringLiteral("lot.csv"), lotCsv(1) + "br_main,,Toyota,Axio,G,car,NZE161-3099,registered,2018,good,\"1,50,00,000\"\n");
+        rig.click(QStringLiteral("vehicle-bulk-import-pick"));
+        ASSERT_TRUE(rig.settleUntil([&] {
+          auto *shown = rig.visible<QLabel>(QStringLiteral("vehicle-bulk-import-parse-error"));
+          return shown && shown->text().contains(QStringLiteral("1,50,00,000"));
+        }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-bulk-import-money-cell"), bn, brightness));
       }
       {
         VehicleRigOptions options;

@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -126,7 +127,7 @@ TEST(VehicleBookingSheet, AmountsAsTyped) {
 }
 
 TEST_F(BookingSheetTest, TheHoldIsPickedAsDhakaWallClockTimeAndSentInWholeSeconds) {
-  rig.storeUnit(QStringLiteral("veh_1"), Json{{"status", "sold"}});
+  rig.storeUnit(QStringLiteral("veh_1"));
   VehicleBookingSheetArgs args;
   args.preselectUnitId = QStringLiteral("veh_1");
   open(args);
@@ -160,8 +161,33 @@ TEST_F(BookingSheetTest, TheHoldIsPickedAsDhakaWallClockTimeAndSentInWholeSecond
   const SqlRow stored = *rig.database->connection().queryOne(QStringLiteral("SELECT hold_until, outcome FROM vehicle_bookings WHERE id = ?"), id);
   EXPECT_EQ(stored["hold_until"].asText(), QStringLiteral("2025-03-05T04:30:00.000Z"));
   EXPECT_EQ(stored["outcome"].asText(), QStringLiteral("pending"));
-  // A sold unit is booked all the same and stays sold.
-  EXPECT_EQ(rig.units()->findById(QStringLiteral("veh_1"))->status, QStringLiteral("sold"));
+  EXPECT_EQ(rig.units()->findById(QStringLiteral("veh_1"))->status, QStringLiteral("booked"));
+}
+
+// A unit another buyer holds, or one sold, takes no second booking: the sheet says so where Book was pressed
+// and nothing is queued.
+TEST(VehicleBookingSheet, AUnitBookedOrSoldTakesNoSecondBooking) {
+  for (const char *unit : {"veh_held", "veh_sold"}) {
+    SCOPED_TRACE(unit);
+    SheetsRig rig;
+    rig.storeUnit(QStringLiteral("veh_held"), Json{{"status", "booked"}});
+    rig.storeBooking(Json{{"id", "vbk_held"}, {"vehicle_unit_id", "veh_held"}, {"buyer_name", "Rafiqul Islam"}, {"buyer_phone", "017"},
+                          {"agreed_price_paisa", 100000}, {"deposit_paisa", 50000}, {"outcome", "pending"},
+                          {"created_at", "2026-12-10T06:00:00.000Z"}});
+    rig.storeUnit(QStringLiteral("veh_sold"), Json{{"status", "sold"}});
+    VehicleBookingSheetArgs args;
+    args.preselectUnitId = QString::fromLatin1(unit);
+    QWidget *on = rig.host();
+    const std::shared_ptr<SheetAnswer> answer = rig.openBooking(on, std::move(args));
+    rig.retype(QStringLiteral("vehicle-booking-buyer-name"), QStringLiteral("Karim"));
+    rig.retype(QStringLiteral("vehicle-booking-buyer-phone"), QStringLiteral("017"));
+    rig.retype(QStringLiteral("vehicle-booking-agreed-price"), QStringLiteral("1000"));
+    rig.click(QStringLiteral("vehicle-booking-submit"));
+    EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-booking-error")),
+              QStringLiteral("This unit is already booked or sold — it cannot take another booking or deposit."));
+    EXPECT_FALSE(answer->done);
+    EXPECT_TRUE(rig.queued().isEmpty());
+  }
 }
 
 TEST_F(BookingSheetTest, TheTimePickerCountsTheLocalesTwelveHourClock) {

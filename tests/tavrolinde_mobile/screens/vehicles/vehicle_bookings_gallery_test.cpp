@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <QScrollArea>
+
 #include <gtest/gtest.h>
 
 namespace tavro::vehicles_test {
@@ -73,6 +75,16 @@ TEST(VehicleBookingsGallery, RendersTheSellSheetAndTheSale) {
         rig.visible<VehicleSellSheet>(QStringLiteral("vehicle-sell-sheet"))->attachCustomer(longCustomer());
         rig.type(QStringLiteral("vehicle-sell-down-payment"), QStringLiteral("200000"));
         EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-sell-sheet-financed"), bn, brightness));
+        // More down than the price leaves after the deposit: refused where it was typed.
+        rig.retype(QStringLiteral("vehicle-sell-down-payment"), QStringLiteral("987654321"));
+        rig.click(QStringLiteral("vehicle-sell-submit"));
+        // The refusal stands by the sheet's button, at its foot.
+        QWidget *said = rig.visible(QStringLiteral("vehicle-sell-error"));
+        ASSERT_TRUE(said);
+        for (QWidget *up = said->parentWidget(); up; up = up->parentWidget()) {
+          if (auto *area = qobject_cast<QScrollArea *>(up)) area->ensureWidgetVisible(said);
+        }
+        EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-sell-sheet-down-too-large"), bn, brightness));
       }
       {
         SheetsRig rig;
@@ -113,6 +125,11 @@ TEST(VehicleBookingsGallery, RendersTheBookingSheetAndTheTimePicker) {
         rig.openBooking(on, args);
         rig.visible<VehicleBookingCreateSheet>(QStringLiteral("vehicle-booking-create-sheet"))->setHoldUntil(QDateTime(QDate(2026, 12, 20), QTime(22, 45)));
         EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-booking-sheet-unit"), bn, brightness));
+        // Another buyer holds the unit already: no second booking and deposit.
+        rig.storeBooking(galleryBooking("vbk_held", "veh_long", "Rafiqul Islam", "pending", 1, true));
+        rig.retype(QStringLiteral("vehicle-booking-agreed-price"), QStringLiteral("1850000"));
+        rig.click(QStringLiteral("vehicle-booking-submit"));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("vehicle-booking-sheet-taken"), bn, brightness));
         rig.click(QStringLiteral("vehicle-booking-hold-until"));
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("date-filter-ok")) != nullptr; }));
         rig.click(QStringLiteral("date-filter-ok"));

@@ -3,10 +3,12 @@
 #include "tests/tavrolinde_mobile/screens/vehicles/vehicle_sheets_rig.h"
 
 #include "tavrolinde_mobile/src/widgets/pos_print_dialog.h"
+#include "tests/support/await_task.h"
 #include "tests/support/pdf_reader.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,7 +98,8 @@ TEST(VehicleSaleReceipt, ThePaymentsAddUpToThePriceLessTheDepositSettled) {
        {cash(50000000), P{PaymentKind::onAccount, Money(130000000), std::nullopt, std::nullopt}}},
       {"bank money with its bank, no down payment", 190000000, 0, true, PaymentKind::bank, 0, QStringLiteral("City Bank"),
        {P{PaymentKind::bank, Money(190000000), std::nullopt, QStringLiteral("City Bank")}}},
-      // The sheet lets a down payment pass the price: it prints as taken, and the due never goes negative.
+      // The sheet and the server refuse a down payment past what is left; one that reached the receipt would
+      // print as taken, and the due never goes negative.
       {"down payment above what is left", 100000, 20000, true, PaymentKind::onAccount, 90000, std::nullopt,
        {cash(90000), P{PaymentKind::onAccount, Money(0), std::nullopt, std::nullopt}}},
   };
@@ -120,6 +123,55 @@ TEST(VehicleSaleReceipt, ACallerWithoutTheModelsNamePrintsTheNameTheSheetFound) 
                 .product.name,
             QStringLiteral("Premio"))
       << "the caller's name comes first";
+}
+
+// A financed sale under a booking: Tk 21,00,000, Tk 50,000 deposit settled, Tk 6,00,000 down in cash and the
+// rest on account. The A4 invoice names the buyer and phone, calls the chassis "Chassis" (no "Batch"), and its
+// payment box, with the deposit's line, adds up to the total; both languages.
+TEST(VehicleSaleReceipt, TheA4InvoiceNamesTheBuyerTheChassisAndAddsUpWithTheDeposit) {
+  VehicleUnitRow unit = plainUnit(QStringLiteral("veh_1"));
+  unit.vinChassis = QStringLiteral("JTDBT123400012345");
+  VehicleSellOutcome outcome{{QStringLiteral("V-0042")}, 210000000, PaymentKind::onAccount};
+  outcome.depositSettledPaisa = 5000000;
+  outcome.payments = vehicleSaleReceiptPayments(210000000, 5000000, true, PaymentKind::onAccount, 60000000, PaymentKind::cash,
+                                                std::nullopt);
+  outcome.buyer = QStringLiteral("Rafiqul Islam · 01712-345678");
+  const struct {
+    bool bn;
+    const char *buyer;
+    const char *chassis;
+    const char *batch;
+    const char *deposit;
+  } languages[] = {{false, "BUYER", "Chassis/VIN: JTDBT123400012345", "Batch", "Booking deposit (paid earlier)"},
+                   {true, "ক্রেতা", "চেসিস/ভিআইএন: JTDBT123400012345", "ব্যাচ", "বুকিং জমা (আগে পরিশোধিত)"}};
+  for (const auto &l : languages) {
+    SCOPED_TRACE(l.bn ? "bn" : "en");
+    SheetsRig rig;
+    QWidget *on = rig.host(l.bn, Brightness::light);
+    const SalePrintDialogRequest request =
+        vehicleSaleReceiptRequest(*rig.container, on, outcome, QStringLiteral("Toyota Premio F EX 2017"), unit);
+    ASSERT_EQ(request.languageCode, QString::fromLatin1(l.bn ? "bn" : "en"));
+    ReceiptA4InvoiceInput in = a4InvoiceInputOf(request);
+    in.isMotors = true;
+    in.showUnitIdentities = true;
+    const ReceiptA4Invoice invoice = buildReceiptA4Invoice(in);
+    qint64 paid = 0;
+    for (const ReceiptA4Row &row : invoice.payments) {
+      QString digits = row.value;
+      digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+      paid += digits.toLongLong();
+    }
+    EXPECT_EQ(paid, 210000000) << "the payment box adds up to the total, in paisa";
+    EXPECT_EQ(invoice.payments.size(), 3);
+    const test::ReadPdf pdf =
+        test::readPdfIntoGallery(test::awaitTask(renderReceiptA4InvoicePdf(invoice)), QStringLiteral("vehicle-a4-invoice-") + request.languageCode);
+    ASSERT_TRUE(pdf.ok());
+    const QString text = pdf.allText().simplified();
+    for (const char *needle : {l.buyer, "Rafiqul Islam · 01712-345678", l.chassis, l.deposit}) {
+      EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QString::fromUtf8(l.batch))) << text.toStdString();
+  }
 }
 
 TEST(VehicleSaleReceipt, TheDialogShowsTheSaleNumberAndPrintsTheReceipt) {

@@ -169,9 +169,13 @@ TEST(VehicleSellSheet, LocalChecksSendNothingAndKeepTheSheet) {
     const char *shown;
     qint64 deposit = 0;
     const char *depositTyped = nullptr;
+    // A financed sale with its customer and this down payment.
+    const char *downTyped = nullptr;
   };
   const char *tooMuchDeposit =
       "The deposit to settle is more than this booking holds or than the price: enter at most the deposit on file.";
+  const char *tooMuchDown =
+      "The down payment is more than what is left to pay after the deposit: enter at most the price less the deposit settled.";
   const Case cases[] = {
       {"agreed 0 unchanged", 0, "Rafiqul", false, "Buyer name and a valid price are required."},
       {"blank buyer name", 125000000, "   ", false, "Buyer name and a valid price are required."},
@@ -179,6 +183,9 @@ TEST(VehicleSellSheet, LocalChecksSendNothingAndKeepTheSheet) {
       {"Tk 500,000 settled against a Tk 50,000 deposit", 125000000, "Rafiqul", false, tooMuchDeposit, 5000000, "500000"},
       {"one paisa over the deposit", 125000000, "Rafiqul", false, tooMuchDeposit, 5000000, "50000.01"},
       {"a deposit above the price", 4000000, "Rafiqul", false, tooMuchDeposit, 5000000, "50000"},
+      {"Tk 2,000,000 down on a Tk 1,250,000 car with a Tk 50,000 deposit", 125000000, "Rafiqul", false, tooMuchDown, 5000000,
+       nullptr, "2000000"},
+      {"one paisa over what the deposit leaves", 125000000, "Rafiqul", false, tooMuchDown, 5000000, nullptr, "1200000.01"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,9 +197,13 @@ TEST(VehicleSellSheet, LocalChecksSendNothingAndKeepTheSheet) {
     auto result = fresh.openSell(on, *fresh.units()->findById(QStringLiteral("veh_1")), fresh.storeBooking(booking));
     if (c.agreed == 0) { EXPECT_EQ(fresh.text(QStringLiteral("vehicle-sell-price")), QStringLiteral("0")); }
     if (c.depositTyped) fresh.retype(QStringLiteral("vehicle-sell-deposit-adjust"), QString::fromLatin1(c.depositTyped));
-    if (c.financedOnAccount) {
+    if (c.financedOnAccount || c.downTyped) {
       fresh.visible<QCheckBox>(QStringLiteral("vehicle-sell-financed-toggle"))->click();
       fresh.settle();
+    }
+    if (c.downTyped) {
+      fresh.visible<VehicleSellSheet>(QStringLiteral("vehicle-sell-sheet"))->attachCustomer(customer());
+      fresh.type(QStringLiteral("vehicle-sell-down-payment"), QString::fromLatin1(c.downTyped));
     }
     fresh.click(QStringLiteral("vehicle-sell-submit"));
     fresh.settle();
