@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
+#include "tavrolinde_mobile/src/widgets/status_banners.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -495,10 +496,16 @@ void SmsTemplatesScreen::startWatching() {
       return;
     }
     if (value.hasError() || !value.value()) {
-      list_.clear();
+      if (list_) {
+        // A reload (after a save or a Retry) that fails keeps the cards and what was typed in them; the
+        // failure is said once above them, with a Retry.
+        showReloadFailed(true);
+        return;
+      }
       view_->showErrorBody();
       return;
     }
+    showReloadFailed(false);
     showTemplates(*value.value());
   });
 }
@@ -522,19 +529,43 @@ void SmsTemplatesScreen::showTemplates(const QList<SmsTemplate> &all) {
   if (!list_) {
     view_->showBody(QStringLiteral("sms-tpl-list"), std::function<QWidget *()>([this]() -> QWidget * {
                       bn_ = isBengaliContext(view_);
-                      auto *list = new QWidget;
+                      auto *body = new QWidget;
+                      auto *column = new QVBoxLayout(body);
+                      column->setContentsMargins(0, 0, 0, 0);
+                      column->setSpacing(12);
+                      reloadBanner_ = new BannerStrip(QStringLiteral("sms-tpl-reload-failed"), ColorToken::dangerSubtle,
+                                                      ColorToken::danger, body);
+                      auto *retry = new QPushButton(trEnBn(bn_, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")), reloadBanner_);
+                      retry->setObjectName(QStringLiteral("sms-tpl-reload-retry"));
+                      retry->setProperty("variant", QStringLiteral("text"));
+                      retry->setCursor(Qt::PointingHandCursor);
+                      connect(retry, &QPushButton::clicked, this, [this] { container_.invalidate(smsTemplatesProvider); });
+                      reloadBanner_->addTrailing(retry);
+                      column->addWidget(reloadBanner_);
+                      auto *list = new QWidget(body);
                       auto *cards = new QVBoxLayout(list);
                       cards->setContentsMargins(0, 0, 0, 0);
                       cards->setSpacing(12);
+                      column->addWidget(list);
                       list_ = list;
+                      showReloadFailed(reloadFailed_);
                       // The cards are made with the list, so that what was typed and switched on in them is put
                       // back when a language switch makes the list again.
                       const bool nonPharmacy = container_.read(isNonViraroziProvider);
                       for (const SmsTemplate &t : shownTemplates()) cards->addWidget(new SmsTemplateCard(container_, t, bn_, nonPharmacy, list));
-                      return list;
+                      return body;
                     }));
   }
   fillCards();
+}
+
+void SmsTemplatesScreen::showReloadFailed(bool failed) {
+  reloadFailed_ = failed;
+  if (!reloadBanner_) return;
+  reloadBanner_->setContent(QStringLiteral("exclamation-triangle"),
+                            trEnBn(bn_, QStringLiteral("Could not reload the templates — what you typed is kept. Check the connection and retry."),
+                                   QStringLiteral("টেমপ্লেট আবার আনা যায়নি — আপনার লেখা রাখা আছে। সংযোগ দেখে আবার চেষ্টা করুন।")));
+  reloadBanner_->setVisible(failed);
 }
 
 QList<SmsTemplate> SmsTemplatesScreen::shownTemplates() const {

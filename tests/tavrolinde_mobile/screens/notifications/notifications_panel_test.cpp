@@ -3,6 +3,9 @@
 // failed states.
 #include "tests/tavrolinde_mobile/screens/notifications/notifications_test_support.h"
 
+#include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
+#include "tavrolinde_mobile/src/state/app_lifecycle.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::notifications_test {
@@ -38,6 +41,78 @@ TEST(NotificationBellTest, TheBadgeShowsTheCountOrNinetyNinePlus) {
       EXPECT_EQ(bell->accessibleName(), QString::fromUtf8(c.label));
     }
   }
+}
+
+// The desktop has no push: an order that arrives while the program stands open shows on the bell within a
+// minute, at the window's return to the front, on the live channel's word and after the panel closes; the
+// triggers that fall together send one read, and the minute sends none while the device is offline.
+TEST(NotificationBellTest, TheCountIsReadAgainWhileTheProgramStandsOpen) {
+  BellRig rig;
+  int unread = 0;
+  std::shared_ptr<test::LoopbackHttpGate> hold;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications/unread-count"), [&](const LoopbackHttpRequest &) {
+    LoopbackHttpResponse answer = okData(Json{{"count", unread}, {"capped", false}});
+    answer.gate = hold;
+    return answer;
+  });
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"), okData(page(Json::array({note("n1", "order_created", false)}))));
+  NotificationBell *bell = rig.openBell();
+  auto *badge = bell->findChild<QLabel *>(QStringLiteral("notification-bell-badge"));
+  const auto reads = [&] { return rig.sent("GET", "/api/notifications/unread-count"); };
+  ASSERT_TRUE(rig.settleUntil([&] { return reads() == 1; }));
+
+  unread = 1;  // an online order arrives
+  rig.timers.advance(std::chrono::seconds(59));
+  rig.settle();
+  EXPECT_EQ(reads(), 1);
+  rig.timers.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(rig.settleUntil([&] { return badge->isVisibleTo(bell) && badge->text() == QStringLiteral("1"); }));
+  EXPECT_EQ(reads(), 2);
+
+  unread = 2;
+  rig.container->set(appLifecycleProvider, AppLifecycleState::inactive);
+  rig.container->set(appLifecycleProvider, AppLifecycleState::resumed);
+  ASSERT_TRUE(rig.settleUntil([&] { return badge->text() == QStringLiteral("2"); }));
+  EXPECT_EQ(reads(), 3);
+
+  // The live channel's order, the front and the minute at once, while the read they start is out: one read.
+  unread = 3;
+  hold = test::LoopbackHttpGate::create();
+  const std::shared_ptr<RealtimePosController> live = rig.container->read(realtimePosControllerProvider);
+  live->applyEvent(RealtimeEvent(RealtimeEventType::orderCreated, QStringLiteral("vz_1")));
+  ASSERT_TRUE(rig.settleUntil([&] { return reads() == 4; }));
+  rig.container->set(appLifecycleProvider, AppLifecycleState::inactive);
+  rig.container->set(appLifecycleProvider, AppLifecycleState::resumed);
+  live->applyEvent(RealtimeEvent(RealtimeEventType::stockLow, QStringLiteral("vz_1")));
+  rig.timers.advance(std::chrono::seconds(60));
+  rig.settle();
+  EXPECT_EQ(reads(), 4);
+  hold->release();
+  hold.reset();
+  ASSERT_TRUE(rig.settleUntil([&] { return badge->text() == QStringLiteral("3"); }));
+  live->applyEvent(RealtimeEvent(RealtimeEventType::saleCreated, QStringLiteral("vz_1")));
+  rig.settle();
+  EXPECT_EQ(reads(), 4) << "a sale is no notification";
+
+  // The panel shows them; once it closes the count is read again.
+  rig.openPanel();
+  ASSERT_TRUE(rig.panelShown());
+  const int beforeClose = reads();
+  QTest::keyClick(rig.visible(QStringLiteral("notifications-panel")), Qt::Key_Escape);
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.panelShown(); }));
+  ASSERT_TRUE(rig.settleUntil([&] { return reads() == beforeClose + 1; }));
+
+  // Offline: once a read could not reach the server, the minute asks nothing more.
+  rig.server.refuseConnections();
+  rig.timers.advance(std::chrono::seconds(60));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    rig.timers.advance(std::chrono::seconds(1));
+    return unreadCountOffline(*rig.container);
+  }));
+  const int offline = reads();
+  rig.timers.advance(std::chrono::minutes(5));
+  rig.settle();
+  EXPECT_EQ(reads(), offline);
 }
 
 TEST(NotificationsPanelTest, TheHeaderActionsApplyOnlyWhenThereIsSomethingToDo) {
