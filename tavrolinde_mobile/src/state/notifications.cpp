@@ -204,9 +204,6 @@ bool unreadCountOffline(ProviderContainer &container) {
 UnreadCountRefresher::UnreadCountRefresher(ProviderContainer &container, TimerFactory &timers) : container_(container) {
   minute_ = timers.createTimer(TimerKind::Repeating, [this] { onMinute(); });
   minute_->start(std::chrono::duration_cast<std::chrono::milliseconds>(kInterval));
-  lifecycle_ = container_.listen(appLifecycleProvider, [this](const auto &, const AppLifecycleState &state) {
-    if (state == AppLifecycleState::resumed) rereadUnreadNotifications(container_);
-  });
 }
 
 UnreadCountRefresher::~UnreadCountRefresher() = default;
@@ -221,7 +218,12 @@ const Provider<std::shared_ptr<UnreadCountRefresher>> unreadCountRefresherProvid
     QStringLiteral("unreadCountRefresherProvider"),
     [](Ref &ref) {
       TimerFactory *timers = ref.watch(timerFactoryProvider);
-      return std::make_shared<UnreadCountRefresher>(ref.container(), *timers);
+      ProviderContainer *container = &ref.container();
+      // The window back at the front: what came meanwhile shows on the bell.
+      ref.listen(appLifecycleProvider, [container](const auto &, const AppLifecycleState &state) {
+        if (state == AppLifecycleState::resumed) rereadUnreadNotifications(*container);
+      });
+      return std::make_shared<UnreadCountRefresher>(*container, *timers);
     },
     Lifetime::autoDispose};
 

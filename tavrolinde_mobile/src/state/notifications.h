@@ -88,7 +88,6 @@ class UnreadCountRefresher {
 
   ProviderContainer &container_;
   std::unique_ptr<Timer> minute_;
-  ProviderSubscription lifecycle_;
 };
 
 // While the bell watches it, the refresher of the count on the container's timers.

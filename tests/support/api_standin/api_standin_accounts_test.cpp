@@ -283,7 +283,8 @@ TEST_F(ApiStandinAccounts, AProductMadeByMistakeIsRemovedWithTheSignedInManagers
   ASSERT_EQ(made.status, 201) << made.body.dump();
   const QString mistake = QString::fromStdString(made.body["data"]["product"].value("id", std::string()));
   qint64 stocked = 0;
-  for (const Json &batch : standin.books(pharmacy)["batches"]) {
+  const Json books = standin.books(pharmacy);
+  for (const Json &batch : books.at("batches")) {
     if (batch.value("product_id", std::string()) == "prd_000005") stocked += batch.value("stock_qty", qint64(0));
   }
   ASSERT_GT(stocked, 0);

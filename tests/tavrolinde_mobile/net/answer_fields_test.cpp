@@ -188,7 +188,8 @@ TEST_F(AnswerFields, EveryFieldRemovedNulledOrOfAnotherKindGivesAValueOrTheClien
   const char *gadgets = test::ApiStandin::kGadgets;
   // A customer of the pharmacy with a due and a phone, for the due and statement calls.
   QString debtor;
-  for (const Json &customer : standin.books(QString::fromLatin1(pharmacy))["customers"]) {
+  const Json books = standin.books(QString::fromLatin1(pharmacy));
+  for (const Json &customer : books.at("customers")) {
     const QString id = QString::fromStdString(customer.value("id", std::string()));
     const std::optional<Json> held = standin.customer(QString::fromLatin1(pharmacy), id);
     if (held && held->value("on_account_balance_minor", qint64(0)) < 0 && !held->value("phone", Json()).is_null()) {
