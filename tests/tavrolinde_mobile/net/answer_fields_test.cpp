@@ -301,5 +301,7 @@ TEST_F(AnswerFields, EveryFieldRemovedNulledOrOfAnotherKindGivesAValueOrTheClien
   EXPECT_GE(recorded, 30);
 }
 
+#undef ANSWER_CALL
+
 }  // namespace
 }  // namespace tavro::answer_fields_test

@@ -50,7 +50,9 @@ TEST(NotificationBellTest, TheCountIsReadAgainWhileTheProgramStandsOpen) {
   BellRig rig;
   int unread = 0;
   std::shared_ptr<test::LoopbackHttpGate> hold;
+  bool away = false;  // the line is down: each request is cut off before any answer
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications/unread-count"), [&](const LoopbackHttpRequest &) {
+    if (away) return LoopbackHttpResponse::connectionReset();
     LoopbackHttpResponse answer = okData(Json{{"count", unread}, {"capped", false}});
     answer.gate = hold;
     return answer;
@@ -59,7 +61,11 @@ TEST(NotificationBellTest, TheCountIsReadAgainWhileTheProgramStandsOpen) {
   NotificationBell *bell = rig.openBell();
   auto *badge = bell->findChild<QLabel *>(QStringLiteral("notification-bell-badge"));
   const auto reads = [&] { return rig.sent("GET", "/api/notifications/unread-count"); };
-  ASSERT_TRUE(rig.settleUntil([&] { return reads() == 1; }));
+  // A read has ended when its answer is in (the time moved below must not run into a read's time-outs).
+  const auto answered = [&](int count) {
+    return rig.settleUntil([&] { return reads() == count && !rig.container->read(unreadNotificationsProvider).isLoading(); });
+  };
+  ASSERT_TRUE(answered(1));
 
   unread = 1;  // an online order arrives
   rig.timers.advance(std::chrono::seconds(59));
@@ -67,15 +73,16 @@ TEST(NotificationBellTest, TheCountIsReadAgainWhileTheProgramStandsOpen) {
   EXPECT_EQ(reads(), 1);
   rig.timers.advance(std::chrono::seconds(1));
   ASSERT_TRUE(rig.settleUntil([&] { return badge->isVisibleTo(bell) && badge->text() == QStringLiteral("1"); }));
-  EXPECT_EQ(reads(), 2);
+  ASSERT_TRUE(answered(2));
 
   unread = 2;
   rig.container->set(appLifecycleProvider, AppLifecycleState::inactive);
   rig.container->set(appLifecycleProvider, AppLifecycleState::resumed);
   ASSERT_TRUE(rig.settleUntil([&] { return badge->text() == QStringLiteral("2"); }));
-  EXPECT_EQ(reads(), 3);
+  ASSERT_TRUE(answered(3));
 
-  // The live channel's order, the front and the minute at once, while the read they start is out: one read.
+  // The live channel's order, the front and the channel's low-stock word while the read they start is out:
+  // one read.
   unread = 3;
   hold = test::LoopbackHttpGate::create();
   const std::shared_ptr<RealtimePosController> live = rig.container->read(realtimePosControllerProvider);
@@ -84,12 +91,12 @@ TEST(NotificationBellTest, TheCountIsReadAgainWhileTheProgramStandsOpen) {
   rig.container->set(appLifecycleProvider, AppLifecycleState::inactive);
   rig.container->set(appLifecycleProvider, AppLifecycleState::resumed);
   live->applyEvent(RealtimeEvent(RealtimeEventType::stockLow, QStringLiteral("vz_1")));
-  rig.timers.advance(std::chrono::seconds(60));
   rig.settle();
   EXPECT_EQ(reads(), 4);
   hold->release();
   hold.reset();
   ASSERT_TRUE(rig.settleUntil([&] { return badge->text() == QStringLiteral("3"); }));
+  ASSERT_TRUE(answered(4));
   live->applyEvent(RealtimeEvent(RealtimeEventType::saleCreated, QStringLiteral("vz_1")));
   rig.settle();
   EXPECT_EQ(reads(), 4) << "a sale is no notification";
@@ -102,17 +109,24 @@ TEST(NotificationBellTest, TheCountIsReadAgainWhileTheProgramStandsOpen) {
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.panelShown(); }));
   ASSERT_TRUE(rig.settleUntil([&] { return reads() == beforeClose + 1; }));
 
-  // Offline: once a read could not reach the server, the minute asks nothing more.
-  rig.server.refuseConnections();
+  // Offline: once a read could not reach the server, the minute asks nothing more; the front asks again.
+  ASSERT_TRUE(answered(reads()));
+  away = true;
   rig.timers.advance(std::chrono::seconds(60));
   ASSERT_TRUE(rig.settleUntil([&] {
     rig.timers.advance(std::chrono::seconds(1));
-    return unreadCountOffline(*rig.container);
+    return unreadCountOffline(*rig.container) && !rig.container->read(unreadNotificationsProvider).isLoading();
   }));
   const int offline = reads();
   rig.timers.advance(std::chrono::minutes(5));
   rig.settle();
-  EXPECT_EQ(reads(), offline);
+  EXPECT_EQ(reads(), offline) << "no read on the minute while offline";
+  away = false;
+  unread = 4;
+  rig.container->set(appLifecycleProvider, AppLifecycleState::inactive);
+  rig.container->set(appLifecycleProvider, AppLifecycleState::resumed);
+  ASSERT_TRUE(rig.settleUntil([&] { return badge->text() == QStringLiteral("4"); }));
+  EXPECT_FALSE(unreadCountOffline(*rig.container));
 }
 
 TEST(NotificationsPanelTest, TheHeaderActionsApplyOnlyWhenThereIsSomethingToDo) {
