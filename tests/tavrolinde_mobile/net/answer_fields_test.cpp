@@ -6,6 +6,15 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/audit_log_client.h"
 #include "tavrolinde_mobile/src/net/branches_client.h"
+#include "tavrolinde_mobile/src/net/compliance_audit_client.h"
+#include "tavrolinde_mobile/src/net/distribution_client.h"
+#include "tavrolinde_mobile/src/net/imei_checker_client.h"
+#include "tavrolinde_mobile/src/net/network_stock_client.h"
+#include "tavrolinde_mobile/src/net/purchasing_client.h"
+#include "tavrolinde_mobile/src/net/reorder_client.h"
+#include "tavrolinde_mobile/src/net/supplier_returns_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_client.h"
+#include "tavrolinde_mobile/src/net/vehicle_reports_client.h"
 #include "tavrolinde_mobile/src/net/cash_receipts_client.h"
 #include "tavrolinde_mobile/src/net/counter_options_client.h"
 #include "tavrolinde_mobile/src/net/customer_due_client.h"
@@ -240,7 +249,24 @@ TEST_F(AnswerFields, EveryFieldRemovedNulledOrOfAnotherKindGivesAValueOrTheClien
       ANSWER_CALL(ThemesClient, pharmacy, getCurrentTheme()),
       ANSWER_CALL(AlertPrefsClient, pharmacy, fetchStatus()),
       ANSWER_CALL(PromotionsClient, pharmacy, fetchActive()),
+      ANSWER_CALL(ComplianceAuditClient, pharmacy, fetchAntibioticRegister(std::nullopt, 0, 4102444800)),
+      ANSWER_CALL(ComplianceAuditClient, pharmacy, fetchLicenseGradeAudit(std::nullopt, 0, 4102444800)),
+      ANSWER_CALL(ComplianceAuditClient, pharmacy, fetchExpiredAudit(std::nullopt, 0, 4102444800)),
+      ANSWER_CALL(ComplianceAuditClient, pharmacy, fetchMrpAudit(std::nullopt, 0, 4102444800)),
+      ANSWER_CALL(PurchasingClient, pharmacy, listSuppliers()),
+      ANSWER_CALL(PurchasingClient, pharmacy, supplierPayablesTotalMinor()),
+      ANSWER_CALL(PurchasingClient, pharmacy, listPurchaseOrders(20)),
+      ANSWER_CALL(SupplierReturnsClient, pharmacy, list()),
+      ANSWER_CALL(SupplierReturnsClient, pharmacy, returnableStock()),
+      ANSWER_CALL(ReorderClient, pharmacy, fetchSuggestions(std::nullopt, 30)),
+      ANSWER_CALL(DistributionClient, pharmacy, list()),
+      ANSWER_CALL(NetworkStockClient, pharmacy, search(QStringLiteral("napa"))),
       ANSWER_CALL(EmiSettingsClient, gadgets, fetch()),
+      ANSWER_CALL(ImeiCheckerClient, gadgets, fetchServices()),
+      ANSWER_CALL(ImeiCheckerClient, gadgets, fetchWallet()),
+      ANSWER_CALL(VehicleClient, test::ApiStandin::kMotors, listUnits()),
+      ANSWER_CALL(VehicleClient, test::ApiStandin::kMotors, verificationStatus()),
+      ANSWER_CALL(VehicleReportsClient, test::ApiStandin::kMotors, summary(0, 4102444800)),
       ANSWER_CALL(WarrantyClient, gadgets, list()),
       ANSWER_CALL(WarrantyClient, gadgets, summary()),
   };
@@ -298,7 +324,7 @@ TEST_F(AnswerFields, EveryFieldRemovedNulledOrOfAnotherKindGivesAValueOrTheClien
   for (const auto &[call, count] : throwsByCall) std::printf("  threw: %s (%d answers)\n", call.c_str(), count);
   EXPECT_TRUE(unrecorded.isEmpty()) << unrecorded.join(QStringLiteral("\n")).toStdString();
   EXPECT_TRUE(threw.isEmpty()) << threw.join(QStringLiteral("\n")).toStdString();
-  EXPECT_GE(recorded, 30);
+  EXPECT_GE(recorded, 50);
 }
 
 #undef ANSWER_CALL
