@@ -209,8 +209,9 @@ TEST_F(UsersStateTest, ARefusedInvitationIsListedApartWithItsReasonAndCountsAsNo
     filter.status = c.status;
     filter.role = c.role;
     filter.search = QString::fromLatin1(c.search);
-    SCOPED_TRACE(filter.search + QStringLiteral(" status ") + QString::number(c.status ? int(*c.status) : -1) +
-                 QStringLiteral(" role ") + QString::number(c.role ? int(*c.role) : -1));
+    SCOPED_TRACE((filter.search + QStringLiteral(" status ") + QString::number(c.status ? int(*c.status) : -1) +
+                  QStringLiteral(" role ") + QString::number(c.role ? int(*c.role) : -1))
+                     .toStdString());
     const UsersSnapshot shown = list(filter);
     EXPECT_FALSE(idsOf(shown.users).contains(taken)) << "a refused invitation is no member of the staff";
     ASSERT_EQ(shown.refusedInvites.size(), c.refusedShown ? 1 : 0);

@@ -107,7 +107,11 @@ TEST(NotificationBellTest, TheCountIsReadAgainWhileTheProgramStandsOpen) {
   const int beforeClose = reads();
   QTest::keyClick(rig.visible(QStringLiteral("notifications-panel")), Qt::Key_Escape);
   ASSERT_TRUE(rig.settleUntil([&] { return !rig.panelShown(); }));
-  ASSERT_TRUE(rig.settleUntil([&] { return reads() == beforeClose + 1; }));
+  // The closed panel goes at the event loop's turn for deletions, and its list with it.
+  ASSERT_TRUE(rig.settleUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return reads() == beforeClose + 1;
+  }));
 
   // Offline: once a read could not reach the server, the minute asks nothing more; the front asks again.
   ASSERT_TRUE(answered(reads()));

@@ -414,7 +414,7 @@ TEST(SmsTemplatesPage, AFailedReloadKeepsTheCardsAndWhatTheyHoldAndSaysSoOnceWit
     EXPECT_EQ(f.text(QStringLiteral("sms-tpl-order_ready-body-en")), QStringLiteral("Typed, not saved"));
     EXPECT_FALSE(f.enabled(kDueSave)) << "the saved card stays clean";
     EXPECT_TRUE(f.enabled(QStringLiteral("sms-tpl-order_ready-save"))) << "the unsaved one can still be saved";
-    EXPECT_EQ(f.shownNamed(QStringLiteral("sms-tpl-reload-failed")).size(), 1);
+    EXPECT_EQ(f.shownNames(QStringLiteral("sms-tpl-reload-failed")).count(QString()), 1) << "the failure is said once";
   };
   heldAsTyped();
   f.click("sms-tpl-reload-retry");
