@@ -478,7 +478,18 @@ SmsTemplatesScreen::SmsTemplatesScreen(ProviderContainer &container, Router *rou
                                 QStringLiteral("এসএমএস টেমপ্লেট আনতে ইন্টারনেট প্রয়োজন।"),
                                 {260, 260}},
                                this);
-  column->addWidget(view_);
+  // Above the page and its scrolling body, so that it shows wherever the owner has scrolled to.
+  reloadBanner_ = new BannerStrip(QStringLiteral("sms-tpl-reload-failed"), ColorToken::dangerSubtle, ColorToken::danger, this);
+  reloadRetry_ = new QPushButton(reloadBanner_);
+  reloadRetry_->setObjectName(QStringLiteral("sms-tpl-reload-retry"));
+  reloadRetry_->setProperty("variant", QStringLiteral("text"));
+  reloadRetry_->setCursor(Qt::PointingHandCursor);
+  connect(reloadRetry_, &QPushButton::clicked, this, [this] { container_.invalidate(smsTemplatesProvider); });
+  reloadBanner_->addTrailing(reloadRetry_);
+  reloadBanner_->hide();
+  column->addWidget(reloadBanner_);
+  watchLocale(reloadBanner_, [this] { showReloadFailed(reloadFailed_); });
+  column->addWidget(view_, 1);
   view_->setRetry([this] { container_.invalidate(smsTemplatesProvider); });
   // Nothing is fetched for a user the page turns away: the list is watched from the first allowed sign-in.
   watch(view_, container, currentUserProvider, [this](const std::optional<AuthUser> &user) {
@@ -529,31 +540,17 @@ void SmsTemplatesScreen::showTemplates(const QList<SmsTemplate> &all) {
   if (!list_) {
     view_->showBody(QStringLiteral("sms-tpl-list"), std::function<QWidget *()>([this]() -> QWidget * {
                       bn_ = isBengaliContext(view_);
-                      auto *body = new QWidget;
-                      auto *column = new QVBoxLayout(body);
-                      column->setContentsMargins(0, 0, 0, 0);
-                      column->setSpacing(12);
-                      reloadBanner_ = new BannerStrip(QStringLiteral("sms-tpl-reload-failed"), ColorToken::dangerSubtle,
-                                                      ColorToken::danger, body);
-                      auto *retry = new QPushButton(trEnBn(bn_, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")), reloadBanner_);
-                      retry->setObjectName(QStringLiteral("sms-tpl-reload-retry"));
-                      retry->setProperty("variant", QStringLiteral("text"));
-                      retry->setCursor(Qt::PointingHandCursor);
-                      connect(retry, &QPushButton::clicked, this, [this] { container_.invalidate(smsTemplatesProvider); });
-                      reloadBanner_->addTrailing(retry);
-                      column->addWidget(reloadBanner_);
-                      auto *list = new QWidget(body);
+                      auto *list = new QWidget;
                       auto *cards = new QVBoxLayout(list);
                       cards->setContentsMargins(0, 0, 0, 0);
                       cards->setSpacing(12);
-                      column->addWidget(list);
                       list_ = list;
                       showReloadFailed(reloadFailed_);
                       // The cards are made with the list, so that what was typed and switched on in them is put
                       // back when a language switch makes the list again.
                       const bool nonPharmacy = container_.read(isNonViraroziProvider);
                       for (const SmsTemplate &t : shownTemplates()) cards->addWidget(new SmsTemplateCard(container_, t, bn_, nonPharmacy, list));
-                      return body;
+                      return list;
                     }));
   }
   fillCards();
@@ -562,8 +559,10 @@ void SmsTemplatesScreen::showTemplates(const QList<SmsTemplate> &all) {
 void SmsTemplatesScreen::showReloadFailed(bool failed) {
   reloadFailed_ = failed;
   if (!reloadBanner_) return;
+  const bool bn = isBengaliContext(this);
+  reloadRetry_->setText(trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")));
   reloadBanner_->setContent(QStringLiteral("exclamation-triangle"),
-                            trEnBn(bn_, QStringLiteral("Could not reload the templates — what you typed is kept. Check the connection and retry."),
+                            trEnBn(bn, QStringLiteral("Could not reload the templates — what you typed is kept. Check the connection and retry."),
                                    QStringLiteral("টেমপ্লেট আবার আনা যায়নি — আপনার লেখা রাখা আছে। সংযোগ দেখে আবার চেষ্টা করুন।")));
   reloadBanner_->setVisible(failed);
 }

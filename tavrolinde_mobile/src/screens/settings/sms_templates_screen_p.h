@@ -90,6 +90,7 @@ class SmsTemplatesScreen final : public QWidget {
   SettingsPageView *view_ = nullptr;
   QPointer<QWidget> list_;
   QPointer<BannerStrip> reloadBanner_;
+  QPushButton *reloadRetry_ = nullptr;
   bool reloadFailed_ = false;
   QList<SmsTemplate> shown_;
   bool watching_ = false;

@@ -3,6 +3,8 @@
 // credit page loading, low, empty, simulated, with the pack picker open (its packs loading and none), as a pharmacist, and each error body.
 #include "tests/tavrolinde_mobile/screens/settings/sms_pages_fixture.h"
 
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,8 @@ TEST_P(SmsPagesGallery, Templates) {
     f.pasteInto(QStringLiteral("sms-tpl-due_reminder-body-en"), QStringLiteral("Please clear your due of Tk {{due_amount}} this week."));
     f.clickAndWaitForSnack(QStringLiteral("sms-tpl-due_reminder-save"));
     ASSERT_TRUE(f.settleUntil([&] { return f.shown(QStringLiteral("sms-tpl-reload-failed")) != nullptr; }));
+    // The save's notice has told its part; the page is shown as it stays.
+    AppSnackBarMessenger::of(&f.window).hideCurrent();
     EXPECT_TRUE(f.shoot(QStringLiteral("sms-templates-reload-failed")));
   }
 }
