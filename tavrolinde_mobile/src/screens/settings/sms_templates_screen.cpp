@@ -479,7 +479,7 @@ SmsTemplatesScreen::SmsTemplatesScreen(ProviderContainer &container, Router *rou
                                 {260, 260}},
                                this);
   // Above the page and its scrolling body, so that it shows wherever the owner has scrolled to.
-  reloadBanner_ = new BannerStrip(QStringLiteral("sms-tpl-reload-failed"), ColorToken::dangerSubtle, ColorToken::danger, this);
+  reloadBanner_ = new BannerStrip(QStringLiteral("sms-tpl-reload-failed"), ColorToken::dangerSubtle, ColorToken::dangerStrong, this);
   reloadRetry_ = new QPushButton(reloadBanner_);
   reloadRetry_->setObjectName(QStringLiteral("sms-tpl-reload-retry"));
   reloadRetry_->setProperty("variant", QStringLiteral("text"));

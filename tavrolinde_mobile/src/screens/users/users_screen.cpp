@@ -373,7 +373,7 @@ void UsersScreen::showRefused(const QList<RefusedInvite> &refused, bool bn) {
     delete item;
   }
   for (const RefusedInvite &invite : refused) {
-    auto *strip = new BannerStrip(QStringLiteral("users-refused-") + invite.user.id, ColorToken::dangerSubtle, ColorToken::danger,
+    auto *strip = new BannerStrip(QStringLiteral("users-refused-") + invite.user.id, ColorToken::dangerSubtle, ColorToken::dangerStrong,
                                   refusedBox_);
     const QString reason = textForKey(invite.reason, bn)
                                .value_or(trEnBn(bn, QStringLiteral("The server refused it (%1)."), QStringLiteral("সার্ভার গ্রহণ করেনি (%1)।"))
@@ -383,7 +383,7 @@ void UsersScreen::showRefused(const QList<RefusedInvite> &refused, bool bn) {
                             : invite.user.displayName() + QStringLiteral(" (") + invite.user.email + QLatin1Char(')');
     strip->setContent(QStringLiteral("x-circle"),
                       trEnBn(bn, QStringLiteral("Invitation refused — nobody was invited: "), QStringLiteral("আমন্ত্রণ গ্রহণ হয়নি — কাউকে আমন্ত্রণ পাঠানো হয়নি: ")) +
-                          who + QStringLiteral(". ") + reason);
+                          who + (bn ? QStringLiteral("। ") : QStringLiteral(". ")) + reason);
     column->addWidget(strip);
   }
   refusedBox_->setVisible(!refused.isEmpty());
