@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/batches_client.h"
 #include "tavrolinde_mobile/src/net/object_rows.h"
+#include "tavrolinde_mobile/src/net/unexpected_answer.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
@@ -137,8 +138,11 @@ QCoro::Task<ComplianceAuditResult<Row>> ComplianceAuditClient::fetch(QString pat
   if (branchId && !branchId->isEmpty()) options.query.append({QStringLiteral("branch_id"), *branchId});
   const ApiResult answer = co_await api_->getJson(std::move(path), std::move(options));
   if (answer.isErr()) co_return Err(ComplianceAuditError::fromApiError(answer.error()));
+  const Json &data = answer.value();
+  const Result<QList<Row>, AuthApiError> rows = readAnswer([&data] { return objectRowsOf<Row>(data, "items"); });
+  if (rows.isErr()) co_return Err(ComplianceAuditError::fromApiError(rows.error()));
   ComplianceAuditPage<Row> page;
-  page.rows = objectRowsOf<Row>(answer.value(), "items");
+  page.rows = rows.value();
   co_return Ok(std::move(page));
 }
 

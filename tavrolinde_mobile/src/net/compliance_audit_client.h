@@ -3,8 +3,8 @@
 // products sold below their licence grade, expired, recalled or sample lots sold, and prices above the MRP.
 //
 // Each read ends in Ok with a page or Err with a ComplianceAuditError; the client never substitutes rows.
-// A row whose text key holds a non-text, or whose number key holds a non-number, is a malformed answer:
-// reading it throws WireFieldTypeError.
+// A row whose text key holds a non-text, or whose number key holds a non-number, is a malformed answer: the
+// read ends in the server error of an unexpected answer.
 #pragma once
 
 #include "tavrolinde_mobile/src/net/api_client.h"

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/net/raw_answer.h"
+#include "tavrolinde_mobile/src/net/unexpected_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 
@@ -37,6 +38,12 @@ const Json *listOrNull(const Json &object, std::string_view key) {
   if (!value || value->is_null()) return nullptr;
   if (!value->is_array()) throw WireFieldTypeError("\"" + std::string(key) + "\" is not a list");
   return value;
+}
+
+// An answer the server gave that cannot be read: the request went through, so it is no outage; it is told
+// apart by its own code.
+CustomerDueError unreadable(const AuthApiError &error) {
+  return CustomerDueError::rejected(error.message(), QStringLiteral("unexpected_answer"));
 }
 
 DueBucket bucketFromWire(const std::optional<QString> &wire) {
@@ -136,11 +143,16 @@ QCoro::Task<CustomerDueResult<std::optional<qint64>>> CustomerDueClient::lastRem
   if (path.isErr()) co_return Err(CustomerDueError::fromApiError(path.error()));
   const ApiResult answer = co_await api_->getJson(path.value(), cdd::limitOf(1));
   if (answer.isErr()) co_return Err(CustomerDueError::fromApiError(answer.error()));
-  const Json *items = cdd::listOrNull(answer.value(), "items");
-  if (!items || items->empty() || !items->front().is_object()) co_return Ok(std::optional<qint64>());
-  const std::optional<qint64> sentAt = wireWholeNumber(items->front(), "sent_at");
-  if (!sentAt || *sentAt <= 0) co_return Ok(std::optional<qint64>());
-  co_return Ok(sentAt);
+  const Json &data = answer.value();
+  const Result<std::optional<qint64>, AuthApiError> latest = readAnswer([&data]() -> std::optional<qint64> {
+    const Json *items = cdd::listOrNull(data, "items");
+    if (!items || items->empty() || !items->front().is_object()) return std::nullopt;
+    const std::optional<qint64> sentAt = wireWholeNumber(items->front(), "sent_at");
+    if (!sentAt || *sentAt <= 0) return std::nullopt;
+    return sentAt;
+  });
+  if (latest.isErr()) co_return Err(cdd::unreadable(latest.error()));
+  co_return Ok(latest.value());
 }
 
 QCoro::Task<CustomerDueResult<RemindResult>> CustomerDueClient::remind(QString customerId) {
@@ -148,7 +160,10 @@ QCoro::Task<CustomerDueResult<RemindResult>> CustomerDueClient::remind(QString c
   if (path.isErr()) co_return Err(CustomerDueError::fromApiError(path.error()));
   const ApiResult answer = co_await api_->postKept(path.value(), std::nullopt);
   if (answer.isErr()) co_return Err(CustomerDueError::fromApiError(answer.error()));
-  co_return Ok(RemindResult::fromJson(answer.value()));
+  const Json &data = answer.value();
+  const Result<RemindResult, AuthApiError> result = readAnswer([&data] { return RemindResult::fromJson(data); });
+  if (result.isErr()) co_return Err(cdd::unreadable(result.error()));
+  co_return Ok(result.value());
 }
 
 QCoro::Task<CustomerDueResult<bool>> CustomerDueClient::readAutoReminders() {
@@ -190,7 +205,10 @@ QCoro::Task<CustomerDueResult<bool>> CustomerDueClient::setAutoReminders(bool on
 QCoro::Task<CustomerDueResult<DueAgingReport>> CustomerDueClient::dueAging() {
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/customers/due-aging"), cdd::limitOf(200));
   if (answer.isErr()) co_return Err(CustomerDueError::fromApiError(answer.error()));
-  co_return Ok(DueAgingReport::fromJson(answer.value()));
+  const Json &data = answer.value();
+  const Result<DueAgingReport, AuthApiError> report = readAnswer([&data] { return DueAgingReport::fromJson(data); });
+  if (report.isErr()) co_return Err(cdd::unreadable(report.error()));
+  co_return Ok(report.value());
 }
 
 const Provider<std::shared_ptr<CustomerDueClient>> customerDueClientProvider{

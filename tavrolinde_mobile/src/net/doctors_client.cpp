@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/products_client_detail.h"
+#include "tavrolinde_mobile/src/net/unexpected_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
@@ -87,7 +88,10 @@ DoctorsResult<Doctor> readPatchAnswer(const HttpResult &result) {
     return Err(fromCode(refusal.code, refusal.message.value_or(refusal.code)));
   }
   const Json *data = asObject(*body, "data");
-  return Ok(Doctor::fromJson(unwrapDoctor(data ? *data : *body)));
+  const Json &object = unwrapDoctor(data ? *data : *body);
+  const Result<Doctor, AuthApiError> doctor = readAnswer([&object] { return Doctor::fromJson(object); });
+  if (doctor.isErr()) return Err(mapAuthError(doctor.error()));
+  return Ok(doctor.value());
 }
 
 }  // namespace doctors_client_detail
@@ -183,7 +187,10 @@ QCoro::Task<DoctorsResult<DoctorsPage>> DoctorsClient::listDoctors(QString searc
   if (!q.isEmpty()) options.query.append({QStringLiteral("q"), q});
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/doctors"), std::move(options));
   if (answer.isErr()) co_return Err(dcd::mapAuthError(answer.error()));
-  co_return Ok(DoctorsPage{dcd::itemsOf<Doctor>(answer.value())});
+  const Json &data = answer.value();
+  const Result<QList<Doctor>, AuthApiError> doctors = readAnswer([&data] { return dcd::itemsOf<Doctor>(data); });
+  if (doctors.isErr()) co_return Err(dcd::mapAuthError(doctors.error()));
+  co_return Ok(DoctorsPage{doctors.value()});
 }
 
 QCoro::Task<DoctorsResult<Doctor>> DoctorsClient::getDoctor(QString id) {
@@ -191,14 +198,20 @@ QCoro::Task<DoctorsResult<Doctor>> DoctorsClient::getDoctor(QString id) {
   if (segment.isErr()) co_return Err(dcd::mapAuthError(segment.error()));
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/doctors/") + segment.value());
   if (answer.isErr()) co_return Err(dcd::mapAuthError(answer.error()));
-  co_return Ok(Doctor::fromJson(dcd::unwrapDoctor(answer.value())));
+  const Json &object = dcd::unwrapDoctor(answer.value());
+  const Result<Doctor, AuthApiError> doctor = readAnswer([&object] { return Doctor::fromJson(object); });
+  if (doctor.isErr()) co_return Err(dcd::mapAuthError(doctor.error()));
+  co_return Ok(doctor.value());
 }
 
 QCoro::Task<DoctorsResult<Doctor>> DoctorsClient::createDoctor(DoctorInput input) {
   const ApiResult answer = co_await api_->postKept(QStringLiteral("/api/doctors"),
                                                    input.toCreateJson());
   if (answer.isErr()) co_return Err(dcd::mapAuthError(answer.error()));
-  co_return Ok(Doctor::fromJson(dcd::unwrapDoctor(answer.value())));
+  const Json &object = dcd::unwrapDoctor(answer.value());
+  const Result<Doctor, AuthApiError> doctor = readAnswer([&object] { return Doctor::fromJson(object); });
+  if (doctor.isErr()) co_return Err(dcd::mapAuthError(doctor.error()));
+  co_return Ok(doctor.value());
 }
 
 QCoro::Task<DoctorsResult<Doctor>> DoctorsClient::updateDoctor(QString id, DoctorInput input,
@@ -231,7 +244,10 @@ QCoro::Task<DoctorsResult<QList<DoctorSalesRow>>> DoctorsClient::salesReport(std
   if (branchId && !branchId->isEmpty()) options.query.append({QStringLiteral("branch_id"), *branchId});
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/doctors/sales-report"), std::move(options));
   if (answer.isErr()) co_return Err(dcd::mapAuthError(answer.error()));
-  co_return Ok(dcd::itemsOf<DoctorSalesRow>(answer.value()));
+  const Json &data = answer.value();
+  const Result<QList<DoctorSalesRow>, AuthApiError> rows = readAnswer([&data] { return dcd::itemsOf<DoctorSalesRow>(data); });
+  if (rows.isErr()) co_return Err(dcd::mapAuthError(rows.error()));
+  co_return Ok(rows.value());
 }
 
 const Provider<std::shared_ptr<DoctorsClient>> doctorsClientProvider{

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/net/object_rows.h"
 #include "tavrolinde_mobile/src/net/products_client_detail.h"
 #include "tavrolinde_mobile/src/net/raw_answer.h"
+#include "tavrolinde_mobile/src/net/unexpected_answer.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -69,7 +70,10 @@ LicenseDocsResult<LicenseDoc> readDocAnswer(const HttpResult &result, const QByt
   if (!isSuccessStatus(response.status) || readBool(*body, "ok") == false) return Err(refusalOf(*body));
   const Json &data = rawAnswerData(*body);
   const Json *inner = asObject(data, "data");
-  return Ok(LicenseDoc::fromJson(inner ? *inner : data));
+  const Json &object = inner ? *inner : data;
+  const Result<LicenseDoc, AuthApiError> doc = readAnswer([&object] { return LicenseDoc::fromJson(object); });
+  if (doc.isErr()) return Err(LicenseDocsError::fromApiError(doc.error()));
+  return Ok(doc.value());
 }
 
 }  // namespace license_docs_client_detail
@@ -182,7 +186,11 @@ QCoro::Task<LicenseDocsResult<LicenseDocsPage>> LicenseDocsClient::list(std::opt
   if (type) options.query.append({QStringLiteral("doc_type"), licenseDocTypeWireName(*type)});
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/license-docs"), std::move(options));
   if (answer.isErr()) co_return Err(LicenseDocsError::fromApiError(answer.error()));
-  co_return Ok(LicenseDocsPage{objectRowsOf<LicenseDoc>(answer.value(), "items")});
+  const Json &data = answer.value();
+  const Result<LicenseDocsPage, AuthApiError> page =
+      readAnswer([&data] { return LicenseDocsPage{objectRowsOf<LicenseDoc>(data, "items")}; });
+  if (page.isErr()) co_return Err(LicenseDocsError::fromApiError(page.error()));
+  co_return Ok(page.value());
 }
 
 QCoro::Task<LicenseDocsResult<LicenseExpiringFeed>> LicenseDocsClient::expiring() {
@@ -190,11 +198,16 @@ QCoro::Task<LicenseDocsResult<LicenseExpiringFeed>> LicenseDocsClient::expiring(
   options.query = {{QStringLiteral("within_days"), QStringLiteral("60")}};
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/license-docs/expiring"), std::move(options));
   if (answer.isErr()) co_return Err(LicenseDocsError::fromApiError(answer.error()));
-  LicenseExpiringFeed feed;
-  feed.items = objectRowsOf<LicenseDoc>(answer.value(), "items");
-  feed.expiredCount = wireWholeNumber(answer.value(), "expired_count").value_or(0);
-  feed.expiringCount = wireWholeNumber(answer.value(), "expiring_count").value_or(0);
-  co_return Ok(std::move(feed));
+  const Json &data = answer.value();
+  const Result<LicenseExpiringFeed, AuthApiError> feed = readAnswer([&data] {
+    LicenseExpiringFeed read;
+    read.items = objectRowsOf<LicenseDoc>(data, "items");
+    read.expiredCount = wireWholeNumber(data, "expired_count").value_or(0);
+    read.expiringCount = wireWholeNumber(data, "expiring_count").value_or(0);
+    return read;
+  });
+  if (feed.isErr()) co_return Err(LicenseDocsError::fromApiError(feed.error()));
+  co_return Ok(feed.value());
 }
 
 QCoro::Task<LicenseDocsResult<LicenseDoc>> LicenseDocsClient::get(QString id) {
@@ -203,7 +216,10 @@ QCoro::Task<LicenseDocsResult<LicenseDoc>> LicenseDocsClient::get(QString id) {
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/license-docs/") + segment.value());
   if (answer.isErr()) co_return Err(LicenseDocsError::fromApiError(answer.error()));
   const Json *inner = asObject(answer.value(), "data");
-  co_return Ok(LicenseDoc::fromJson(inner && inner->is_object() ? *inner : answer.value()));
+  const Json &object = inner && inner->is_object() ? *inner : answer.value();
+  const Result<LicenseDoc, AuthApiError> doc = readAnswer([&object] { return LicenseDoc::fromJson(object); });
+  if (doc.isErr()) co_return Err(LicenseDocsError::fromApiError(doc.error()));
+  co_return Ok(doc.value());
 }
 
 Json LicenseDocsClient::jsonBody(const LicenseDocInput &input, bool update) {

@@ -19,7 +19,7 @@ namespace notifications_client_detail {
 
 NotificationsError errorFrom(const AuthApiError &error) {
   return NotificationsError{error.isUnauthorized() ? NotificationsErrorKind::unauthorized : NotificationsErrorKind::request,
-                            error.message()};
+                            error.message(), error.isNetwork() || error.isTimeout()};
 }
 
 }  // namespace notifications_client_detail

@@ -57,6 +57,8 @@ enum class NotificationsErrorKind { unauthorized, request };
 struct NotificationsError {
   NotificationsErrorKind kind = NotificationsErrorKind::request;
   QString message;
+  // The server could not be reached (no network, a time-out): the device is offline for now.
+  bool unreachable = false;
 
   // "NotificationsUnauthorizedError", "NotificationsRequestError".
   QString typeName() const;

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/net/raw_answer.h"
+#include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/net/worker_paths.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
@@ -26,7 +27,14 @@ QList<PromotionRule> PromotionsClient::parse(const Json &data) {
 QCoro::Task<std::optional<QList<PromotionRule>>> PromotionsClient::fetchActive() {
   const ApiResult answer = co_await api_->getJson(QStringLiteral("/api/promotions/active"));
   if (answer.isErr()) co_return std::nullopt;
-  co_return parse(answer.value());
+  // An entry with a key of the wrong kind makes the whole answer unreadable: it counts as a failed read, so
+  // that the till keeps the last good rules rather than pricing by half a list.
+  try {
+    co_return parse(answer.value());
+  } catch (const PromotionTypeError &bad) {
+    reportError(QString::fromUtf8(bad.what()), QString(), QStringLiteral("promotions.active"));
+  }
+  co_return std::nullopt;
 }
 
 const Provider<std::shared_ptr<PromotionsClient>> promotionsClientProvider{

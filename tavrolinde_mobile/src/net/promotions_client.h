@@ -31,8 +31,8 @@ class PromotionTypeError : public std::runtime_error {
 class PromotionsClient {
  public:
   explicit PromotionsClient(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
-  // The rules of "promotions"; entries that are not objects are skipped. A request failure gives none; an
-  // entry with a wrongly typed key throws PromotionTypeError.
+  // The rules of "promotions"; entries that are not objects are skipped. A request failure gives none, and
+  // so does an entry with a wrongly typed key (reported to the error log).
   QCoro::Task<std::optional<QList<PromotionRule>>> fetchActive();
   // The rules of an answer's data, as fetchActive reads them.
   static QList<PromotionRule> parse(const Json &data);

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/net/sale_share_client.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include <QUrl>
 
@@ -88,8 +89,8 @@ QCoro::Task<std::optional<EmailQuota>> SaleShareClient::emailQuota() {
   co_return std::nullopt;
 }
 
-EmailQuotaNotifier::EmailQuotaNotifier(std::shared_ptr<SaleShareClient> client)
-    : StateNotifier(std::nullopt), client_(std::move(client)) {}
+EmailQuotaNotifier::EmailQuotaNotifier(std::shared_ptr<SaleShareClient> client, const Clock *clock, TimerFactory *timers)
+    : StateNotifier(std::nullopt), client_(std::move(client)), clock_(clock), timers_(timers) {}
 
 QCoro::Task<void> EmailQuotaNotifier::refresh() {
   if (!client_) co_return;
@@ -97,14 +98,70 @@ QCoro::Task<void> EmailQuotaNotifier::refresh() {
   const std::shared_ptr<SaleShareClient> client = client_;
   const std::optional<EmailQuota> quota = co_await client->emailQuota();
   if (!mounted() || !quota) co_return;
-  setState(quota);
+  if (holdUntilMicros_ && holdPassed()) holdUntilMicros_.reset();  // a read after the hold starts afresh
+  take(quota);
 }
 
 void EmailQuotaNotifier::consume() {
   const std::optional<EmailQuota> quota = state();
   if (!quota) return;
   const qint64 upper = std::max<qint64>(0, quota->limit);
-  setState(quota->copyWith(std::clamp<qint64>(quota->remaining - 1, 0, upper)));
+  take(quota->copyWith(std::clamp<qint64>(quota->remaining - 1, 0, upper)));
+}
+
+void EmailQuotaNotifier::rateLimited(std::optional<qint64> retryAfterSeconds) {
+  holdUntilMicros_.reset();
+  holdFor(retryAfterSeconds && *retryAfterSeconds > 0 ? *retryAfterSeconds : kSpentHoldSeconds);
+  if (const std::optional<EmailQuota> quota = state(); quota && quota->remaining > 0) take(quota->copyWith(0));
+  fireAndForget(refresh(), QStringLiteral("email_quota.refresh"));
+}
+
+bool EmailQuotaNotifier::refusesLocally() {
+  const std::optional<EmailQuota> quota = state();
+  if (!quota || !quota->enabled || quota->remaining >= 1) return false;
+  if (!holdPassed()) return true;
+  fireAndForget(refresh(), QStringLiteral("email_quota.refresh"));
+  return false;
+}
+
+void EmailQuotaNotifier::take(std::optional<EmailQuota> quota) {
+  const bool spent = quota && quota->enabled && quota->remaining < 1;
+  if (!spent) {
+    holdUntilMicros_.reset();
+    holdTimer_.reset();
+  } else if (!holdUntilMicros_) {
+    holdFor(kSpentHoldSeconds);
+  }
+  setState(std::move(quota));
+}
+
+void EmailQuotaNotifier::holdFor(qint64 seconds) {
+  if (!clock_) return;
+  const qint64 until = clock_->nowMicros() + seconds * 1'000'000;
+  // A hold already running that ends later stays: the server's window is never cut short here.
+  if (holdUntilMicros_ && *holdUntilMicros_ >= until) return;
+  holdUntilMicros_ = until;
+  if (!timers_) return;
+  const std::weak_ptr<const StateNotifierBase> weak = keepAlive();
+  holdTimer_ = timers_->createTimer(TimerKind::SingleShot, [this, weak] {
+    const auto self = weak.lock();
+    if (!self || !mounted()) return;
+    fireAndForget(refresh(), QStringLiteral("email_quota.refresh"));
+  });
+  holdTimer_->start(std::chrono::milliseconds(seconds * 1000));
+}
+
+bool EmailQuotaNotifier::holdPassed() const {
+  if (!clock_) return false;  // without a clock only a read ends the refusal
+  return !holdUntilMicros_ || clock_->nowMicros() >= *holdUntilMicros_;
+}
+
+std::optional<qint64> rateLimitRetryAfterSeconds(const AuthApiError &error) {
+  const std::optional<Json> &details = error.details();
+  if (!details) return std::nullopt;
+  const std::optional<qint64> seconds = readWholeNumber(*details, "retry_after_seconds");
+  if (seconds && *seconds > 0) return seconds;
+  return std::nullopt;
 }
 
 const Provider<std::shared_ptr<SaleShareClient>> saleShareClientProvider{

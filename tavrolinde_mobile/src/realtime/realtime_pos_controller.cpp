@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/net/promotions_client.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
+#include "tavrolinde_mobile/src/state/notifications.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -29,6 +30,7 @@ struct RealtimePosController::State {
   bool paused = false;
   std::shared_ptr<RealtimeClient> client;
   QMetaObject::Connection events;
+  QMetaObject::Connection status;
   ProviderSubscription following;
 
   QStringList pendingIds;  // distinct, in first-seen order
@@ -197,14 +199,22 @@ void dropQueuedWork(PosState &s) {
 
 void detachClient(PosState &s) {
   QObject::disconnect(s.events);
+  QObject::disconnect(s.status);
   s.events = {};
+  s.status = {};
   s.client.reset();
 }
 
 void attachClient(const std::shared_ptr<PosState> &s, std::shared_ptr<RealtimeClient> client,
                   const std::function<void(const RealtimeEvent &)> &apply) {
   s->client = std::move(client);
-  if (s->client) s->events = QObject::connect(s->client.get(), &RealtimeClient::eventReceived, apply);
+  if (!s->client) return;
+  s->events = QObject::connect(s->client.get(), &RealtimeClient::eventReceived, apply);
+  // Back on the channel after a loss: what came while the device was away shows on the bell.
+  ProviderContainer *container = s->container;
+  s->status = QObject::connect(s->client.get(), &RealtimeClient::statusChanged, [container](RealtimeStatus status) {
+    if (status == RealtimeStatus::connected) rereadUnreadNotifications(*container);
+  });
 }
 
 }  // namespace realtime_pos_detail
@@ -312,6 +322,7 @@ void RealtimePosController::applyEvent(const RealtimeEvent &event) {
     case RealtimeEventType::paymentCleared:
     case RealtimeEventType::paymentFailed:
       s.container->set(clearedPaymentProvider, ClearedPayment::fromEvent(event));
+      rereadUnreadNotifications(*s.container);
       return;
     case RealtimeEventType::userChanged: {
       // The signed-in member's rights are read again when the change is hers (or names nobody).
@@ -322,12 +333,16 @@ void RealtimePosController::applyEvent(const RealtimeEvent &event) {
       }
       return;
     }
-    case RealtimeEventType::saleCreated:
-    case RealtimeEventType::saleUpdated:
     case RealtimeEventType::orderCreated:
     case RealtimeEventType::orderUpdated:
     case RealtimeEventType::stockLow:
     case RealtimeEventType::unknown:
+      // What the server tells of in the notification list (an order, low stock, SMS credits, a device gone
+      // quiet): the bell's count is read again.
+      rereadUnreadNotifications(*s.container);
+      return;
+    case RealtimeEventType::saleCreated:
+    case RealtimeEventType::saleUpdated:
       return;
   }
 }

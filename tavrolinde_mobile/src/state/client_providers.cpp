@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/state/client_providers.h"
 
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
+#include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -19,7 +20,8 @@ const StateNotifierProvider<EmailQuotaNotifier> emailQuotaProvider{
     QStringLiteral("emailQuotaProvider"), [](Ref &ref) {
       std::shared_ptr<SaleShareClient> client = ref.watch(saleShareClientProvider);
       const bool allowed = ref.watch(canProvider(QStringLiteral("sales.view")));
-      auto notifier = std::make_shared<EmailQuotaNotifier>(allowed ? std::move(client) : nullptr);
+      auto notifier = std::make_shared<EmailQuotaNotifier>(allowed ? std::move(client) : nullptr, ref.watch(clockProvider),
+                                                           ref.watch(timerFactoryProvider));
       // The first read starts once the notifier is owned (the refresh keeps it alive while it waits).
       fireAndForget(notifier->refresh(), QStringLiteral("email_quota.refresh"));
       return notifier;

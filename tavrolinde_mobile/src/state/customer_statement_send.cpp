@@ -24,7 +24,7 @@ QCoro::Task<Result<bool, AuthApiError>> sendCustomerStatement(ProviderContainer 
   }
   const AuthApiError &error = answer.error();
   if (byEmail && error.kind() == AuthApiErrorKind::validation && error.code() == std::optional<QString>(QStringLiteral("rate_limited"))) {
-    fireAndForget(container.notifier(emailQuotaProvider).refresh(), QStringLiteral("email_quota.refresh"));
+    container.notifier(emailQuotaProvider).rateLimited(rateLimitRetryAfterSeconds(error));
   }
   co_return Err(error);
 }

@@ -1,5 +1,9 @@
 #include "tavrolinde_mobile/src/state/notifications.h"
 
+#include "tavrolinde_mobile/src/services/app_services.h"
+#include "tavrolinde_mobile/src/state/app_lifecycle.h"
+
+#include <QTimer>
 
 #include <algorithm>
 
@@ -148,17 +152,78 @@ QCoro::Task<void> NotificationsController::clearRead() {
   setState(state().copyWith({.items = std::move(unread)}));
 }
 
+namespace notifications_detail {
+
+// What the count's reads leave for the refresher: whether the last one could not reach the server.
+struct UnreadCountPulse {
+  bool offline = false;
+};
+
+const Provider<std::shared_ptr<UnreadCountPulse>> unreadCountPulseProvider{
+    QStringLiteral("unreadCountPulseProvider"), [](Ref &) { return std::make_shared<UnreadCountPulse>(); }};
+
+}  // namespace notifications_detail
+
 const StateNotifierProvider<NotificationsController> notificationsControllerProvider{
     QStringLiteral("notificationsControllerProvider"),
-    [](Ref &ref) { return std::make_shared<NotificationsController>(ref); }, Lifetime::autoDispose};
+    [](Ref &ref) {
+      // The panel may have shown new ones unread, or marked some read: the bell reads its count again once
+      // the panel has gone (not inside the disposal).
+      const ProviderContainerHandle handle = ref.container().handle();
+      ref.onDispose([handle] {
+        QTimer::singleShot(0, [handle] {
+          if (ProviderContainer *container = handle.get()) rereadUnreadNotifications(*container);
+        });
+      });
+      return std::make_shared<NotificationsController>(ref);
+    },
+    Lifetime::autoDispose};
 
 const FutureProvider<UnreadCount> unreadNotificationsProvider{
     QStringLiteral("unreadNotificationsProvider"),
     [](Ref ref) -> QCoro::Task<UnreadCount> {
       const std::shared_ptr<NotificationsClient> client = ref.watch(notificationsClientProvider);
       if (!client) co_return UnreadCount{};
+      const std::shared_ptr<notifications_detail::UnreadCountPulse> pulse = ref.read(notifications_detail::unreadCountPulseProvider);
       const NotificationsResult<UnreadCount> answer = co_await client->fetchUnreadCount();
+      pulse->offline = answer.isErr() && answer.error().unreachable;
       co_return answer.isOk() ? answer.value() : UnreadCount{};
+    },
+    Lifetime::autoDispose};
+
+void rereadUnreadNotifications(ProviderContainer &container) {
+  if (!container.exists(unreadNotificationsProvider)) return;  // no bell shows the count
+  if (container.read(unreadNotificationsProvider).isLoading()) return;  // the read under way answers as new
+  container.invalidate(unreadNotificationsProvider);
+}
+
+bool unreadCountOffline(ProviderContainer &container) {
+  return container.read(notifications_detail::unreadCountPulseProvider)->offline;
+}
+
+UnreadCountRefresher::UnreadCountRefresher(ProviderContainer &container, TimerFactory &timers) : container_(container) {
+  minute_ = timers.createTimer(TimerKind::Repeating, [this] { onMinute(); });
+  minute_->start(std::chrono::duration_cast<std::chrono::milliseconds>(kInterval));
+}
+
+UnreadCountRefresher::~UnreadCountRefresher() = default;
+
+void UnreadCountRefresher::onMinute() {
+  // Offline the minute asks nothing; the front, the live channel coming back or the panel read it again.
+  if (unreadCountOffline(container_)) return;
+  rereadUnreadNotifications(container_);
+}
+
+const Provider<std::shared_ptr<UnreadCountRefresher>> unreadCountRefresherProvider{
+    QStringLiteral("unreadCountRefresherProvider"),
+    [](Ref &ref) {
+      TimerFactory *timers = ref.watch(timerFactoryProvider);
+      ProviderContainer *container = &ref.container();
+      // The window back at the front: what came meanwhile shows on the bell.
+      ref.listen(appLifecycleProvider, [container](const auto &, const AppLifecycleState &state) {
+        if (state == AppLifecycleState::resumed) rereadUnreadNotifications(*container);
+      });
+      return std::make_shared<UnreadCountRefresher>(*container, *timers);
     },
     Lifetime::autoDispose};
 

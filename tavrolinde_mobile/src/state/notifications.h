@@ -5,6 +5,8 @@
 
 #include "tavrolinde_mobile/src/net/notifications_client.h"
 #include "tavrolinde_shared/src/state/provider.h"
+#include "tavrolinde_shared/src/state/provider_container.h"
+#include "tavrolinde_shared/src/utils/timer_factory.h"
 #include "tavrolinde_shared/src/state/ref.h"
 #include "tavrolinde_shared/src/state/state_notifier.h"
 
@@ -12,6 +14,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace tavro {
@@ -66,7 +70,37 @@ class NotificationsController : public StateNotifier<NotificationsState> {
   Ref ref_;
 };
 
-// One controller while the panel watches it; each opening starts from the empty state.
+// Keeps the bell's count current on the desktop, which has no push: the count is read again on the minute
+// while the bell shows (not while the device is offline: the last read could not reach the server), when the
+// window comes back to the front, when the live channel says something changed (rereadUnreadNotifications)
+// and after the panel closes. However these fall together, one read goes out at a time.
+class UnreadCountRefresher {
+ public:
+  static constexpr std::chrono::seconds kInterval{60};
+
+  UnreadCountRefresher(ProviderContainer &container, TimerFactory &timers);
+  ~UnreadCountRefresher();
+  UnreadCountRefresher(const UnreadCountRefresher &) = delete;
+  UnreadCountRefresher &operator=(const UnreadCountRefresher &) = delete;
+
+ private:
+  void onMinute();
+
+  ProviderContainer &container_;
+  std::unique_ptr<Timer> minute_;
+};
+
+// While the bell watches it, the refresher of the count on the container's timers.
+extern const Provider<std::shared_ptr<UnreadCountRefresher>> unreadCountRefresherProvider;
+
+// Reads the bell's count again, unless a read is under way (its answer is as new) or nothing shows the count.
+void rereadUnreadNotifications(ProviderContainer &container);
+
+// Whether the last read of the count could not reach the server; a later read that does clears it.
+bool unreadCountOffline(ProviderContainer &container);
+
+// One controller while the panel watches it; each opening starts from the empty state; when it goes (the
+// panel closed) the count is read again.
 extern const StateNotifierProvider<NotificationsController> notificationsControllerProvider;
 // The bell's count while watched: 0, not capped, without a client or when the request fails (it never fails).
 extern const FutureProvider<UnreadCount> unreadNotificationsProvider;

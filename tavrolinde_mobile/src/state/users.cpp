@@ -4,6 +4,8 @@
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/net/users_mock.h"
 #include "tavrolinde_mobile/src/state/active_workspace_provider.h"
+#include "tavrolinde_mobile/src/state/outbox_rejections.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
 
 #include <QHash>
 #include <QSet>
@@ -50,11 +52,36 @@ bool matchesSearch(const User &user, const QString &search, const QString &lower
   return user.phone && user.phone->contains(search);
 }
 
+// The overlay's invitations the server refused leave the staff: they are listed apart, under the filter's role
+// and search, and never under Suspended or Archived.
+UsersSnapshot withRefusedApart(const QList<User> &base, const UsersOverlay &overlay, const QHash<QString, QString> &refused,
+                               const UsersFilter &filter, bool isMock) {
+  UsersOverlay staff;
+  QList<User> apart;
+  for (const User &entry : overlay.entries()) {
+    if (refused.contains(entry.id)) {
+      apart.append(entry);
+    } else {
+      staff.put(entry);
+    }
+  }
+  UsersSnapshot snapshot{applyOverlayAndFilter(base, staff, filter), isMock};
+  if (filter.status && *filter.status != UserStatus::active) return snapshot;
+  UsersFilter anyStatus = filter;
+  anyStatus.status.reset();
+  for (const User &user : applyOverlayAndFilter(apart, UsersOverlay{}, anyStatus)) {
+    const QString key = outboxRejectKey(refused.value(user.id));
+    snapshot.refusedInvites.append(RefusedInvite{user, key.isEmpty() ? QStringLiteral("rejected") : key});
+  }
+  return snapshot;
+}
+
 QCoro::Task<UsersSnapshot> loadUsers(Ref ref, UsersFilter filter) {
   ref.watch(usersCacheBumpProvider);
+  const QHash<QString, QString> refused = ref.watch(refusedInvitesProvider);
   const std::shared_ptr<UsersClient> client = ref.watch(usersClientProvider);
   if (!client) {
-    co_return UsersSnapshot{applyOverlayAndFilter(mockUsers(), ref.read(usersOptimisticCacheProvider), filter), true};
+    co_return withRefusedApart(mockUsers(), ref.read(usersOptimisticCacheProvider), refused, filter, true);
   }
   const Result<UsersPage, UsersError> page = co_await client->listUsers(filter.limit, filter.status, filter.role);
   if (page.isErr()) {
@@ -65,7 +92,7 @@ QCoro::Task<UsersSnapshot> loadUsers(Ref ref, UsersFilter filter) {
   }
   // Read only now, so that a change queued while the request was out is part of this answer.
   const UsersOverlay settled = settledUsersOverlay(ref, ref.read(usersOptimisticCacheProvider));
-  co_return UsersSnapshot{applyOverlayAndFilter(page.value().users, settled, filter), page.value().isMock};
+  co_return withRefusedApart(page.value().users, settled, refused, filter, page.value().isMock);
 }
 
 QCoro::Task<UserDetailSnapshot> loadUser(Ref ref, QString id) {
@@ -139,6 +166,23 @@ std::optional<QSet<QString>> usersWithUnsentRows(AppDatabase &database, const QS
   }
 }
 
+QHash<QString, QString> refusedInviteRows(AppDatabase &database, const QString &workspaceId) {
+  QHash<QString, QString> rows;
+  try {
+    for (const SqlRow &row : database.connection().query(
+             QStringLiteral("SELECT json_extract(payload_json, '$.client_temp_id') AS temp_id, last_error FROM outbox "
+                            "WHERE workspace_id = ? AND kind = 'user.invite' AND "
+                            "(status = 'failed' OR (status = 'pending' AND COALESCE(last_error, '') LIKE 'rejected:%'))"),
+             workspaceId)) {
+      const SqlValue id = row.value(QStringLiteral("temp_id"));
+      if (!id.isNull()) rows.insert(id.asText(), row.value(QStringLiteral("last_error")).asOptionalText().value_or(QString()));
+    }
+  } catch (...) {
+    return {};
+  }
+  return rows;
+}
+
 std::optional<User> mockById(const QString &id) {
   for (const User &user : mockUsers()) {
     if (user.id == id) return user;
@@ -173,6 +217,20 @@ const FutureProviderFamily<UsersSnapshot, UsersFilter> usersListProvider{
     QStringLiteral("usersListProvider"),
     [](Ref ref, UsersFilter filter) { return users_state_detail::loadUsers(std::move(ref), std::move(filter)); },
     Lifetime::autoDispose};
+
+const Provider<QHash<QString, QString>> refusedInvitesProvider{
+    QStringLiteral("refusedInvitesProvider"), [](Ref &ref) -> QHash<QString, QString> {
+      ref.watch(syncHealthBumpProvider);
+      const std::optional<QString> slug = activeWorkspaceSlug(ref.watch(activeWorkspaceProvider));
+      if (!slug || !ref.container().exists(appDatabaseProvider)) return {};
+      try {
+        const std::shared_ptr<AppDatabase> database = readyAppDatabase(ref.watch(appDatabaseProvider));
+        if (!database) return {};
+        return users_state_detail::refusedInviteRows(*database, *slug);
+      } catch (...) {
+        return {};
+      }
+    }};
 
 const FutureProviderFamily<UserDetailSnapshot, QString> userDetailProvider{
     QStringLiteral("userDetailProvider"),

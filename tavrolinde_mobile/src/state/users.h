@@ -14,6 +14,7 @@
 #include "tavrolinde_mobile/src/state/users_overlay.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QList>
 #include <QSet>
@@ -42,9 +43,21 @@ inline std::size_t qHash(const UsersFilter &filter, std::size_t seed = 0) noexce
                     filter.limit);
 }
 
+// An invitation the server refused for good: nobody was invited, so it is no member of the staff and is
+// listed apart, with the server's reason.
+struct RefusedInvite {
+  User user;       // as the invite was queued, under its temporary id
+  QString reason;  // the server's reason key ("email_taken"), "rejected" when it named none
+
+  bool operator==(const RefusedInvite &) const = default;
+};
+
 struct UsersSnapshot {
   QList<User> users;
   bool isMock = false;  // the sample users, not the workspace's staff
+  // The invitations the server refused that the filter's role and search take in (never under Suspended or
+  // Archived: they are no account at all).
+  QList<RefusedInvite> refusedInvites = {};
 
   bool operator==(const UsersSnapshot &) const = default;
 };
@@ -76,6 +89,11 @@ class UserDetailError : public std::runtime_error {
 // kept, so a refusal names the permission it wanted). Disposed when nothing watches it.
 extern const FutureProviderFamily<UsersSnapshot, UsersFilter> usersListProvider;
 
+// The temporary ids of the active workspace's invitations the server refused for good (their outbox rows in
+// the failed set), each with its row's `last_error`. Read again after every drain; empty while the database
+// is not open, without a workspace, and on any error.
+extern const Provider<QHash<QString, QString>> refusedInvitesProvider;
+
 // The server's user as it is (the overlay is not applied to it). When the server says not found, or fails,
 // the overlay's copy (isMock), else UserDetailError "User <id> not found". Signed out: the overlay's copy or
 // the sample of that id (isMock), else "No client and no mock for <id>". Watches the overlay.
@@ -96,6 +114,9 @@ QList<User> applyOverlayAndFilter(const QList<User> &base, const UsersOverlay &o
 // The users with an outbox row not yet sent: invites by temporary id, later changes by user id. None when
 // the outbox cannot be read: then no overlay entry may leave.
 std::optional<QSet<QString>> usersWithUnsentRows(AppDatabase &database, const QString &workspaceId);
+
+// The failed invite rows of the workspace: temporary id to `last_error`.
+QHash<QString, QString> refusedInviteRows(AppDatabase &database, const QString &workspaceId);
 
 // The sample user of exactly this id.
 std::optional<User> mockById(const QString &id);

@@ -50,6 +50,8 @@ NotificationBell::NotificationBell(ProviderContainer &container, bool compact, Q
   watch(this, container, unreadNotificationsProvider, [this](const AsyncValue<UnreadCount> &value) {
     follow(value.hasValue() ? value.value() : UnreadCount{});
   });
+  // The desktop has no push: while the bell shows, its count is read again on the minute and at the front.
+  watch(this, container, unreadCountRefresherProvider, [](const std::shared_ptr<UnreadCountRefresher> &) {});
   // The tooltip and the spoken name follow a switch of language while the bell shows.
   watchLocale(this, [this] { follow(unread_); });
 }

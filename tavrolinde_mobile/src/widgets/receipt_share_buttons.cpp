@@ -100,8 +100,7 @@ void EmailReceiptButton::refresh() {
 
 QCoro::Task<void> EmailReceiptButton::onPressed() {
   if (!canShareSaleDocuments(container_)) co_return;
-  const std::optional<EmailQuota> quota = container_.read(emailQuotaProvider);
-  if (quota && quota->enabled && quota->remaining < 1) {
+  if (container_.notifier(emailQuotaProvider).refusesLocally()) {
     showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Hourly invoice-email limit reached for this business — try again later."),
                                QStringLiteral("এই ব্যবসার জন্য প্রতি ঘণ্টার ইমেইল সীমা শেষ — পরে আবার চেষ্টা করুন।")));
     co_return;
@@ -126,7 +125,7 @@ QCoro::Task<void> EmailReceiptButton::onPressed() {
   }
   const AuthApiError &error = sent.error();
   if (error.kind() == AuthApiErrorKind::validation && error.code() == QStringLiteral("rate_limited")) {
-    fireAndForget(container_.notifier(emailQuotaProvider).refresh(), QStringLiteral("email_quota.refresh"));
+    container_.notifier(emailQuotaProvider).rateLimited(rateLimitRetryAfterSeconds(error));
   }
   showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Could not send the email: "), QStringLiteral("ইমেইল পাঠানো যায়নি: ")) +
                           error.message());

@@ -195,8 +195,7 @@ QCoro::Task<void> SendStatementActions::sendChannel(QString channel) {
   const bool email = channel == QLatin1String("email");
   std::optional<QString> address;
   if (email) {
-    const std::optional<EmailQuota> quota = container_.read(emailQuotaProvider);
-    if (quota && quota->enabled && quota->remaining < 1) {
+    if (container_.notifier(emailQuotaProvider).refusesLocally()) {
       showAppSnackBarOn(this, trEnBn(bn_, QStringLiteral("Hourly invoice-email limit reached — try again later."),
                                  QStringLiteral("প্রতি ঘণ্টার ইমেইল সীমা শেষ — পরে আবার চেষ্টা করুন।")));
       co_return;

@@ -1324,6 +1324,9 @@ std::optional<ApiStandin::Json> ApiStandin::applyRecord(const Caller &sender, Js
     if (kind == "expense.create") expense["created_by_user_id"] = caller.user.value("id", Json(""));
     applyExpenseChange(caller.slug, kind, expense);
   }
+  // A product the device made here is not in these books (its create is taken, not kept): its update is
+  // taken the same way.
+  if (kind == "product.update") applyProductUpdate(caller.slug, payload);
   if (kind == "theme.apply") applyThemeApply(caller.slug, payload);
   if (kind.rfind("vehicle_unit.", 0) == 0) applyVehicleUnitChange(caller.slug, kind, payload);
   if (kind.rfind("vehicle_booking.", 0) == 0) applyVehicleBookingChange(workspace, kind, payload);

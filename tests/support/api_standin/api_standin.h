@@ -161,6 +161,8 @@ class ApiStandin {
   std::optional<qint64> batchStock(const QString &slug, const QString &batchId) const;
   // A serialized unit as the server holds it now ("status", "branch_id", ...).
   std::optional<Json> unit(const QString &slug, const QString &unitId);
+  // The product as the server holds it (its status, what edits and queued updates gave it), or none.
+  std::optional<Json> product(const QString &slug, const QString &productId);
   // The workspace's books as the server keeps them, for a test or a person to set beside the device: stock
   // per batch ("batches": id, product, batch number, branch, "stock_qty") and per unit ("units": status,
   // branch), each shift's cash figures ("shifts", as the close reckons them), the customers' dues and points,
@@ -225,6 +227,8 @@ class ApiStandin {
   static std::optional<Json> catalogueProduct(const std::string &id);
   // PATCH and DELETE "/api/products/<id>", its units' reprice and its photos; none for other paths.
   std::optional<LoopbackHttpResponse> answerProductPath(const LoopbackHttpRequest &request);
+  // A queued "product.update": its "fields" on the product named by "product_id"; false when no such product.
+  bool applyProductUpdate(const QString &slug, const Json &payload);
   std::optional<LoopbackHttpResponse> answerProductImagePath(const LoopbackHttpRequest &request, const QStringList &segments);
   // Why a manager's approval in `body` ("manager_user_id", "manager_pin_hash") of what `requesterId` asked is
   // refused, or none.

@@ -270,29 +270,62 @@ TEST_F(ApiStandinAccounts, CategoriesAreCountedRenamedAndMergedAndArchivedProduc
   EXPECT_EQ(hidden.body["data"].value("total", -1), 0) << hidden.body.dump();
 }
 
-TEST_F(ApiStandinAccounts, AProductIsRemovedOnlyWithAnotherManagersPin) {
+// A product made by mistake is removed with the signed-in manager's own PIN (the hash of "<user id>:<pin>"
+// beside that id); one with stock is refused with what it holds, so that the owner writes it off or archives it.
+TEST_F(ApiStandinAccounts, AProductMadeByMistakeIsRemovedWithTheSignedInManagersOwnPin) {
   const QString owner = signIn("owner@demo-pharmacy.test", "owner-pass-1", "246810");
+  const QString manager = signIn("manager@demo-pharmacy.test", "manager-pass-1");
   const auto pinHash = [](const char *userId, const char *pin) {
     return QCryptographicHash::hash(QByteArray(userId) + ':' + pin, QCryptographicHash::Sha256).toHex().toStdString();
   };
+  const QString pharmacy = QString::fromLatin1(ApiStandin::kPharmacy);
+  const Answer made = ask("POST", QStringLiteral("/api/products"), Json{{"name", "Napa typed twice"}, {"allow_duplicate", true}}, owner);
+  ASSERT_EQ(made.status, 201) << made.body.dump();
+  const QString mistake = QString::fromStdString(made.body["data"]["product"].value("id", std::string()));
+  qint64 stocked = 0;
+  const Json books = standin.books(pharmacy);
+  for (const Json &batch : books.at("batches")) {
+    if (batch.value("product_id", std::string()) == "prd_000005") stocked += batch.value("stock_qty", qint64(0));
+  }
+  ASSERT_GT(stocked, 0);
   const struct {
-    const char *approver;
+    QString product;
+    const QString *token;
+    const char *userId;
     std::string hash;
     const char *code;  // nullptr: removed
   } cases[] = {
-      {"usr_demo-pharmacy_1", pinHash("usr_demo-pharmacy_1", "1357"), "self_approval"},
-      {"usr_demo-pharmacy_3", pinHash("usr_demo-pharmacy_3", "0000"), "invalid_manager_pin"},
-      {"usr_demo-pharmacy_3", pinHash("usr_demo-pharmacy_3", "1470"), nullptr},
+      {mistake, &owner, "usr_demo-pharmacy_1", std::string(), "manager_pin_required"},
+      {mistake, &owner, "usr_demo-pharmacy_1", pinHash("usr_demo-pharmacy_1", "0000"), "manager_pin_invalid"},
+      {mistake, &owner, "usr_demo-pharmacy_3", pinHash("usr_demo-pharmacy_1", "1357"), "manager_pin_invalid"},
+      {QStringLiteral("prd_000005"), &manager, "usr_demo-pharmacy_3", pinHash("usr_demo-pharmacy_3", "1470"), "product_has_stock"},
+      {mistake, &owner, "usr_demo-pharmacy_1", pinHash("usr_demo-pharmacy_1", "1357"), nullptr},
   };
   for (const auto &c : cases) {
-    const Answer answer = ask("DELETE", QStringLiteral("/api/products/prd_000005"),
-                              Json{{"manager_user_id", c.approver}, {"manager_pin_hash", c.hash}}, owner);
+    SCOPED_TRACE(c.product.toStdString() + " " + c.userId);
+    Json body{{"manager_user_id", c.userId}};
+    if (!c.hash.empty()) body["manager_pin_hash"] = c.hash;
+    const Answer answer = ask("DELETE", QStringLiteral("/api/products/") + c.product, body, *c.token);
     if (c.code) {
-      EXPECT_EQ(codeOf(answer), c.code);
+      EXPECT_EQ(codeOf(answer), c.code) << answer.body.dump();
     } else {
       EXPECT_EQ(answer.status, 200) << answer.body.dump();
     }
+    if (c.code && std::string(c.code) == "product_has_stock") EXPECT_EQ(answer.body["details"].value("stock_qty", qint64(-1)), stocked);
   }
+  ASSERT_TRUE(standin.product(pharmacy, mistake));
+  EXPECT_EQ(standin.product(pharmacy, mistake)->value("status", std::string()), "archived") << "gone from the shop";
+  EXPECT_NE(standin.product(pharmacy, QStringLiteral("prd_000005"))->value("status", std::string()), "archived")
+      << "a refused removal leaves it";
+
+  // A queued update is applied as sent: archiving a product on a device archives it online too.
+  const Json update{{"device_id", "dev_1"},
+                    {"records", {Json{{"local_id", "loc_upd_1"}, {"kind", "product.update"},
+                                      {"payload", {{"product_id", "prd_000006"}, {"fields", {{"status", "archived"}}},
+                                                   {"updated_by", "usr_demo-pharmacy_1"}}}}}}};
+  const Answer pushed = ask("POST", QStringLiteral("/api/sync/push"), update, owner);
+  ASSERT_EQ(pushed.status, 200) << pushed.body.dump();
+  EXPECT_EQ(standin.product(pharmacy, QStringLiteral("prd_000006"))->value("status", std::string()), "archived");
   EXPECT_EQ(ask("DELETE", QStringLiteral("/api/products/prd_nowhere"), Json::object(), owner).status, 404);
   // A product's variant link is kept as sent.
   const Answer variant = ask("PATCH", QStringLiteral("/api/products/prd_000006"), Json{{"variant_group_id", "grp_napa"}, {"variant_label", "500 mg"}}, owner);

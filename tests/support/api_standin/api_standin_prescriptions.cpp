@@ -248,7 +248,20 @@ void ApiStandin::routePrescriptions() {
     order["order_no"] = "WEB-" + std::to_string(1000 + n);
     order["placed_at"] = QDateTime::currentSecsSinceEpoch();
     workspace["online_orders"].push_back(order);
+    // The shop is told, as the server tells it: a notification behind the bell and a word on the live channel.
+    Json &notifications = ordersStateOf(caller.slug)["notifications"];
+    qint64 total = 0, count = 0;
+    for (const Json &item : body["items"]) {
+      total += item.value("qty", qint64(0)) * item.value("price_paisa", qint64(0));
+      count += item.value("qty", qint64(0));
+    }
+    const Json note{{"id", "ntf_" + id}, {"kind", "order_placed"},
+                    {"payload", {{"order_no", order["order_no"]}, {"total_minor", total}, {"item_count", count},
+                                 {"payment_method", body.value("payment_method", Json("cod"))}}},
+                    {"severity", "info"}, {"created_at", order["placed_at"]}, {"read", false}, {"branch_id", nullptr}};
+    notifications.insert(notifications.begin(), note);
     save();
+    publish(caller.slug, QStringLiteral("order.created"), Json{{"order_id", id}, {"order_no", order["order_no"]}});
     return okData(Json{{"order_id", id}, {"order_no", order["order_no"]}});
   });
   // The scans are public: the token in the address is their whole permission.

@@ -8,6 +8,7 @@
 
 #include "tests/support/multipart_parts.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QUrlQuery>
 #include <QUuid>
@@ -40,6 +41,31 @@ std::string productText(const Json &object, const char *key) {
 bool changesProducts(const Json &user) { return ApiStandin::holds(user, "inventory.manage"); }
 
 bool archived(const Json &product) { return productText(product, "status") == "archived"; }
+
+// A product's removal is attested by the signed-in manager's own PIN, sent as the hash of "<user id>:<pin>"
+// beside that user's id; none when it holds.
+std::optional<LoopbackHttpResponse> deleteAttestationRefusal(const Json &workspace, const Json &body, const std::string &callerId) {
+  const std::string hash = productText(body, "manager_pin_hash");
+  if (hash.empty()) return productRefused(422, "manager_pin_required", "The manager PIN is required to delete a product");
+  const std::string userId = productText(body, "manager_user_id").empty() ? callerId : productText(body, "manager_user_id");
+  for (const Json &user : workspace.value("users", Json::array())) {
+    if (productText(user, "id") != userId || !user.contains("pin")) continue;
+    const std::string expected = QCryptographicHash::hash(QByteArray::fromStdString(userId + ":" + productText(user, "pin")),
+                                                          QCryptographicHash::Sha256).toHex().toStdString();
+    if (expected != hash) break;
+    const std::string role = productText(user, "role");
+    if (role != "owner" && role != "admin" && role != "manager") {
+      return productRefused(422, "manager_pin_invalid", "That PIN is not a manager's");
+    }
+    return std::nullopt;
+  }
+  return productRefused(422, "manager_pin_invalid", "The manager PIN is not right");
+}
+
+LoopbackHttpResponse productRefusedWith(int status, const char *code, const char *message, const Json &details) {
+  // The details go beside the error, as the server writes them.
+  return LoopbackHttpResponse::json(status, Json{{"ok", false}, {"error", {{"code", code}, {"message", message}}}, {"details", details}});
+}
 
 }  // namespace api_standin_products_detail
 
@@ -226,10 +252,33 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerProductPath(const Loopback
   for (Json &product : productsOf(caller->slug)) {
     if (productText(product, "id") != id) continue;
     if (remove) {
-      if (std::optional<LoopbackHttpResponse> refused = managerApprovalRefusal(caller->slug, body, productText(caller->user, "id"))) {
+      const Json &workspace = state_["workspaces"][caller->slug.toStdString()];
+      if (std::optional<LoopbackHttpResponse> refused = deleteAttestationRefusal(workspace, body, productText(caller->user, "id"))) {
         return refused;
       }
+      // Only a product made by mistake goes: one with stock, units or sales is archived instead.
+      qint64 stock = 0;
+      for (const Json &batch : batchesOf(caller->slug)) {
+        if (productText(batch, "product_id") == id) stock += batch.value("stock_qty", qint64(0));
+      }
+      if (stock > 0) {
+        return productRefusedWith(409, "product_has_stock", "This product has stock on hand", Json{{"stock_qty", stock}});
+      }
+      qint64 units = 0;
+      for (const Json &unit : unitsOf(caller->slug)) {
+        if (productText(unit, "product_id") == id) ++units;
+      }
+      if (units > 0) return productRefusedWith(409, "product_has_units", "This product has IMEI/serial units", Json{{"units", units}});
+      for (const Json &sale : sales(caller->slug)) {
+        for (const char *list : {"lines", "items"}) {
+          for (const Json &line : sale.value(list, Json::array())) {
+            if (productText(line, "product_id") == id) return productRefused(409, "product_has_sales", "This product has sales history");
+          }
+        }
+      }
+      // Gone for good; the devices learn of it as an archived product at their next pull.
       product["status"] = "archived";
+      product["deleted_at"] = QDateTime::currentSecsSinceEpoch();
     } else {
       // What the edit sends is kept as sent (the variant link, the website page's fields); the id stays.
       if (!body.is_object()) return productRefused(400, "bad_request", "A product edit is a JSON object");
@@ -243,6 +292,34 @@ std::optional<LoopbackHttpResponse> ApiStandin::answerProductPath(const Loopback
     return productOk(remove ? Json{{"id", id}, {"deleted", true}} : product);
   }
   return productRefused(404, "not_found", "No such product");
+}
+
+std::optional<ApiStandin::Json> ApiStandin::product(const QString &slug, const QString &productId) {
+  for (const Json &known : productsOf(slug)) {
+    if (api_standin_products_detail::productText(known, "id") == productId.toStdString()) return known;
+  }
+  return std::nullopt;
+}
+
+bool ApiStandin::applyProductUpdate(const QString &slug, const Json &payload) {
+  using namespace api_standin_products_detail;
+  const std::string id = productText(payload, "product_id");
+  const Json fields = payload.value("fields", Json::object());
+  for (Json &product : productsOf(slug)) {
+    if (productText(product, "id") != id) continue;
+    if (fields.is_object()) {
+      for (auto it = fields.begin(); it != fields.end(); ++it) {
+        // The attestation goes with the change; it is no field of the product.
+        if (it.key() == "id" || it.key() == "manager_pin_hash" || it.key() == "manager_user_id") continue;
+        product[it.key()] = it.value();
+      }
+    }
+    product["updated_at"] = QDateTime::currentSecsSinceEpoch();
+    dirtyCatalogs_.insert(slug);
+    save();
+    return true;
+  }
+  return false;
 }
 
 // A product's photos: POST ".../image" (one photo uploaded, added to the gallery), PATCH ".../images" (the

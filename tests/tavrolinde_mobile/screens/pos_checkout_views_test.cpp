@@ -466,6 +466,86 @@ TEST(PosCheckoutReceiptButtons, AnEmptyQuotaRefusesAtOnce) {
   EXPECT_EQ(asked, 0);
 }
 
+// The server's budget is a rolling hour: a budget seen spent is refused on the device only until the hour
+// has passed, then read again, and the receipt goes out.
+TEST(PosCheckoutReceiptButtons, ASpentBudgetIsRefusedOnlyUntilTheHourHasPassed) {
+  CheckoutRig rig;
+  auto &http = rig.server.http();
+  qint64 remaining = 0;
+  http.route(QStringLiteral("GET"), QStringLiteral("/api/email-quota"), [&remaining](const test::LoopbackHttpRequest &) {
+    return okData(Json{{"enabled", true}, {"limit", 20}, {"remaining", remaining}});
+  });
+  http.route(QStringLiteral("POST"), QStringLiteral("/api/sales/srv-1/email-receipt"), okData(Json::object()));
+  rig.openScreen();
+  TextResolver resolver = []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("srv-1"); };
+  auto *button = new EmailReceiptButton(*rig.container, resolver, QStringLiteral("rahim@example.com"), false, rig.screen);
+  button->show();
+  const QString quota = QStringLiteral("email-receipt-quota");
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.text(quota) == QStringLiteral("0 of 20 invoice emails left this hour"); }));
+
+  remaining = 20;  // the oldest e-mails of the hour drop out of the server's window meanwhile
+  rig.timers.advance(std::chrono::minutes(59));
+  rig.click(QStringLiteral("email-receipt-button"));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Hourly invoice-email limit reached for this business — try again later."));
+  EXPECT_EQ(rig.find<QWidget>(QStringLiteral("email-prompt-field")), nullptr);
+  EXPECT_EQ(http.requestCount(QStringLiteral("GET"), QStringLiteral("/api/email-quota")), 1) << "within the hour nothing is asked";
+
+  rig.timers.advance(std::chrono::minutes(1));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.text(quota) == QStringLiteral("20 of 20 invoice emails left this hour"); }));
+  EXPECT_EQ(http.requestCount(QStringLiteral("GET"), QStringLiteral("/api/email-quota")), 2);
+  rig.click(QStringLiteral("email-receipt-button"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.find<QLineEdit>(QStringLiteral("email-prompt-field")) != nullptr; }));
+  rig.click(QStringLiteral("email-prompt-send"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Email sent"); }));
+  EXPECT_EQ(http.requestCount(QStringLiteral("POST"), QStringLiteral("/api/sales/srv-1/email-receipt")), 1);
+  EXPECT_EQ(rig.text(quota), QStringLiteral("19 of 20 invoice emails left this hour"));
+}
+
+// A "rate limited" answer names its window (Retry-After): the device refuses locally for that long, not for
+// the rest of the session, and a press once it has passed goes to the server even before the timer read.
+TEST(PosCheckoutStatementActions, ARateLimitHoldsForTheWindowTheServerNamed) {
+  CheckoutRig rig;
+  auto &http = rig.server.http();
+  qint64 remaining = 3;
+  bool limited = true;
+  http.route(QStringLiteral("GET"), QStringLiteral("/api/email-quota"), [&remaining](const test::LoopbackHttpRequest &) {
+    return okData(Json{{"enabled", true}, {"limit", 50}, {"remaining", remaining}});
+  });
+  http.route(QStringLiteral("POST"), QStringLiteral("/api/customers/cus-7/send-statement"), [&](const test::LoopbackHttpRequest &) {
+    if (!limited) return okData(Json{{"log_only", false}});
+    remaining = 0;  // another device spent the budget
+    test::LoopbackHttpResponse refusal = test::LoopbackHttpResponse::json(
+        429, Json{{"ok", false}, {"error", {{"code", "rate_limited"}, {"message", "Hourly e-mail limit reached"}}}});
+    refusal.headers.add(QByteArrayLiteral("Retry-After"), QByteArrayLiteral("600"));
+    return refusal;
+  });
+  rig.openScreen();
+  QWidget *actions = makeSendStatementActions(*rig.container, QStringLiteral("cus-7"), 125000, QStringLiteral("01712345678"),
+                                           QStringLiteral("rahim@example.com"), std::nullopt, rig.screen);
+  actions->show();
+  const QString quota = QStringLiteral("send-statement-quota");
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.text(quota) == QStringLiteral("3 of 50 invoice emails left this hour"); }));
+  const QString post = QStringLiteral("/api/customers/cus-7/send-statement");
+
+  rig.click(QStringLiteral("send-statement-email"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.text(quota) == QStringLiteral("0 of 50 invoice emails left this hour"); }));
+  EXPECT_EQ(rig.snackText(), QStringLiteral("Hourly invoice-email limit reached for this shop — try again later."));
+  rig.timers.advance(std::chrono::minutes(9));
+  rig.click(QStringLiteral("send-statement-email"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Hourly invoice-email limit reached — try again later."); }));
+  EXPECT_EQ(http.requestCount(QStringLiteral("POST"), post), 1) << "refused here within the window";
+
+  // Past the window (the clock alone: the timer's read has not come) the press asks the server.
+  limited = false;
+  remaining = 12;
+  rig.clock.advance(std::chrono::minutes(1));
+  rig.click(QStringLiteral("send-statement-email"));
+  ASSERT_TRUE(rig.settleUntil([&] { return http.requestCount(QStringLiteral("POST"), post) == 2; }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.snackText() == QStringLiteral("Sent."); }));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.text(quota).endsWith(QStringLiteral(" of 50 invoice emails left this hour")) &&
+                                           !rig.text(quota).startsWith(QStringLiteral("0 ")); }));
+}
+
 TEST(PosCheckoutReceiptButtons, WhatsAppOpensTheChatWithTheReceiptTextAndAsksForAMissingNumber) {
   CheckoutRig rig;
   rig.openScreen();

@@ -68,8 +68,9 @@ TEST_F(CustomerStatementSendTest, AnEmailLowersTheBudgetAndARefusalForTheLimitRe
       run(sendCustomerStatement(*container, QStringLiteral("cus_1"), QStringLiteral("email"), std::nullopt, std::nullopt));
   ASSERT_TRUE(refused.isErr());
   EXPECT_EQ(refused.error().code(), std::optional<QString>(QStringLiteral("rate_limited")));
-  ASSERT_TRUE(test::processEventsUntil([&] { return container->read(emailQuotaProvider)->remaining == 0; }));
-  EXPECT_EQ(quotaReads(), readsBefore + 1);
+  EXPECT_EQ(container->read(emailQuotaProvider)->remaining, 0) << "none left at once, as the server said";
+  ASSERT_TRUE(test::processEventsUntil([&] { return quotaReads() == readsBefore + 1; }));
+  EXPECT_EQ(container->read(emailQuotaProvider)->remaining, 0);
 
   EXPECT_EQ(run(customerStatementLink(*container, QStringLiteral("cus_1"))), std::optional<QString>(QStringLiteral("https://shop.example/k/cus_1")));
 }

@@ -184,7 +184,7 @@ TEST_F(DoctorsStateTest, WritesMapTheirFailuresAndAMalformedAnswerDoesNotThrow) 
   const Expected expected[] = {{"DoctorActionPhoneTaken", "Phone in use"},
                                {"DoctorActionNotFound", "No such doctor"},
                                {"DoctorActionFailed", "Cannot archive"},
-                               {"DoctorActionFailed", "\"name\" is number"}};
+                               {"DoctorActionFailed", "Unexpected answer: \"name\" is number"}};
   for (int i = 0; i < outcomes.size(); ++i) {
     ASSERT_TRUE(outcomes[i].isErr()) << i;
     EXPECT_EQ(outcomes[i].error().typeName(), QLatin1String(expected[i].type)) << i;

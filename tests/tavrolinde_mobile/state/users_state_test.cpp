@@ -6,6 +6,10 @@
 #include "tavrolinde_mobile/src/net/users_mock.h"
 #include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
+#include "tavrolinde_mobile/src/state/sync_flags.h"
+#include "tavrolinde_mobile/src/sync/outbox_sync.h"
+#include "tests/support/api_standin/api_standin.h"
+#include "tests/support/api_standin/standin_sign_in.h"
 
 namespace tavro::auth_flow_test {
 namespace {
@@ -157,6 +161,73 @@ TEST_F(UsersStateTest, EachDistinctFilterIsOneListWithItsOwnRequest) {
   // An overlay change reaches every live list through the bump, and each asks again.
   ASSERT_TRUE(actions().invite(invitee()).isOk());
   EXPECT_TRUE(test::processEventsUntil([&] { return requestsTo("GET", "/api/users").size() == 4; }));
+}
+
+// The owner invites someone whose e-mail the stand-in already holds: the push is refused for good and nobody
+// is invited. From then on the invitation is listed apart, refused with the server's reason, and no filter
+// takes it for staff.
+TEST_F(UsersStateTest, ARefusedInvitationIsListedApartWithItsReasonAndCountsAsNoStaff) {
+  test::TempAppDatabase standinDir;
+  test::ApiStandin standin(test::ApiStandin::Options{standinDir.filePath(QStringLiteral("state"))});
+  ASSERT_TRUE(standin.isListening());
+  const QString slug = QString::fromLatin1(test::ApiStandin::kGadgets);
+  const ApiResult login = test::signInAtStandin(standin, store, slug, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});
+  ASSERT_TRUE(login.isOk());
+  test::activateWorkspace(*container, Workspace{slug, standin.origin()});
+  AuthUser owner{QString::fromStdString(login.value()["user"].value("id", std::string())), QStringLiteral("owner@demo-gadgets.test")};
+  owner.role = QStringLiteral("owner");
+  auth().setAuthState(Authenticated{*workspaces().active(), owner});
+
+  const QString taken = actions().invite(invitee("mitu@demo-gadgets.test", "Mitu again")).value();
+  const QString fresh = actions().invite(invitee("shirin@demo-gadgets.test", "Shirin Akter")).value();
+  UsersFilter activeCashiers;
+  activeCashiers.status = UserStatus::active;
+  activeCashiers.role = UserRole::cashier;
+  EXPECT_TRUE(idsOf(list(activeCashiers).users).contains(taken)) << "on its way, the invitation is listed at once";
+
+  std::shared_ptr<OutboxSync> sync = container->read(outboxSyncProvider);
+  ASSERT_NE(sync, nullptr);
+  for (int round = 0; round < 4 && run(sync->drainOnce()) > 0; ++round) {
+  }
+  container->update(syncHealthBumpProvider, [](qint64 bump) { return bump + 1; });
+
+  struct Case {
+    std::optional<UserStatus> status;
+    std::optional<UserRole> role;
+    const char *search;
+    bool refusedShown;
+  } cases[] = {
+      {UserStatus::active, UserRole::cashier, "", true},
+      {UserStatus::active, std::nullopt, "mitu", true},
+      {UserStatus::active, std::nullopt, "shirin", false},
+      {UserStatus::active, UserRole::supervisor, "", false},
+      {UserStatus::suspended, std::nullopt, "", false},
+      {UserStatus::archived, UserRole::cashier, "", false},
+  };
+  for (const Case &c : cases) {
+    UsersFilter filter;
+    filter.status = c.status;
+    filter.role = c.role;
+    filter.search = QString::fromLatin1(c.search);
+    SCOPED_TRACE((filter.search + QStringLiteral(" status ") + QString::number(c.status ? int(*c.status) : -1) +
+                  QStringLiteral(" role ") + QString::number(c.role ? int(*c.role) : -1))
+                     .toStdString());
+    const UsersSnapshot shown = list(filter);
+    EXPECT_FALSE(idsOf(shown.users).contains(taken)) << "a refused invitation is no member of the staff";
+    ASSERT_EQ(shown.refusedInvites.size(), c.refusedShown ? 1 : 0);
+    if (c.refusedShown) {
+      EXPECT_EQ(shown.refusedInvites.front().user.id, taken);
+      EXPECT_EQ(shown.refusedInvites.front().user.email, QStringLiteral("mitu@demo-gadgets.test"));
+      EXPECT_EQ(shown.refusedInvites.front().reason, QStringLiteral("email_taken"));
+    }
+  }
+  // The other invitation went through: it is staff, once, under the server's id.
+  UsersFilter shirin;
+  shirin.status = UserStatus::active;
+  shirin.search = QStringLiteral("shirin");
+  const QList<User> invited = list(shirin).users;
+  ASSERT_EQ(invited.size(), 1);
+  EXPECT_NE(invited.front().id, fresh);
 }
 
 TEST_F(UsersStateTest, OverlayEntriesLeaveOnceTheirRowsAreSent) {

@@ -65,6 +65,10 @@ QString remindErrorText(const CustomerDueError &error, bool bn) {
     return trEnBn(bn, QStringLiteral("Hourly due-reminder limit reached — try again later."),
                   QStringLiteral("প্রতি ঘণ্টার রিমাইন্ডার সীমা শেষ — পরে আবার চেষ্টা করুন।"));
   }
+  if (code == u"unexpected_answer") {
+    return trEnBn(bn, QStringLiteral("The server's answer could not be read — check the last reminder before sending again."),
+                  QStringLiteral("সার্ভারের উত্তর পড়া যায়নি — আবার পাঠানোর আগে শেষ মনে করানোটি দেখে নিন।"));
+  }
   return trEnBn(bn, QStringLiteral("Reminder failed: "), QStringLiteral("মনে করিয়ে দেওয়া ব্যর্থ: ")) + error.message();
 }
 
@@ -124,6 +128,15 @@ QCoro::Task<void> SendReminderButton::send() {
   const QPointer<SendReminderButton> self(this);
   sending_ = true;
   refresh();
+  // However the send ends, a throw included, the button is usable again.
+  struct Done {
+    QPointer<SendReminderButton> button;
+    ~Done() {
+      if (!button || !button->sending_) return;
+      button->sending_ = false;
+      button->refresh();
+    }
+  } done{self};
   const std::optional<CustomerDueResult<RemindResult>> sent = co_await sendDueReminder(container_, customerId_);
   if (!self) co_return;
   sending_ = false;

@@ -178,7 +178,8 @@ void SendSupplierDocActions::refresh() {
   const bool hasPhone = ssdd::hasText(phone_);
   const bool hasEmail = ssdd::hasText(email_);
   const std::optional<EmailQuota> quota = container_.read(emailQuotaProvider);
-  const bool exhausted = quota && quota->enabled && quota->remaining < 1;
+  // Only while the refusal holds: once it has passed the button offers the send again and the quota is read.
+  const bool exhausted = container_.notifier(emailQuotaProvider).refusesLocally();
   whatsApp_->setEnabled(!busy_);
   sms_->setEnabled(!busy_ && hasPhone);
   mail_->setEnabled(!busy_ && hasEmail && !exhausted);
@@ -262,8 +263,7 @@ QCoro::Task<void> SendSupplierDocActions::runSend(QString channel) {
   if (!offered) co_return;
   const bool email = channel == QLatin1String("email");
   if (email) {
-    const std::optional<EmailQuota> quota = container_.read(emailQuotaProvider);
-    if (quota && quota->enabled && quota->remaining < 1) {
+    if (container_.notifier(emailQuotaProvider).refusesLocally()) {
       showGrnSnack(this, trEnBn(bn_, QStringLiteral("Hourly invoice-email limit reached — try again later."), QStringLiteral("প্রতি ঘণ্টার ইমেইল সীমা শেষ — পরে আবার চেষ্টা করুন।")));
       co_return;
     }
@@ -288,7 +288,7 @@ QCoro::Task<void> SendSupplierDocActions::runSend(QString channel) {
   const AuthApiError &error = answer.error();
   const std::optional<QString> code = error.kind() == AuthApiErrorKind::validation ? error.code() : std::optional<QString>();
   if (email && code == QStringLiteral("rate_limited")) {
-    fireAndForget(container_.notifier(emailQuotaProvider).refresh(), QStringLiteral("email_quota.refresh"));
+    container_.notifier(emailQuotaProvider).rateLimited(rateLimitRetryAfterSeconds(error));
   }
   showGrnSnack(this, supplierDocRefusalText(code, copy_, bn_));
 }

@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
+#include "tavrolinde_mobile/src/widgets/status_banners.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -477,7 +478,18 @@ SmsTemplatesScreen::SmsTemplatesScreen(ProviderContainer &container, Router *rou
                                 QStringLiteral("এসএমএস টেমপ্লেট আনতে ইন্টারনেট প্রয়োজন।"),
                                 {260, 260}},
                                this);
-  column->addWidget(view_);
+  // Above the page and its scrolling body, so that it shows wherever the owner has scrolled to.
+  reloadBanner_ = new BannerStrip(QStringLiteral("sms-tpl-reload-failed"), ColorToken::dangerSubtle, ColorToken::dangerStrong, this);
+  reloadRetry_ = new QPushButton(reloadBanner_);
+  reloadRetry_->setObjectName(QStringLiteral("sms-tpl-reload-retry"));
+  reloadRetry_->setProperty("variant", QStringLiteral("text"));
+  reloadRetry_->setCursor(Qt::PointingHandCursor);
+  connect(reloadRetry_, &QPushButton::clicked, this, [this] { container_.invalidate(smsTemplatesProvider); });
+  reloadBanner_->addTrailing(reloadRetry_);
+  reloadBanner_->hide();
+  column->addWidget(reloadBanner_);
+  watchLocale(reloadBanner_, [this] { showReloadFailed(reloadFailed_); });
+  column->addWidget(view_, 1);
   view_->setRetry([this] { container_.invalidate(smsTemplatesProvider); });
   // Nothing is fetched for a user the page turns away: the list is watched from the first allowed sign-in.
   watch(view_, container, currentUserProvider, [this](const std::optional<AuthUser> &user) {
@@ -495,10 +507,16 @@ void SmsTemplatesScreen::startWatching() {
       return;
     }
     if (value.hasError() || !value.value()) {
-      list_.clear();
+      if (list_) {
+        // A reload (after a save or a Retry) that fails keeps the cards and what was typed in them; the
+        // failure is said once above them, with a Retry.
+        showReloadFailed(true);
+        return;
+      }
       view_->showErrorBody();
       return;
     }
+    showReloadFailed(false);
     showTemplates(*value.value());
   });
 }
@@ -527,6 +545,7 @@ void SmsTemplatesScreen::showTemplates(const QList<SmsTemplate> &all) {
                       cards->setContentsMargins(0, 0, 0, 0);
                       cards->setSpacing(12);
                       list_ = list;
+                      showReloadFailed(reloadFailed_);
                       // The cards are made with the list, so that what was typed and switched on in them is put
                       // back when a language switch makes the list again.
                       const bool nonPharmacy = container_.read(isNonViraroziProvider);
@@ -535,6 +554,17 @@ void SmsTemplatesScreen::showTemplates(const QList<SmsTemplate> &all) {
                     }));
   }
   fillCards();
+}
+
+void SmsTemplatesScreen::showReloadFailed(bool failed) {
+  reloadFailed_ = failed;
+  if (!reloadBanner_) return;
+  const bool bn = isBengaliContext(this);
+  reloadRetry_->setText(trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")));
+  reloadBanner_->setContent(QStringLiteral("exclamation-triangle"),
+                            trEnBn(bn, QStringLiteral("Could not reload the templates — what you typed is kept. Check the connection and retry."),
+                                   QStringLiteral("টেমপ্লেট আবার আনা যায়নি — আপনার লেখা রাখা আছে। সংযোগ দেখে আবার চেষ্টা করুন।")));
+  reloadBanner_->setVisible(failed);
 }
 
 QList<SmsTemplate> SmsTemplatesScreen::shownTemplates() const {

@@ -22,6 +22,7 @@ namespace tavro {
 
 class ButtonSpinner;
 class Router;
+class BannerStrip;
 class SettingsPageView;
 
 namespace sms_templates_screen_detail {
@@ -82,10 +83,15 @@ class SmsTemplatesScreen final : public QWidget {
   void showTemplates(const QList<SmsTemplate> &templates);
   QList<SmsTemplate> shownTemplates() const;  // those of the last answer this shop's kind shows
   void fillCards();
+  // The strip above the cards that says a reload failed (the cards stay as they were).
+  void showReloadFailed(bool failed);
 
   ProviderContainer &container_;
   SettingsPageView *view_ = nullptr;
   QPointer<QWidget> list_;
+  QPointer<BannerStrip> reloadBanner_;
+  QPushButton *reloadRetry_ = nullptr;
+  bool reloadFailed_ = false;
   QList<SmsTemplate> shown_;
   bool watching_ = false;
   bool bn_ = false;

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
+#include "tavrolinde_mobile/src/widgets/status_banners.h"
 #include "tavrolinde_mobile/src/screens/users/invite/invite_status.h"
 #include "tavrolinde_mobile/src/screens/users/staff_widgets_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -282,6 +283,12 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
     auto *column = new QVBoxLayout(shownHolder_);
     column->setContentsMargins(16, 12, 16, 24);
     column->setSpacing(8);
+    refusedBox_ = new QWidget(shownHolder_);
+    refusedBox_->setObjectName(QStringLiteral("users-refused-invites"));
+    auto *refusedColumn = new QVBoxLayout(refusedBox_);
+    refusedColumn->setContentsMargins(0, 0, 0, 0);
+    refusedColumn->setSpacing(8);
+    column->addWidget(PageBody::content(refusedBox_, shownHolder_));
     cards_ = new QWidget(shownHolder_);
     cards_->setObjectName(QStringLiteral("users-list"));
     auto *cardColumn = new QVBoxLayout(cards_);
@@ -300,6 +307,7 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
     stateView_->deleteLater();
     stateView_ = nullptr;
   }
+  showRefused(loaded ? value.value().refusedInvites : QList<RefusedInvite>{}, bn);
   const bool listed = loaded && !value.value().users.isEmpty();
   if (listed) {
     showCards(value.value().users, bn);
@@ -350,8 +358,35 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
     content = empty;
   }
   stateView_ = PageBody::content(content, shownHolder_);
-  static_cast<QVBoxLayout *>(shownHolder_->layout())->insertWidget(0, stateView_);
+  // Under the refused invitations, above the room kept for the Invite button.
+  static_cast<QVBoxLayout *>(shownHolder_->layout())->insertWidget(1, stateView_);
   setBody(shownHolder_);
+}
+
+void UsersScreen::showRefused(const QList<RefusedInvite> &refused, bool bn) {
+  auto *column = static_cast<QVBoxLayout *>(refusedBox_->layout());
+  while (QLayoutItem *item = column->takeAt(0)) {
+    if (QWidget *strip = item->widget()) {
+      strip->hide();
+      strip->deleteLater();
+    }
+    delete item;
+  }
+  for (const RefusedInvite &invite : refused) {
+    auto *strip = new BannerStrip(QStringLiteral("users-refused-") + invite.user.id, ColorToken::dangerSubtle, ColorToken::dangerStrong,
+                                  refusedBox_);
+    const QString reason = textForKey(invite.reason, bn)
+                               .value_or(trEnBn(bn, QStringLiteral("The server refused it (%1)."), QStringLiteral("সার্ভার গ্রহণ করেনি (%1)।"))
+                                             .arg(invite.reason));
+    const QString who = invite.user.email.isEmpty() || invite.user.email == invite.user.displayName()
+                            ? invite.user.displayName()
+                            : invite.user.displayName() + QStringLiteral(" (") + invite.user.email + QLatin1Char(')');
+    strip->setContent(QStringLiteral("x-circle"),
+                      trEnBn(bn, QStringLiteral("Invitation refused — nobody was invited: "), QStringLiteral("আমন্ত্রণ গ্রহণ হয়নি — কাউকে আমন্ত্রণ পাঠানো হয়নি: ")) +
+                          who + (bn ? QStringLiteral("। ") : QStringLiteral(". ")) + reason);
+    column->addWidget(strip);
+  }
+  refusedBox_->setVisible(!refused.isEmpty());
 }
 
 void UsersScreen::showCards(const QList<User> &users, bool bn) {

@@ -73,6 +73,8 @@ class UsersScreen final : public QWidget {
   QWidget *cards_ = nullptr;
   QWidget *cardsPage_ = nullptr;
   QWidget *cardsRoom_ = nullptr;
+  // The invitations the server refused, each on a strip of its own above the staff.
+  QWidget *refusedBox_ = nullptr;
   QPointer<QWidget> stateView_;
   ProviderWatch *listWatch_ = nullptr;
   std::optional<UsersFilter> followed_;
@@ -81,6 +83,8 @@ class UsersScreen final : public QWidget {
   UserStatus status_ = UserStatus::active;
   std::optional<UserRole> role_;
   QString query_;
+
+  void showRefused(const QList<RefusedInvite> &refused, bool bn);
 };
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,25 @@ TEST(SendReminderTest, TheNoticeFollowsTheAnswerByPrecedence) {
   bengali.remainingCredits = 3;
   bengali.status = QStringLiteral("no_credit");
   EXPECT_EQ(remindSuccessText(bengali, QStringLiteral("আনোয়ার"), true), QStringLiteral("SMS ক্রেডিট শেষ — মনে করিয়ে দেওয়া হয়নি। · বাকি ক্রেডিট: 3"));
+}
+
+// An answer whose fields are not what the button reads (a number given as text, a list given as an object) is
+// an error the button tells, never a throw that leaves it disabled with its spinner running.
+TEST(SendReminderTest, AnAnswerOfTheWrongShapeIsToldAndTheButtonIsUsableAgain) {
+  const Json answers[] = {Json{{"status", "sent"}, {"sent_at", "1747720800"}}, Json{{"status", 3}}, Json{{"remaining_credits", "lots"}}};
+  for (const Json &answer : answers) {
+    SCOPED_TRACE(answer.dump());
+    MoneyRig rig;
+    rig.server.route(QStringLiteral("POST"), kRemind, okData(answer));
+    SendReminderButton *button = openButton(rig);
+    rig.click(QStringLiteral("customer-send-reminder"));
+    ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
+    EXPECT_EQ(rig.snackText(), QStringLiteral("The server's answer could not be read — check the last reminder before sending again."));
+    EXPECT_TRUE(button->isEnabled());
+    auto *spinner = button->findChild<ButtonSpinner *>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->isVisibleTo(button)) << "the spinner stopped";
+  }
 }
 
 TEST(SendReminderTest, RefusalsReadAsTheirMessages) {

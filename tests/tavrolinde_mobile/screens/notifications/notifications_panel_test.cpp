@@ -3,6 +3,9 @@
 // failed states.
 #include "tests/tavrolinde_mobile/screens/notifications/notifications_test_support.h"
 
+#include "tavrolinde_mobile/src/realtime/realtime_pos_controller.h"
+#include "tavrolinde_mobile/src/state/app_lifecycle.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::notifications_test {
@@ -38,6 +41,96 @@ TEST(NotificationBellTest, TheBadgeShowsTheCountOrNinetyNinePlus) {
       EXPECT_EQ(bell->accessibleName(), QString::fromUtf8(c.label));
     }
   }
+}
+
+// The desktop has no push: an order that arrives while the program stands open shows on the bell within a
+// minute, at the window's return to the front, on the live channel's word and after the panel closes; the
+// triggers that fall together send one read, and the minute sends none while the device is offline.
+TEST(NotificationBellTest, TheCountIsReadAgainWhileTheProgramStandsOpen) {
+  BellRig rig;
+  int unread = 0;
+  std::shared_ptr<test::LoopbackHttpGate> hold;
+  bool away = false;  // the line is down: each request is cut off before any answer
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications/unread-count"), [&](const LoopbackHttpRequest &) {
+    if (away) return LoopbackHttpResponse::connectionReset();
+    LoopbackHttpResponse answer = okData(Json{{"count", unread}, {"capped", false}});
+    answer.gate = hold;
+    return answer;
+  });
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/notifications"), okData(page(Json::array({note("n1", "order_created", false)}))));
+  NotificationBell *bell = rig.openBell();
+  auto *badge = bell->findChild<QLabel *>(QStringLiteral("notification-bell-badge"));
+  const auto reads = [&] { return rig.sent("GET", "/api/notifications/unread-count"); };
+  // A read has ended when its answer is in (the time moved below must not run into a read's time-outs).
+  const auto answered = [&](int count) {
+    return rig.settleUntil([&] { return reads() == count && !rig.container->read(unreadNotificationsProvider).isLoading(); });
+  };
+  ASSERT_TRUE(answered(1));
+
+  unread = 1;  // an online order arrives
+  rig.timers.advance(std::chrono::seconds(59));
+  rig.settle();
+  EXPECT_EQ(reads(), 1);
+  rig.timers.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(rig.settleUntil([&] { return badge->isVisibleTo(bell) && badge->text() == QStringLiteral("1"); }));
+  ASSERT_TRUE(answered(2));
+
+  unread = 2;
+  rig.container->set(appLifecycleProvider, AppLifecycleState::inactive);
+  rig.container->set(appLifecycleProvider, AppLifecycleState::resumed);
+  ASSERT_TRUE(rig.settleUntil([&] { return badge->text() == QStringLiteral("2"); }));
+  ASSERT_TRUE(answered(3));
+
+  // The live channel's order, the front and the channel's low-stock word while the read they start is out:
+  // one read.
+  unread = 3;
+  hold = test::LoopbackHttpGate::create();
+  const std::shared_ptr<RealtimePosController> live = rig.container->read(realtimePosControllerProvider);
+  live->applyEvent(RealtimeEvent(RealtimeEventType::orderCreated, QStringLiteral("vz_1")));
+  ASSERT_TRUE(rig.settleUntil([&] { return reads() == 4; }));
+  rig.container->set(appLifecycleProvider, AppLifecycleState::inactive);
+  rig.container->set(appLifecycleProvider, AppLifecycleState::resumed);
+  live->applyEvent(RealtimeEvent(RealtimeEventType::stockLow, QStringLiteral("vz_1")));
+  rig.settle();
+  EXPECT_EQ(reads(), 4);
+  hold->release();
+  hold.reset();
+  ASSERT_TRUE(rig.settleUntil([&] { return badge->text() == QStringLiteral("3"); }));
+  ASSERT_TRUE(answered(4));
+  live->applyEvent(RealtimeEvent(RealtimeEventType::saleCreated, QStringLiteral("vz_1")));
+  rig.settle();
+  EXPECT_EQ(reads(), 4) << "a sale is no notification";
+
+  // The panel shows them; once it closes the count is read again.
+  rig.openPanel();
+  ASSERT_TRUE(rig.panelShown());
+  const int beforeClose = reads();
+  QTest::keyClick(rig.visible(QStringLiteral("notifications-panel")), Qt::Key_Escape);
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.panelShown(); }));
+  // The closed panel goes at the event loop's turn for deletions, and its list with it.
+  ASSERT_TRUE(rig.settleUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return reads() == beforeClose + 1;
+  }));
+
+  // Offline: once a read could not reach the server, the minute asks nothing more; the front asks again.
+  ASSERT_TRUE(answered(reads()));
+  away = true;
+  rig.timers.advance(std::chrono::seconds(60));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    rig.timers.advance(std::chrono::seconds(1));
+    return unreadCountOffline(*rig.container) && !rig.container->read(unreadNotificationsProvider).isLoading();
+  }));
+  const int offline = reads();
+  rig.timers.advance(std::chrono::minutes(5));
+  rig.settle();
+  EXPECT_EQ(reads(), offline) << "no read on the minute while offline";
+  away = false;
+  unread = 4;
+  rig.container->set(appLifecycleProvider, AppLifecycleState::inactive);
+  rig.container->set(appLifecycleProvider, AppLifecycleState::resumed);
+  ASSERT_TRUE(rig.settleUntil([&] { return badge->text() == QStringLiteral("4"); }));
+  EXPECT_FALSE(unreadCountOffline(*rig.container));
 }
 
 TEST(NotificationsPanelTest, TheHeaderActionsApplyOnlyWhenThereIsSomethingToDo) {

@@ -1,7 +1,9 @@
 // Pictures of the SMS templates and SMS credit pages in both languages and brightnesses: the templates with
-// a customised card and one not active yet, none at all, the editors open with their buttons, and a failed save; the
+// a customised card and one not active yet, none at all, the editors open with their buttons, and a failed save or reload; the
 // credit page loading, low, empty, simulated, with the pack picker open (its packs loading and none), as a pharmacist, and each error body.
 #include "tests/tavrolinde_mobile/screens/settings/sms_pages_fixture.h"
+
+#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 
 #include <QScrollArea>
 
@@ -61,6 +63,21 @@ TEST_P(SmsPagesGallery, Templates) {
     f.pasteInto(QStringLiteral("sms-tpl-due_reminder-body-en"), QStringLiteral("Please clear your due of Tk {{due_amount}} this week."));
     f.clickAndWaitForSnack(QStringLiteral("sms-tpl-due_reminder-save"));
     EXPECT_TRUE(f.shoot(QStringLiteral("sms-templates-save-failed")));
+  }
+  {
+    // Saved, but the list's reload after it fails: the cards stay as typed under the one strip with its Retry.
+    SmsPagesFixture f(setup());
+    f.serveTemplates(galleryTemplates());
+    f.openTemplates();
+    f.turnOn("order_ready");
+    f.pasteInto(QStringLiteral("sms-tpl-order_ready-body-en"), QStringLiteral("Dear {{customer_name}}, order #{{order_no}} is packed."));
+    f.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/notification-templates"), LoopbackHttpResponse::json(500, Json{{"ok", false}}));
+    f.pasteInto(QStringLiteral("sms-tpl-due_reminder-body-en"), QStringLiteral("Please clear your due of Tk {{due_amount}} this week."));
+    f.clickAndWaitForSnack(QStringLiteral("sms-tpl-due_reminder-save"));
+    ASSERT_TRUE(f.settleUntil([&] { return f.shown(QStringLiteral("sms-tpl-reload-failed")) != nullptr; }));
+    // The save's notice has told its part; the page is shown as it stays.
+    AppSnackBarMessenger::of(&f.window).hideCurrent();
+    EXPECT_TRUE(f.shoot(QStringLiteral("sms-templates-reload-failed")));
   }
 }
 

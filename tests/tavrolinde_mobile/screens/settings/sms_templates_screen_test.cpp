@@ -392,6 +392,41 @@ TEST(SmsTemplatesPage, TwoCardsSaveAtOnceAndEveryCardKeepsItsTextThroughTheReloa
   EXPECT_TRUE(f.enabled(QStringLiteral("sms-tpl-rx_ready-save")));
 }
 
+TEST(SmsTemplatesPage, AFailedReloadKeepsTheCardsAndWhatTheyHoldAndSaysSoOnceWithARetry) {
+  SmsPagesFixture f;
+  f.openTemplates();
+  f.turnOn("due_reminder");
+  f.turnOn("order_ready");
+  f.typeInto(kDueEn, QStringLiteral("Due now"));
+  f.typeInto(QStringLiteral("sms-tpl-order_ready-body-en"), QStringLiteral("Typed, not saved"));
+  QWidget *card = f.shown(QStringLiteral("sms-tpl-card-order_ready"));
+  const int loads = f.count("GET", "/api/notification-templates");
+  // The save goes through; the list's reload after it, and the first Retry, find the server failing.
+  f.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/notification-templates"),
+                   QList<LoopbackHttpResponse>{LoopbackHttpResponse::json(500, Json{{"ok", false}}), LoopbackHttpResponse::json(500, Json{{"ok", false}})});
+  EXPECT_EQ(f.clickAndWaitForSnack(kDueSave), QStringLiteral("SMS template saved."));
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown(QStringLiteral("sms-tpl-reload-failed")) != nullptr; }));
+  EXPECT_EQ(f.count("GET", "/api/notification-templates"), loads + 1);
+  const auto heldAsTyped = [&] {
+    EXPECT_EQ(f.shown(QStringLiteral("sms-tpl-error")), nullptr) << "the cards gave way to Could not load";
+    EXPECT_EQ(f.shown(QStringLiteral("sms-tpl-card-order_ready")), card);
+    EXPECT_EQ(f.text(kDueEn), QStringLiteral("Due now"));
+    EXPECT_EQ(f.text(QStringLiteral("sms-tpl-order_ready-body-en")), QStringLiteral("Typed, not saved"));
+    EXPECT_FALSE(f.enabled(kDueSave)) << "the saved card stays clean";
+    EXPECT_TRUE(f.enabled(QStringLiteral("sms-tpl-order_ready-save"))) << "the unsaved one can still be saved";
+    EXPECT_EQ(f.shownNames(QStringLiteral("sms-tpl-reload-failed")).count(QString()), 1) << "the failure is said once";
+  };
+  heldAsTyped();
+  f.click("sms-tpl-reload-retry");
+  ASSERT_TRUE(f.settleUntil([&] { return f.count("GET", "/api/notification-templates") == loads + 2; }));
+  ASSERT_TRUE(f.settleUntil([&] { return !f.container.read(smsTemplatesProvider).isLoading(); }));
+  heldAsTyped();
+  f.click("sms-tpl-reload-retry");
+  ASSERT_TRUE(f.settleUntil([&] { return f.shown(QStringLiteral("sms-tpl-reload-failed")) == nullptr; }));
+  EXPECT_EQ(f.text(QStringLiteral("sms-tpl-order_ready-body-en")), QStringLiteral("Typed, not saved"));
+  EXPECT_EQ(f.shown(QStringLiteral("sms-tpl-card-order_ready")), card);
+}
+
 TEST(SmsTemplatesPage, LeavingDuringASaveShowsNothing) {
   SmsPagesFixture f;
   const auto gate = LoopbackHttpGate::create();

@@ -3,6 +3,8 @@
 // an archived account, the new PIN, and the resend flow's confirmation, result sheets and refusals.
 #include "tests/tavrolinde_mobile/screens/users/staff_screens_test_support.h"
 
+#include "tavrolinde_mobile/src/state/sync_flags.h"
+#include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/widgets/permission_denied_view.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,24 @@ TEST(StaffGallery, RendersTheListInItsStates) {
         return empty && empty->setup().title == (bn ? QStringLiteral("কোনো ব্যবহারকারী মেলেনি") : QStringLiteral("No users match"));
       }));
       ASSERT_TRUE(rig.shoot(QStringLiteral("users-no-match"), bn, brightness));
+    }
+    {
+      // An invitation the server refused for good (the e-mail is someone else's): listed apart, above the staff.
+      StaffRig rig;
+      rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"), listOf(Json::array({galleryStaff()[0], galleryStaff()[1]})));
+      UserInput input;
+      input.email = QStringLiteral("shirin@shop.bd");
+      input.name = QStringLiteral("শিরিন আক্তার (নতুন ক্যাশিয়ার, মিরপুর শাখা)");
+      input.role = UserRole::cashier;
+      ASSERT_TRUE(rig.container->read(usersActionsControllerProvider)->invite(input).isOk());
+      // As the drain leaves a row the server refused for good.
+      rig.database->connection().execute(
+          QStringLiteral("UPDATE outbox SET status = 'failed', last_error = 'rejected:email_taken' WHERE kind = 'user.invite'"));
+      rig.container->update(syncHealthBumpProvider, [](qint64 bump) { return bump + 1; });
+      rig.openList({900, 760}, bn, brightness);
+      ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("users-refused-")).isEmpty(); }));
+      rig.settle(200);
+      ASSERT_TRUE(rig.shoot(QStringLiteral("users-refused-invite"), bn, brightness));
     }
     {
       StaffRig rig;

@@ -271,6 +271,14 @@ QString productDeleteFailureText(const ProductsError &error, bool bn) {
       error.kind() == ProductsErrorKind::unauthorized) {
     return trEnBn(bn, QStringLiteral("Manager PIN required or incorrect."), QStringLiteral("ম্যানেজার পিন দরকার অথবা ভুল।"));
   }
+  // The two other refusals a removal meets: the user's role may not change products, or another device
+  // removed it first.
+  if (code == QLatin1String("forbidden")) {
+    return trEnBn(bn, QStringLiteral("You are not allowed to delete products."), QStringLiteral("পণ্য মোছার অনুমতি আপনার নেই।"));
+  }
+  if (code == QLatin1String("not_found")) {
+    return trEnBn(bn, QStringLiteral("This product is no longer on the server."), QStringLiteral("এই পণ্যটি সার্ভারে আর নেই।"));
+  }
   return trEnBn(bn, QStringLiteral("Delete failed"), QStringLiteral("মোছা যায়নি"));
 }
 
