@@ -318,6 +318,21 @@ class BatchesSheetContent final : public QWidget {
   QWidget *content_ = nullptr;
 };
 
+int measuredTileHeight(QHash<QString, int> &heights, QWidget *column, const inventory::Batch &batch, int width, const BatchLook &look) {
+  // A tile's height follows only its flags (the wrapping badge row), the language and the width: its texts
+  // are single lines. One tile of each shape is measured.
+  const int flags = (batch.isRecalled && look.pharmacy ? 1 : 0) | (batch.isSample ? 2 : 0) | (batch.isColdChain && look.pharmacy ? 4 : 0);
+  const QString key = QStringLiteral("%1/%2/%3/%4").arg(flags).arg(look.bengali).arg(look.hasExpiry).arg(width);
+  const auto known = heights.constFind(key);
+  if (known != heights.constEnd()) return *known;
+  QWidget *probe = batchTile(batch, look, column);
+  probe->ensurePolished();
+  const int height = probe->hasHeightForWidth() ? probe->heightForWidth(width) : probe->sizeHint().height();
+  delete probe;
+  heights.insert(key, height);
+  return height;
+}
+
 }  // namespace
 
 QWidget *inventoryListLoading(const QString &key, QWidget *parent) {
@@ -577,31 +592,16 @@ void BatchesTab::present() {
   askForMore();
 }
 
-int BatchesTab::tileHeight(const inventory::Batch &batch, int width) {
-  // A tile's height follows only its flags (the wrapping badge row), the language and the width: its texts
-  // are single lines. One tile of each shape is measured.
-  const BatchLook look = batchLookFor(container_, this);
-  const int flags = (batch.isRecalled && look.pharmacy ? 1 : 0) | (batch.isSample ? 2 : 0) | (batch.isColdChain && look.pharmacy ? 4 : 0);
-  const QString key = QStringLiteral("%1/%2/%3/%4").arg(flags).arg(look.bengali).arg(look.hasExpiry).arg(width);
-  const auto known = heights_.constFind(key);
-  if (known != heights_.constEnd()) return *known;
-  QWidget *probe = batchTile(batch, look, column_);
-  probe->ensurePolished();
-  const int height = probe->hasHeightForWidth() ? probe->heightForWidth(width) : probe->sizeHint().height();
-  delete probe;
-  heights_.insert(key, height);
-  return height;
-}
-
 void BatchesTab::placeTiles() {
   const int width = column_->width();
   placedWidth_ = width;
   places_.clear();
   places_.reserve(batches_.size());
+  const BatchLook look = batchLookFor(container_, this);
   int top = 0;
   for (const inventory::Batch &batch : std::as_const(batches_)) {
     if (!places_.isEmpty()) top += kTileGap;
-    const int height = tileHeight(batch, width);
+    const int height = measuredTileHeight(heights_, column_, batch, width, look);
     places_.append({top, height});
     top += height;
   }

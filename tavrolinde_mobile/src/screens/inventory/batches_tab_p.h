@@ -67,7 +67,6 @@ class BatchesTab final : public QWidget {
   void showTilesInView();
   void dropTiles();
   void askForMore();
-  int tileHeight(const inventory::Batch &batch, int width);
 
   ProviderContainer &container_;
   QString query_;
