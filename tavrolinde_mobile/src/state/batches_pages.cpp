@@ -115,15 +115,27 @@ BatchesDevicePage deviceBatchesPage(SqliteDatabase &db, const QString &search, c
 
 BatchExpiryCounts deviceBatchExpiryCounts(SqliteDatabase &db, const QDateTime &now) {
   // Stored expiries are day texts (or instants written after them), so the Dhaka day keys bound them; a lot
-  // is expired before today and expiring soon from today to 30 days on.
+  // is expired before today and expiring soon from today to 30 days on. The lots before the window's end are
+  // counted from the expiry index alone, and those of archived products (few) taken off: looking up each
+  // lot's product would cost a lookup per expired lot.
   const QDate today = dhakaCalendarDay(now);
-  const std::optional<SqlRow> row = db.queryOne(
-      QStringLiteral("SELECT COALESCE(SUM(b.expiry_date < ?1), 0), COALESCE(SUM(b.expiry_date >= ?1), 0)"
-                     " FROM batches b INDEXED BY idx_batches_expiry CROSS JOIN products p ON p.id = b.product_id"
-                     " WHERE b.expiry_date < ?2 AND p.status <> 'archived'"),
-      dayKeyOf(today), dayKeyOf(today.addDays(31)));
-  if (!row) return {};
-  return {row->at(0).asInt(), row->at(1).asInt()};
+  const QString from = dayKeyOf(today);
+  const QString to = dayKeyOf(today.addDays(31));
+  const std::optional<SqlRow> all = db.queryOne(
+      QStringLiteral("SELECT COALESCE(SUM(expiry_date < ?), 0), COALESCE(SUM(expiry_date >= ?), 0)"
+                     " FROM batches INDEXED BY idx_batches_expiry WHERE expiry_date < ?"),
+      from, from, to);
+  const std::optional<SqlRow> archived = db.queryOne(
+      QStringLiteral("SELECT COALESCE(SUM(b.expiry_date < ?), 0), COALESCE(SUM(b.expiry_date >= ?), 0)"
+                     " FROM products p CROSS JOIN batches b ON b.product_id = p.id WHERE p.status = 'archived' AND b.expiry_date < ?"),
+      from, from, to);
+  if (!all) return {};
+  BatchExpiryCounts counts{all->at(0).asInt(), all->at(1).asInt()};
+  if (archived) {
+    counts.expired -= archived->at(0).asInt();
+    counts.expiringSoon -= archived->at(1).asInt();
+  }
+  return counts;
 }
 
 BatchExpiryCounts batchExpiryCountsOf(const QList<inventory::Batch> &batches, const QDateTime &now) {

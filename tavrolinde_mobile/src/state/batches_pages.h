@@ -50,8 +50,8 @@ struct BatchExpiryCounts {
   bool operator==(const BatchExpiryCounts &) const = default;
 };
 
-// Both counts of the device's own lots of products that are not archived, read by one count over the expiry
-// index (only the lots that expire before the end of the window are visited).
+// Both counts of the device's own lots of products that are not archived, read from the expiry index (only
+// the lots that expire before the end of the window are visited), less the archived products' lots.
 BatchExpiryCounts deviceBatchExpiryCounts(SqliteDatabase &db, const QDateTime &now);
 // The same counts over lots held in memory (the demo lots).
 BatchExpiryCounts batchExpiryCountsOf(const QList<inventory::Batch> &batches, const QDateTime &now);

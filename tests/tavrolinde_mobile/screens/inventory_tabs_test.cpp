@@ -266,7 +266,9 @@ TEST(InventoryBatchesTabTest, OfflineALotPastTheFirstPageIsFoundByItsNumber) {
   ASSERT_TRUE(rig.settleUntil([&] {
     advanceOverBackOff();
     return screen->batchesTab() && screen->batchesTab()->shownIds().size() == 50;
-  }));
+  })) << screen->batchesTab()->shownIds().size() << " lots; error "
+      << rig.container->notifier(batchesPagesControllerProvider).state().error.value_or(QStringLiteral("none")).toStdString()
+      << "; loaded " << rig.container->notifier(batchesPagesControllerProvider).state().hasLoaded;
   EXPECT_FALSE(screen->batchesTab()->shownIds().contains(QStringLiteral("lot271")));
   QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("inventory-search-field")), QStringLiteral("mx-271"));
   rig.timers.advance(std::chrono::milliseconds(InventoryScreen::kSearchDebounceMs));

@@ -331,7 +331,8 @@ TEST_F(BatchesPagesTest, OnlineALotPastTheFirstPageIsFoundByItsSearchAndScrollin
 
   const BatchesPagesState &second = run(pages().loadMore());
   ASSERT_EQ(second.batches.size(), 2 * BatchesPagesController::kPageSize);
-  EXPECT_EQ(QSet<QString>(ids(second.batches).begin(), ids(second.batches).end()).size(), second.batches.size()) << "no lot twice";
+  const QStringList listed = ids(second.batches);
+  EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size()) << "no lot twice";
   asked = server.requestsTo(test::CatalogServer::List::batches);
   ASSERT_EQ(asked.size(), 2);
   EXPECT_EQ(asked[1].query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));

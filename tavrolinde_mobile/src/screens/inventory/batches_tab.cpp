@@ -578,6 +578,8 @@ void BatchesTab::present() {
     dropTiles();
     list_->verticalScrollBar()->setValue(0);
   }
+  more_->setVisible(state.isLoadingMore);
+  placeTiles();
   if (content_ != list_) {
     if (content_) {
       content_->hide();
@@ -586,8 +588,6 @@ void BatchesTab::present() {
     content_ = list_;
     list_->show();
   }
-  more_->setVisible(state.isLoadingMore);
-  placeTiles();
   showTilesInView();
   askForMore();
 }
@@ -654,6 +654,8 @@ void BatchesTab::showTilesInView() {
 void BatchesTab::askForMore() {
   const BatchesPagesState &state = container_.notifier(batchesPagesControllerProvider).state();
   if (!state.hasMore || state.isLoadingMore || state.isLoading || content_ != list_) return;
+  // Not before the lots read are placed: the column is as tall as they are only then.
+  if (places_.size() != batches_.size()) return;
   // Measured on the column itself, which is as tall as the lots read as soon as they are placed (the scroll
   // bar's range follows only at the next layout). A short first page is followed by the next one at once.
   QWidget *viewport = list_->viewport();
