@@ -420,6 +420,9 @@ void BM_InventoryHomeBatches(benchmark::State &state) {
     return;
   }
   tabs->setCurrentIndex(batchesAt);
+  // The home's own tab reads its first page once (offline: after the client's retries, which tell every
+  // later page to ask the refusing server once), as a person meets it before anything here is timed.
+  settleBatchesTab(home.screen->batchesTab(), [&] { return tilesShown(home.screen->batchesTab()); });
   std::vector<double> firstFrames;
   std::vector<double> searches;
   std::vector<double> scrolls;
@@ -433,9 +436,12 @@ void BM_InventoryHomeBatches(benchmark::State &state) {
       QCoreApplication::processEvents();
       QElapsedTimer timer;
       timer.start();
-      auto *tab = new BatchesTab(*home.container, nullptr);
-      tab->resize(home.screen->batchesTab()->size());
+      // In the themed window, over the page, where the home's own tab stands.
+      BatchesTab *standing = home.screen->batchesTab();
+      auto *tab = new BatchesTab(*home.container, home.window.get());
+      tab->setGeometry(QRect(standing->mapTo(home.window.get(), QPoint(0, 0)), standing->size()));
       tab->show();
+      tab->raise();
       const bool shown = settleBatchesTab(tab, [tab] { return tilesShown(tab); });
       firstFrames.push_back(double(timer.nsecsElapsed()) / 1e6);
       delete tab;
@@ -462,6 +468,9 @@ void BM_InventoryHomeBatches(benchmark::State &state) {
       });
       searches.push_back(double(timer.nsecsElapsed()) / 1e6);
       if (!shown) {
+        const BatchesPagesState &now = pages.state();
+        std::fprintf(stderr, "search '%s': state search '%s', loaded %d, loading %d, lots %d, error %s\n", qPrintable(text.toLower()),
+                     qPrintable(now.search), now.hasLoaded, now.isLoading, int(now.batches.size()), qPrintable(now.error.value_or(QString())));
         state.SkipWithError("the search was not answered");
         return;
       }

@@ -257,10 +257,13 @@ QCoro::Task<void> BatchesPagesController::search(QString search) {
   loading.isLoading = true;
   loading.counts = state().counts;
   setState(std::move(loading));
-  co_await refresh();
+  // The counts do not follow the search: they are read once, and again by a refresh.
+  co_await readPageOne(!state().counts.has_value());
 }
 
-QCoro::Task<void> BatchesPagesController::refresh() {
+QCoro::Task<void> BatchesPagesController::refresh() { co_await readPageOne(true); }
+
+QCoro::Task<void> BatchesPagesController::readPageOne(bool withCounts) {
   const auto alive = keepAlive();
   const quint64 generation = ++generation_;
   const QString search = state().search;
@@ -270,16 +273,18 @@ QCoro::Task<void> BatchesPagesController::refresh() {
   loading.error.reset();
   loading.moreError.reset();
   setState(std::move(loading));
-  // The counts are read from the device's table, which may still be opening.
-  if (ref_.read(apiClientProvider) && !ref_.read(appDatabaseProvider).hasValue()) {
-    try {
-      co_await readFuture(ref_, appDatabaseProvider);
-    } catch (...) {
-      // The page's own read reports it.
+  if (withCounts) {
+    // The counts are read from the device's table, which may still be opening.
+    if (ref_.read(apiClientProvider) && !ref_.read(appDatabaseProvider).hasValue()) {
+      try {
+        co_await readFuture(ref_, appDatabaseProvider);
+      } catch (...) {
+        // The page's own read reports it.
+      }
+      if (!mounted() || generation != generation_) co_return;
     }
-    if (!mounted() || generation != generation_) co_return;
+    readCounts();
   }
-  readCounts();
   Fetched fetched = co_await fetch(search, 1, std::nullopt, false);
   if (!mounted() || generation != generation_) co_return;
   BatchesPagesState next;

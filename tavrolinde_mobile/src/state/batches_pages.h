@@ -77,7 +77,8 @@ class BatchesPagesController : public StateNotifier<BatchesPagesState> {
 
   explicit BatchesPagesController(Ref ref) : StateNotifier(BatchesPagesState{}), ref_(std::move(ref)) {}
 
-  // Page one of `search` (trimmed); nothing when that search is already loaded or loading.
+  // Page one of `search` (trimmed); nothing when that search is already loaded or loading. The counts are
+  // read with the first search only.
   QCoro::Task<void> search(QString search);
   // Page one of the current search again, and the counts.
   QCoro::Task<void> refresh();
@@ -86,6 +87,7 @@ class BatchesPagesController : public StateNotifier<BatchesPagesState> {
 
  private:
   struct Fetched;
+  QCoro::Task<void> readPageOne(bool withCounts);
   QCoro::Task<Fetched> fetch(QString search, int page, std::optional<BatchesDeviceCursor> after, bool device);
   void readCounts();
 

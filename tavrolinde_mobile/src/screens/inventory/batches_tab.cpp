@@ -569,8 +569,9 @@ void BatchesTab::present() {
     replaceContent(outer_, content_, next);
     return;
   }
-  // The list: a new search starts at its top; further pages keep the place and the tiles already made.
-  const bool appended = batches_.size() <= state.batches.size() &&
+  // The list: a new search (or the list shown again after a wait) starts at its top; further pages keep the
+  // place and the tiles already made.
+  const bool appended = content_ == list_ && batches_.size() <= state.batches.size() &&
                         std::equal(batches_.cbegin(), batches_.cend(), state.batches.cbegin());
   batches_ = state.batches;
   for (const inventory::Batch &batch : std::as_const(batches_)) shownIds_.append(batch.id);
