@@ -1,10 +1,11 @@
 // The memory a bench's page takes, beside its time, and the whole run's peak.
 //
-// A page over the big shop is held to what it adds to the process: the kernel's high-water mark of resident
-// memory (Linux's VmHWM) is reset as the bench begins (clear_refs, value 5), after its shop is seeded, and read
-// as it ends; what the page took is that peak less what the process held as it began. Every reset first folds
-// the mark so far into the run's own peak, so the peak the program prints at its end (printWholeRunPeak) is
-// the most the process held at any moment of the run, whatever the benches reset between.
+// A page over the big shop is held to what it adds to the process: the heap it holds (the allocator's blocks
+// in use, sampled while it is alive, less those in use as the bench began, after its shop is seeded), with the
+// kernel's high-water mark of resident memory (Linux's VmHWM, reset as the bench begins with clear_refs value
+// 5) beside it. Every reset first folds the mark so far into the run's own peak, so the peak the program prints
+// at its end (printWholeRunPeak) is the most the process held at any moment of the run, whatever the benches
+// reset between.
 //
 // Where /proc is missing (not Linux) every figure is -1 and no target line is printed.
 #pragma once
@@ -13,6 +14,8 @@
 
 #include <QByteArray>
 #include <QFile>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,31 +58,54 @@ inline bool resetPeakMemory() {
   return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
-// What a page takes: made as the bench begins (after its shop), read as it ends.
+// The bytes the allocator has handed out and not taken back (glibc's mallinfo2: the arenas' blocks in use
+// and the blocks mapped on their own), in megabytes. Unlike the resident size, which keeps what an earlier
+// bench freed (the allocator holds on to it), this is what is alive now.
+inline double heapInUseMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// What a page takes: made as the bench begins (after its shop), sampled while the page is alive (at least as
+// the bench reports), read as it ends.
+//
+// Two figures: the process's resident peak during the bench (VmHWM, reset as the bench begins), and what the
+// page holds, the most heap in use at a sample less the heap in use as the bench began. The target holds the
+// second: the resident size of a long run keeps what earlier benches freed, so it tells nothing of one page.
 class PageMemory {
  public:
-  PageMemory() : reset_(resetPeakMemory()), heldBefore_(statusMegabytes("VmRSS")) {}
+  PageMemory() : reset_(resetPeakMemory()), heldBefore_(statusMegabytes("VmRSS")), heapBefore_(heapInUseMegabytes()) {
+    mostHeap_ = heapBefore_;
+  }
 
   bool measured() const { return reset_ && heldBefore_ >= 0; }
   double heldBeforeMegabytes() const { return heldBefore_; }
   // The process's peak since the bench began.
   double peakMegabytes() const { return statusMegabytes("VmHWM"); }
-  // The peak less what the process held as the bench began.
-  double grownMegabytes() const { return peakMegabytes() - heldBefore_; }
+  // Notes the heap in use now; call while the page is alive (after each run, say).
+  void sample() const { mostHeap_ = std::max(mostHeap_, heapInUseMegabytes()); }
+  // The most heap in use at a sample less the heap in use as the bench began.
+  double grownMegabytes() const {
+    sample();
+    return mostHeap_ - heapBefore_;
+  }
 
-  // The counters "peak_MB" (the process's peak during the bench) and "grown_MB", and the figure's target
-  // line: what the page took over the process before it, under `targetMegabytes`.
+  // The counters "peak_MB" (the process's resident peak during the bench), "held_before_MB" (resident as it
+  // began) and "page_heap_MB", and the figure's target line: what the page holds, under `targetMegabytes`.
   void report(benchmark::State &state, const std::string &name, double targetMegabytes) const {
     if (!measured()) return;
+    const double grown = grownMegabytes();
     state.counters["peak_MB"] = peakMegabytes();
     state.counters["held_before_MB"] = heldBefore_;
-    reportTarget(state, name + ", memory", std::vector<double>{grownMegabytes()}, targetMegabytes, "MB");
-    state.counters["grown_MB"] = grownMegabytes();
+    reportTarget(state, name + ", memory", std::vector<double>{grown}, targetMegabytes, "MB");
+    state.counters["page_heap_MB"] = grown;
   }
 
  private:
   bool reset_;
   double heldBefore_;
+  double heapBefore_;
+  mutable double mostHeap_ = 0;
 };
 
 // The line the program prints after the last bench.

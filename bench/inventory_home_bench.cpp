@@ -22,9 +22,9 @@
 // past the first pages by expiry), a scroll to the list's end (until the next page's tiles are laid out), each
 // under 50 ms (p95); and the tiles held, which must stay under the tab's bound however far it scrolls.
 //
-// Every bench here reports the process's peak resident memory beside its time (peak_MB) and holds what the
-// home took over the process as the bench began under 200 MB (bench_memory.h); BM_InventoryHomeBatches also
-// builds the home over an empty shop first and prints what that empty home took beside it (empty_home_MB).
+// Every bench here reports the process's resident peak beside its time (peak_MB) and holds the heap the home
+// holds over what was in use as the bench began under 200 MB (bench_memory.h); BM_InventoryHomeBatches also
+// builds the home over an empty shop first and prints what that empty home held beside it (empty_home_MB).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -275,6 +275,7 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
     const double ms = home.search(text);
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000.0);
+    memory.sample();
     const InventoryListState &list = home.container->notifier(inventoryListControllerProvider).state();
     if (!cardsFollowRows(home.screen->productsTab(), list.products)) {
       state.SkipWithError("the cards shown are not the page's rows");
@@ -340,6 +341,7 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
       state.SkipWithError("the cards shown are not the filtered rows");
       return;
     }
+    memory.sample();
     QCoreApplication::processEvents();  // deferred deletes of the previous build, outside the measurement
   }
   bench::reportTarget(state, "inventory home filter rebuild over 5,000 products", samples, 16);
@@ -504,6 +506,7 @@ void BM_InventoryHomeBatches(benchmark::State &state) {
         return;
       }
     }
+    memory.sample();
     if (tab->tileCount() > BatchesTab::kKeptTiles + 40) {
       state.SkipWithError("the tab holds more tiles than its bound");
       return;
