@@ -36,6 +36,7 @@
 #include "tests/support/await_task.h"
 
 #include "bench/bench_http.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 
@@ -69,10 +70,7 @@ double statusMegabytes(const QByteArray &field) {
 }
 
 // Starts the high-water mark again from what the process holds now (Linux's clear_refs, value 5).
-bool resetResidentHighWater() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
+bool resetResidentHighWater() { return bench::resetPeakMemory(); }  // keeps the run's peak so far
 
 
 // A product item as the server sends it.

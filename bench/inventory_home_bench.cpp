@@ -13,15 +13,30 @@
 // stock: 500 products; expired: the products of the expired batches among the 200 the batch list holds).
 // Reported as p95_ms, with the tab's own share before the layout pass as rebuild_p95_ms; the target is under
 // 16 ms.
+//
+// BM_InventoryHomeBatches: the Batches tab over the shop's 300,000 lots, argument 0 offline (the device's own
+// lots, read a page at a time from its table) and 1 from a loopback server answering pages of 50 by expiry.
+// Four figures: the tab's first frame (a tab made and shown until its first page's tiles are laid out, made
+// afresh each time), a search (a lot's number or a product's name set as the home's search until the answer's
+// tiles are laid out; outside the timing, offline, the lot named by its number must be listed, though it sits
+// past the first pages by expiry), a scroll to the list's end (until the next page's tiles are laid out), each
+// under 50 ms (p95); and the tiles held, which must stay under the tab's bound however far it scrolls.
+//
+// Every bench here reports the process's resident peak beside its time (peak_MB) and holds the heap the home
+// holds over what was in use as the bench began under 200 MB (bench_memory.h); BM_InventoryHomeBatches also
+// builds the home over an empty shop first and prints what that empty home held beside it (empty_home_MB).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDate>
+#include <QTabWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLayout>
 #include <QMainWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -33,6 +48,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_http.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_products.h"
 #include "bench/bench_stats.h"
 #include "platform/secure_store.h"
@@ -41,6 +57,7 @@
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/screens/inventory/batches_tab_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_products_tab_p.h"
@@ -76,6 +93,8 @@ bench::BenchStore &bigShop() {
       .batch = [](int n, int k) -> bench::SeedColumns {
         return {{"expiry_date", QStringLiteral("20%1-06-30").arg(26 + k)}, {"stock_qty", qint64(n % 10 == 0 ? 0 : k + 1)}, {"cost_minor", 10}};
       },
+      // Every lot its own number, so a lot is found by it.
+      .batchNo = [](int n, int k) { return QStringLiteral("L%1-%2").arg(n).arg(k); },
   });
   return *shop;
 }
@@ -99,7 +118,8 @@ Json searchPage(const QUrl &url) {
 
 // The inventory home of a signed-in pharmacy against `origin`, in a themed window offscreen.
 struct Home {
-  explicit Home(const QString &origin, bool deviceOnly = false) {
+  explicit Home(const QString &origin, bool deviceOnly = false, bench::BenchStore *shop = nullptr) {
+    if (!shop) shop = &bigShop();
     store = std::make_shared<SecureStore>(folder.path());
     ApiClient::Config config;
     config.workerUrl = origin;
@@ -110,15 +130,15 @@ struct Home {
     user.role = QStringLiteral("owner");
     std::vector<Override> overrides{
         overrideWithValue(apiClientProvider, std::make_shared<ApiClient>(std::move(config))),
-        overrideWithValue(appDatabaseProvider, bigShop().database()),
+        overrideWithValue(appDatabaseProvider, shop->database()),
         overrideWithValue(currentUserProvider, std::optional<AuthUser>(user)),
         overrideWithValue(businessTypeProvider, BusinessVertical::virarozi),
         overrideWithValue(activeWorkspaceProvider, std::optional<Workspace>(Workspace{QStringLiteral("shop"), origin})),
     };
     if (deviceOnly) {
-      overrides.push_back(overrideWith(inventoryProvider, [](Ref ref) -> QCoro::Task<InventorySnapshot> {
+      overrides.push_back(overrideWith(inventoryProvider, [shop](Ref ref) -> QCoro::Task<InventorySnapshot> {
         const InventoryQuery query = ref.watch(inventoryQueryProvider);
-        co_return cachedInventoryPage(bigShop().connection(), query.q);
+        co_return cachedInventoryPage(shop->connection(), query.q);
       }));
     }
     container = std::make_unique<ProviderContainer>(std::move(overrides));
@@ -241,6 +261,7 @@ QString refusedOrigin() { return QStringLiteral("http://127.0.0.1:%1").arg(test:
 void BM_InventoryHomeQueryChange(benchmark::State &state) {
   registerBundledFonts();
   bigShop();
+  const bench::PageMemory memory;
   const bool fromServer = state.range(0) == 1;
   bench::KeepAliveJsonServer server(searchPage);
   Home home(fromServer ? server.origin() : refusedOrigin(), state.range(0) == 2);
@@ -254,6 +275,7 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
     const double ms = home.search(text);
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000.0);
+    memory.sample();
     const InventoryListState &list = home.container->notifier(inventoryListControllerProvider).state();
     if (!cardsFollowRows(home.screen->productsTab(), list.products)) {
       state.SkipWithError("the cards shown are not the page's rows");
@@ -268,12 +290,14 @@ void BM_InventoryHomeQueryChange(benchmark::State &state) {
   state.counters["cards"] = double(home.screen->productsTab()->shownProducts().size());
   const char *const variants[] = {"offline", "from the server", "the device's own"};
   bench::reportTarget(state, std::string("inventory home query change (") + variants[state.range(0)] + ")", samples, 50);
+  memory.report(state, std::string("inventory home over 100,000 products and 300,000 lots, searched (") + variants[state.range(0)] + ")", 200);
 }
 BENCHMARK(BM_InventoryHomeQueryChange)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
   registerBundledFonts();
   bigShop();
+  const bench::PageMemory memory;
   Home home(refusedOrigin());
   home.settle(-1);
   // 5,000 loaded products: every tenth out of stock, every tenth (another tenth) with an expired batch.
@@ -317,13 +341,191 @@ void BM_InventoryHomeFilterRebuild(benchmark::State &state) {
       state.SkipWithError("the cards shown are not the filtered rows");
       return;
     }
+    memory.sample();
     QCoreApplication::processEvents();  // deferred deletes of the previous build, outside the measurement
   }
   bench::reportTarget(state, "inventory home filter rebuild over 5,000 products", samples, 16);
   state.counters["rebuild_p95_ms"] = bench::p95(rebuilds);  // the tab's own work, before the layout pass
   state.counters["shown"] = double(tab->shownProducts().size());
   state.counters["batches"] = double(tab->batches().size());
+  memory.report(state, "inventory home over 100,000 products and 300,000 lots, filtered", 200);
 }
 BENCHMARK(BM_InventoryHomeFilterRebuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Pages of 50 lots by expiry for "/api/batches", 6,000 of them (300,000 lots), narrowed to fewer pages by a
+// search; the home's product pages as searchPage.
+Json lotPages(const QUrl &url) {
+  if (url.path() != QLatin1String("/api/batches")) return searchPage(url);
+  const QUrlQuery query(url);
+  const QString q = query.queryItemValue(QStringLiteral("q"));
+  const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
+  const int pages = q.isEmpty() ? 6000 : 3;
+  Json items = Json::array();
+  for (int i = 0; i < 50 && page <= pages; ++i) {
+    const int n = (page - 1) * 50 + i;
+    const QString id = QStringLiteral("srv_%1_%2").arg(q.isEmpty() ? QStringLiteral("all") : QString(q).replace(QLatin1Char(' '), QLatin1Char('_'))).arg(n);
+    items.push_back(Json{{"id", id.toStdString()}, {"product_id", QStringLiteral("prd_%1").arg(n % 100000, 6, 10, QLatin1Char('0')).toStdString()},
+                         {"batch_no", QStringLiteral("L%1-%2").arg(n / 3).arg(n % 3).toStdString()},
+                         {"expiry_date", QDate(2026, 1, 1).addDays(n / 100).toString(Qt::ISODate).toStdString()},
+                         {"stock_qty", 1 + n % 9}, {"is_recalled", n % 97 == 0}, {"is_sample", n % 89 == 0},
+                         {"brand_name", QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(n).toStdString()},
+                         {"generic_name", "Paracetamol"}});
+  }
+  const Json body = {{"ok", true}, {"data", {{"items", items}, {"has_more", page < pages}}}};
+  return body;
+}
+
+// Runs the event loop until `done`, or 30 s; then the pending layouts.
+template <class Done>
+bool settleBatchesTab(BatchesTab *tab, Done done) {
+  QElapsedTimer waited;
+  waited.start();
+  bool reached = false;
+  while (waited.elapsed() < 30000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if ((reached = done())) break;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (tab->layout()) tab->layout()->activate();
+  return reached;
+}
+
+// Whether the tab lists its lots and shows a tile for the first of them.
+bool tilesShown(BatchesTab *tab) {
+  if (tab->shownIds().isEmpty()) return false;
+  QWidget *first = tab->tile(tab->shownIds().front());
+  return first && first->isVisible();
+}
+
+void BM_InventoryHomeBatches(benchmark::State &state) {
+  registerBundledFonts();
+  bigShop();
+  const bool fromServer = state.range(0) == 1;
+  // The same home over an empty shop: what the home itself takes, printed beside the big shop's figure.
+  double emptyHome = -1;
+  {
+    bench::BenchStore empty;
+    const bench::PageMemory memory;
+    Home home(refusedOrigin(), false, &empty);
+    home.settle(-1);
+    emptyHome = memory.grownMegabytes();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const bench::PageMemory memory;
+  bench::KeepAliveJsonServer server(lotPages);
+  Home home(fromServer ? server.origin() : refusedOrigin());
+  home.settle(-1);
+  QTabWidget *tabs = home.screen->tabWidget();
+  const int batchesAt = int(home.screen->tabs().indexOf(InventoryTab::batches));
+  if (batchesAt < 0) {
+    state.SkipWithError("no Batches tab");
+    return;
+  }
+  tabs->setCurrentIndex(batchesAt);
+  // The home's own tab reads its first page once (offline: after the client's retries, which tell every
+  // later page to ask the refusing server once), as a person meets it before anything here is timed.
+  settleBatchesTab(home.screen->batchesTab(), [&] { return tilesShown(home.screen->batchesTab()); });
+  std::vector<double> firstFrames;
+  std::vector<double> searches;
+  std::vector<double> scrolls;
+  int mostTiles = 0;
+  int n = 0;
+  for (auto _ : state) {
+    // The tab's first frame: made and shown afresh in the page, until its first page's tiles are laid out,
+    // its lots read anew (the pages the home's own tab read are dropped first).
+    {
+      home.container->invalidate(batchesPagesControllerProvider);
+      QCoreApplication::processEvents();
+      QElapsedTimer timer;
+      timer.start();
+      // In the themed window, over the page, where the home's own tab stands.
+      BatchesTab *standing = home.screen->batchesTab();
+      auto *tab = new BatchesTab(*home.container, home.window.get());
+      tab->setGeometry(QRect(standing->mapTo(home.window.get(), QPoint(0, 0)), standing->size()));
+      tab->show();
+      tab->raise();
+      const bool shown = settleBatchesTab(tab, [tab] { return tilesShown(tab); });
+      firstFrames.push_back(double(timer.nsecsElapsed()) / 1e6);
+      delete tab;
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (!shown) {
+        state.SkipWithError("the Batches tab showed no lots");
+        return;
+      }
+    }
+    BatchesTab *tab = home.screen->batchesTab();
+    // A search: a lot's number (every third run a product's name), set as the settled search of the home.
+    const int product = 7 + (n * 7919) % 99000;
+    const bool byNumber = n % 3 != 2;
+    const QString text = byNumber ? QStringLiteral("L%1-2").arg(product) : QStringLiteral("%1 %2").arg(QLatin1String(kWords[n % 8])).arg(1 + n % 97);
+    ++n;
+    {
+      QElapsedTimer timer;
+      timer.start();
+      tab->setQuery(text.toLower());
+      const BatchesPagesController &pages = home.container->notifier(batchesPagesControllerProvider);
+      const bool shown = settleBatchesTab(tab, [&] {
+        const BatchesPagesState &now = pages.state();
+        return now.search == text.toLower() && now.hasLoaded && !now.isLoading && (now.batches.isEmpty() || tilesShown(tab));
+      });
+      searches.push_back(double(timer.nsecsElapsed()) / 1e6);
+      if (!shown) {
+        const BatchesPagesState &now = pages.state();
+        std::fprintf(stderr, "search '%s': state search '%s', loaded %d, loading %d, lots %d, error %s\n", qPrintable(text.toLower()),
+                     qPrintable(now.search), now.hasLoaded, now.isLoading, int(now.batches.size()), qPrintable(now.error.value_or(QString())));
+        state.SkipWithError("the search was not answered");
+        return;
+      }
+      // Offline the lot named by its number sits on the 2028 pages, past 200,000 lots: it must be listed.
+      if (!fromServer && byNumber && !tab->shownIds().contains(bench::seededProductId(product) + QStringLiteral("_b2"))) {
+        state.SkipWithError("the lot named by its number was not found");
+        return;
+      }
+    }
+    // Back to every lot, then a scroll to the list's end until the next page's tiles are laid out.
+    tab->setQuery(QString());
+    settleBatchesTab(tab, [&] {
+      const BatchesPagesState &now = home.container->notifier(batchesPagesControllerProvider).state();
+      return now.search.isEmpty() && now.hasLoaded && !now.isLoading && tilesShown(tab);
+    });
+    for (int step = 0; step < 3; ++step) {
+      const int before = int(tab->shownIds().size());
+      QElapsedTimer timer;
+      timer.start();
+      QScrollBar *bar = tab->scrollArea()->verticalScrollBar();
+      bar->setValue(bar->maximum());
+      const bool more = settleBatchesTab(tab, [&] {
+        if (tab->shownIds().size() <= before) return false;
+        QWidget *next = tab->tile(tab->shownIds().at(before));
+        return next && next->isVisible();
+      });
+      scrolls.push_back(double(timer.nsecsElapsed()) / 1e6);
+      mostTiles = std::max(mostTiles, tab->tileCount());
+      if (!more) {
+        state.SkipWithError("the scroll brought no further page");
+        return;
+      }
+    }
+    memory.sample();
+    if (tab->tileCount() > BatchesTab::kKeptTiles + 40) {
+      state.SkipWithError("the tab holds more tiles than its bound");
+      return;
+    }
+    state.SetIterationTime((firstFrames.back() + searches.back() + scrolls.back()) / 1000.0);
+  }
+  const char *const variants[] = {"offline", "from the server"};
+  const std::string variant = std::string(" (") + variants[state.range(0)] + ")";
+  bench::reportTarget(state, "inventory Batches tab over 300,000 lots, first frame" + variant, firstFrames, 50);
+  bench::reportTarget(state, "inventory Batches tab over 300,000 lots, search" + variant, searches, 50);
+  bench::reportTarget(state, "inventory Batches tab over 300,000 lots, scroll to the next page" + variant, scrolls, 50);
+  state.counters["first_frame_p95_ms"] = bench::p95(firstFrames);
+  state.counters["search_p95_ms"] = bench::p95(searches);
+  state.counters["scroll_p95_ms"] = bench::p95(scrolls);
+  state.counters["lots_listed"] = double(home.screen->batchesTab()->shownIds().size());
+  state.counters["most_tiles"] = mostTiles;
+  state.counters["empty_home_MB"] = emptyHome;
+  memory.report(state, "inventory home over 100,000 products and 300,000 lots, Batches tab" + variant, 200);
+}
+BENCHMARK(BM_InventoryHomeBatches)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace tavro::inventory_home_bench

@@ -16,6 +16,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_products.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/widgets/catalog_entry_sheets.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
@@ -49,6 +50,7 @@ void BM_LearnBarcodeKeystroke(benchmark::State &state) {
                                            {"selling_price_minor", qint64(950 + n % 5000)},
                                            {"is_catalog_ref", qint64(n % 10 == 0 ? 1 : 0)}};
                                  }});
+  const bench::PageMemory memory;  // what the sheet over the 100,000 products takes
   std::vector<QString> texts;
   for (const char *typed : kTyped) {
     for (int length = 1; length <= int(qstrlen(typed)); ++length) texts.push_back(QString::fromLatin1(typed, length));
@@ -83,6 +85,7 @@ void BM_LearnBarcodeKeystroke(benchmark::State &state) {
   }
   bench::reportTarget(state, "learn-barcode sheet keystroke over 100,000 products", samples, 16);
   state.counters["counter_search_p95_ms"] = bench::p95(counter);
+  memory.report(state, "learn-barcode sheet over 100,000 products", 200);
   for (ModalOverlay *o : rig.window()->findChildren<ModalOverlay *>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!o->isClosed()) o->closePanel();
   }

@@ -18,6 +18,7 @@
 #include "bench/bench_application.h"
 #include "bench/bench_kept.h"
 #include "bench/bench_products.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_stats.h"
 #include "bench/bench_store.h"
 #include "tavrolinde_mobile/src/db/app_database.h"
@@ -102,6 +103,7 @@ class Counter {
 
 void BM_ScanToCartLine(benchmark::State &state) {
   Counter &counter = Counter::instance();
+  const bench::PageMemory memory;  // what the counter's page over the 100,000 products takes
   auto *search = new PosSearch(counter.container(), &counter.window());
   counter.window().setCentralWidget(search);
   counter.window().show();
@@ -140,6 +142,7 @@ void BM_ScanToCartLine(benchmark::State &state) {
     }
   }
   bench::reportTarget(state, "a scanned code over 100,000 products to its cart line", millis, 5);
+  memory.report(state, "counter search page over 100,000 products, scanned", 200);
   cart.clear();
   delete search;
 }
@@ -147,6 +150,7 @@ BENCHMARK(BM_ScanToCartLine)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRe
 
 void BM_CartLineAddRepaint(benchmark::State &state) {
   Counter &counter = Counter::instance();
+  const bench::PageMemory memory;
   auto *list = new PosCartList(counter.container(), &counter.window());
   counter.window().setCentralWidget(list);
   counter.window().show();
@@ -179,6 +183,7 @@ void BM_CartLineAddRepaint(benchmark::State &state) {
   }
   if (list->rowCount() != 50) state.SkipWithError("the list does not show the cart");
   bench::reportTarget(state, "a line added to a 50-line cart and the list painted", millis, 16);
+  memory.report(state, "counter cart page over 100,000 products", 200);
   cart.clear();
   delete list;
 }

@@ -21,6 +21,7 @@
 #include "bench/bench_application.h"
 #include "bench/bench_kept.h"
 #include "bench/bench_products.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/product_repository.h"
 #include "tavrolinde_mobile/src/net/api_client_provider.h"
@@ -118,6 +119,8 @@ Shop &shop() {
 }
 
 void BM_QuickKeysTyping(benchmark::State &state) {
+  // Made before the shop: the page is made with it, and what both take is held to the target.
+  const bench::PageMemory memory;
   Shop &s = shop();
   std::vector<double> short1, short2, longer;
   for (auto _ : state) {
@@ -136,6 +139,7 @@ void BM_QuickKeysTyping(benchmark::State &state) {
   bench::reportTarget(state, "quick keys keystroke over 100,000 products, from the third letter", longer, 16);
   state.counters["p95_ms_1_letter"] = bench::p95(short1);
   state.counters["p95_ms_2_letters"] = bench::p95(short2);
+  memory.report(state, "quick keys page over 100,000 products, typed", 200);
   s.search->setText(QStringLiteral("tom"));
   state.counters["results_tom"] = double(s.results->findChildren<QPushButton *>().size());
   s.search->clear();
@@ -144,6 +148,7 @@ void BM_QuickKeysTyping(benchmark::State &state) {
 BENCHMARK(BM_QuickKeysTyping)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_QuickKeysPinnedRebuild(benchmark::State &state) {
+  const bench::PageMemory memory;
   Shop &s = shop();
   std::vector<double> adds, removes;
   const QString added = QStringLiteral("hilsa 1");
@@ -184,6 +189,7 @@ void BM_QuickKeysPinnedRebuild(benchmark::State &state) {
   }
   bench::reportTarget(state, "quick key pinned, 60 shown again", adds, 5);
   bench::reportTarget(state, "quick key taken off, 59 shown again", removes, 5);
+  memory.report(state, "quick keys page over 100,000 products, pinned", 200);
 }
 BENCHMARK(BM_QuickKeysPinnedRebuild)->Unit(benchmark::kMillisecond)->Iterations(40);
 

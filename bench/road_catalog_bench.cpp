@@ -14,6 +14,7 @@
 
 #include "bench/bench_application.h"
 #include "bench/bench_kept.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_stats.h"
 #include "tavrolinde_mobile/src/db/product_search_cache.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
@@ -239,6 +240,7 @@ BENCHMARK(BM_RoadCatalogSearch)->DenseRange(0, 1)->MinTime(2.0)->Unit(benchmark:
 
 void BM_RoadCatalogScan(benchmark::State &state) {
   PulledCounter &counter = PulledCounter::instance();
+  const bench::PageMemory memory;  // what the counter over the pulled catalogue takes as codes are scanned
   road_rig::RoadAppRig &rig = counter.rig();
   auto *field = rig.find<QLineEdit>("pos-search");
   if (!field) {
@@ -284,6 +286,7 @@ void BM_RoadCatalogScan(benchmark::State &state) {
     }
   }
   bench::reportTarget(state, "a wedge-typed SKU to its cart line on the pulled catalogue", millis, 5);
+  memory.report(state, "the application's counter over the pulled 100,000 products, scanned", 200);
   cart.clear();
 }
 BENCHMARK(BM_RoadCatalogScan)->MinTime(1.0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,6 +19,7 @@
 #include "tavrolinde_mobile/src/net/trade_in_media_client.h"
 #include "tests/support/await_task.h"
 
+#include "bench/bench_memory.h"
 #include "bench/bench_stats.h"
 
 namespace tavro::trade_in_media_bench {
@@ -43,10 +44,7 @@ double statusMegabytes(const QByteArray &field) {
   return -1;
 }
 
-bool resetResidentHighWater() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
+bool resetResidentHighWater() { return bench::resetPeakMemory(); }  // keeps the run's peak so far
 
 QString writeVideo(const QTemporaryDir &folder) {
   const QString path = folder.filePath(QStringLiteral("consent_video.webm"));

@@ -1,6 +1,7 @@
 #include "tests/support/catalog_server.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 namespace tavro::test {
@@ -164,6 +165,36 @@ LoopbackHttpResponse CatalogServer::answer(List list, const LoopbackHttpRequest 
       continue;
     }
     matching.push_back(&item);
+  }
+  if (list == List::batches) {
+    // The Batches tab's search: "q" in the lot's number or its product's names, any case.
+    const QString search = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed().toLower();
+    if (!search.isEmpty()) {
+      std::map<std::string, const Json *> byId;
+      for (const Json &product : products) {
+        if (product.is_object() && product.value("id", Json()).is_string()) byId.emplace(product["id"].get<std::string>(), &product);
+      }
+      const auto has = [&search](const Json &object, const char *key) {
+        const Json value = object.value(key, Json());
+        return value.is_string() && QString::fromStdString(value.get<std::string>()).toLower().contains(search);
+      };
+      std::vector<const Json *> found;
+      for (const Json *item : matching) {
+        const Json productKey = item->value("product_id", Json());
+        const auto product = productKey.is_string() ? byId.find(productKey.get<std::string>()) : byId.end();
+        if (has(*item, "batch_no") || has(*item, "brand_name") ||
+            (product != byId.end() && (has(*product->second, "name") || has(*product->second, "generic_name")))) {
+          found.push_back(item);
+        }
+      }
+      matching = std::move(found);
+    }
+    // Soonest expiry first when asked; the stored expiry texts are days.
+    if (queryText(request, "sort") == "expiry_date") {
+      std::stable_sort(matching.begin(), matching.end(), [](const Json *a, const Json *b) {
+        return a->value("expiry_date", Json("")).dump() < b->value("expiry_date", Json("")).dump();
+      });
+    }
   }
   const int limit = std::max(1, queryInt(request, "limit", 100));
   const std::size_t start = std::size_t(std::max(0, page.page - 1)) * std::size_t(limit);

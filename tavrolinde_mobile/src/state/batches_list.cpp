@@ -19,7 +19,6 @@
 #include <QTime>
 
 #include <algorithm>
-#include <limits>
 
 namespace tavro {
 
@@ -48,9 +47,9 @@ void sortByExpiry(QList<inventory::Batch> &batches) {
   });
 }
 
-constexpr int kBatchPageSize = 200;
-// A bound on a server that keeps saying there is more: 400,000 batches.
-constexpr int kBatchPagesAtMost = 2000;
+// The list's one page: the products tab's expiry and recall filters and the batch pickers read these, the
+// soonest expiries first; the Batches tab reads its own pages (batches_pages.h) and never this whole list.
+constexpr int kBatchListLimit = 200;
 
 QString textColumn(const SqlValue &value) { return value.isNull() ? QString() : value.asText(); }
 
@@ -58,34 +57,25 @@ QCoro::Task<BatchesSnapshot> loadBatches(Ref ref) {
   const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
   const Clock *clock = ref.watch(clockProvider);
   if (!api) co_return demoBatchesSnapshot(clock->nowMicros());
-  // Every batch, page after page: a shop past the first page still finds its newest and its expired lots.
+  ApiCallOptions options;
+  options.query.append({QStringLiteral("limit"), QString::number(kBatchListLimit)});
+  const ApiResult answer = co_await api->getJson(QStringLiteral("/api/batches"), std::move(options));
+  if (!answer.isOk()) {
+    if (!isOfflineError(answer.error())) throw ApiErrorException(answer.error());
+    // Offline: the shop's own batches, even none; a database that cannot be opened fails the list rather
+    // than showing made-up batches as the shop's.
+    const std::shared_ptr<AppDatabase> database = co_await readFuture(ref, appDatabaseProvider);
+    co_return cachedBatchesSnapshot(database->connection(), kBatchListLimit);
+  }
   BatchesSnapshot snapshot;
-  for (int page = 1; page <= kBatchPagesAtMost; ++page) {
-    ApiCallOptions options;
-    options.query.append({QStringLiteral("limit"), QString::number(kBatchPageSize)});
-    options.query.append({QStringLiteral("page"), QString::number(page)});
-    const ApiResult answer = co_await api->getJson(QStringLiteral("/api/batches"), std::move(options));
-    if (!answer.isOk()) {
-      if (!isOfflineError(answer.error())) throw ApiErrorException(answer.error());
-      // Offline: the shop's own batches, even none; a database that cannot be opened fails the list rather
-      // than showing made-up batches as the shop's.
-      const std::shared_ptr<AppDatabase> database = co_await readFuture(ref, appDatabaseProvider);
-      co_return cachedBatchesSnapshot(database->connection(), std::numeric_limits<qint64>::max());
-    }
-    qsizetype count = 0;
-    try {
-      const Json *items = asArray(answer.value(), "items");
-      if (items) {
-        for (const Json &item : *items) {
-          ++count;
-          if (item.is_object()) snapshot.batches.append(inventory::Batch::fromJson(item));
-        }
+  try {
+    if (const Json *items = asArray(answer.value(), "items")) {
+      for (const Json &item : *items) {
+        if (item.is_object()) snapshot.batches.append(inventory::Batch::fromJson(item));
       }
-    } catch (const WireFieldTypeError &bad) {
-      throw ApiErrorException(unexpectedAnswerError(bad));
     }
-    const Json *more = findField(answer.value(), "has_more");
-    if (count == 0 || !more || !more->is_boolean() || !more->get<bool>()) break;
+  } catch (const WireFieldTypeError &bad) {
+    throw ApiErrorException(unexpectedAnswerError(bad));
   }
   sortByExpiry(snapshot.batches);
   co_return snapshot;
@@ -149,6 +139,22 @@ QList<inventory::Batch> batchesForProductIn(const QList<inventory::Batch> &batch
   return mine;
 }
 
+inventory::Batch batchFromDeviceRow(const SqlRow &row) {
+  inventory::Batch batch;
+  batch.id = row.at(0).asText();
+  batch.productId = row.at(1).asText();
+  batch.batchNo = bld::textColumn(row.at(2));
+  batch.expiryDate = bld::parseExpiryText(bld::textColumn(row.at(3)));
+  batch.stockQty = row.at(4).isNull() ? 0 : row.at(4).asInt();
+  batch.isRecalled = !row.at(5).isNull() && row.at(5).asInt() != 0;
+  batch.isSample = !row.at(6).isNull() && row.at(6).asInt() != 0;
+  batch.isColdChain = !row.at(7).isNull() && row.at(7).asInt() != 0;
+  batch.brandName = bld::textColumn(row.at(8));
+  batch.genericName = bld::textColumn(row.at(9));
+  batch.weighedUnit = weighedUnitFor(row.at(11).asOptionalText(), row.at(12).asOptionalText());
+  return batch;
+}
+
 BatchesSnapshot cachedBatchesSnapshot(SqliteDatabase &db, qint64 limit) {
   const QList<SqlRow> rows = db.query(
       QStringLiteral("SELECT b.id, b.product_id, b.batch_no, b.expiry_date, b.stock_qty, b.is_recalled, b.is_sample,"
@@ -158,21 +164,7 @@ BatchesSnapshot cachedBatchesSnapshot(SqliteDatabase &db, qint64 limit) {
       limit);
   BatchesSnapshot snapshot;
   snapshot.batches.reserve(rows.size());
-  for (const SqlRow &row : rows) {
-    inventory::Batch batch;
-    batch.id = row.at(0).asText();
-    batch.productId = row.at(1).asText();
-    batch.batchNo = bld::textColumn(row.at(2));
-    batch.expiryDate = bld::parseExpiryText(bld::textColumn(row.at(3)));
-    batch.stockQty = row.at(4).isNull() ? 0 : row.at(4).asInt();
-    batch.isRecalled = !row.at(5).isNull() && row.at(5).asInt() != 0;
-    batch.isSample = !row.at(6).isNull() && row.at(6).asInt() != 0;
-    batch.isColdChain = !row.at(7).isNull() && row.at(7).asInt() != 0;
-    batch.brandName = bld::textColumn(row.at(8));
-    batch.genericName = bld::textColumn(row.at(9));
-    batch.weighedUnit = weighedUnitFor(row.at(11).asOptionalText(), row.at(12).asOptionalText());
-    snapshot.batches.append(std::move(batch));
-  }
+  for (const SqlRow &row : rows) snapshot.batches.append(batchFromDeviceRow(row));
   return snapshot;
 }
 

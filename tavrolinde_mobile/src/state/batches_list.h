@@ -19,6 +19,7 @@
 namespace tavro {
 
 class SqliteDatabase;
+class SqlRow;
 
 namespace inventory {
 
@@ -65,15 +66,21 @@ struct BatchesSnapshot {
 // The batches of one product, by expiry.
 QList<inventory::Batch> batchesForProductIn(const QList<inventory::Batch> &batches, const QString &productId);
 
+// A lot of the device's table read from the columns id, product_id, batch_no, expiry_date, stock_qty,
+// is_recalled, is_sample, is_cold_chain of the lot and name, generic_name, manufacturer, sold_by, weight_uom of
+// its product, in that order.
+inventory::Batch batchFromDeviceRow(const SqlRow &row);
+
 // The device's own batches of products that are not archived, by the stored expiry text, at most `limit`.
 BatchesSnapshot cachedBatchesSnapshot(SqliteDatabase &db, qint64 limit = 200);
 
 // The demo batches of the demo inventory page, their expiries counted from `nowMicros`, by expiry.
 BatchesSnapshot demoBatchesSnapshot(qint64 nowMicros);
 
-// Without a workspace the demo batches; every batch of the server, page after page of 200, by expiry; offline
-// all the device's own batches (a database that cannot be opened fails it); any other failure is the provider's error (an
-// ApiErrorException). Reloads on a change of workspace; screens refresh it by invalidation.
+// Without a workspace the demo batches; the server's first 200, by expiry; offline the device's first 200 by
+// expiry (a database that cannot be opened fails it); any other failure is the provider's error (an
+// ApiErrorException). Reloads on a change of workspace; screens refresh it by invalidation. A list that must
+// reach every lot (the Batches tab, a lot found by its number) reads pages instead (batches_pages.h).
 extern const FutureProvider<BatchesSnapshot> batchesListProvider;
 
 }  // namespace tavro

@@ -407,28 +407,6 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
     return found != row.end() && found->is_string() ? found->get_ref<const std::string &>() == text : text.empty();
   };
   const std::vector<Json> &batches = batchesOf(caller.slug);
-  BatchPageCursor &cursor = batchCursor_;
-  const bool goesOn = cursor.slug == caller.slug && cursor.list == batches.data() && cursor.listSize == batches.size() &&
-                      cursor.limit == limit && cursor.productId == productId && cursor.branchId == branchId &&
-                      cursor.nextStart == start;
-  // The page's batches, and one more when there is one (all it needs to know there is more).
-  std::vector<const Json *> page;
-  std::size_t matched = goesOn ? start : 0;
-  std::size_t position = goesOn ? cursor.position : 0;
-  for (; position < batches.size() && page.size() <= std::size_t(limit); ++position) {
-    const Json &batch = batches[position];
-    if (!productId.empty() && !textIs(batch, "product_id", productId)) continue;
-    if (!branchId.empty() && batch.contains("branch_id") && !textIs(batch, "branch_id", branchId)) continue;
-    if (matched++ >= start) page.push_back(&batch);
-  }
-  const bool hasMore = page.size() > std::size_t(limit);
-  if (hasMore) {
-    page.pop_back();
-    --position;  // the next page starts at the batch that told there was more
-  }
-  cursor = BatchPageCursor{caller.slug, batches.data(), batches.size(), productId, branchId, limit, start + page.size(),
-                           position};
-
   const std::vector<Json> &products = productsOf(caller.slug);
   ProductPlaces &places = productPlaces_;
   if (places.list != products.data() || places.listSize != products.size()) {
@@ -446,6 +424,51 @@ LoopbackHttpResponse ApiStandin::batchList(const Caller &caller, const LoopbackH
     const auto found = std::find_if(products.begin(), products.end(), [&](const Json &p) { return textOf(p, "id") == id; });
     return found == products.end() ? nullptr : &*found;
   };
+  std::vector<const Json *> page;
+  bool hasMore = false;
+  const QString search = queryText(request, "q").trimmed().toLower();
+  if (!search.isEmpty() || queryText(request, "sort") == QLatin1String("expiry_date")) {
+    // The Batches tab's pages: soonest expiry first (no expiry last), narrowed by "q" on the lot's number and
+    // its product's names.
+    const auto has = [&search](const std::string &text) { return QString::fromStdString(text).toLower().contains(search); };
+    std::vector<const Json *> matching;
+    for (const Json &batch : batches) {
+      if (!productId.empty() && !textIs(batch, "product_id", productId)) continue;
+      if (!branchId.empty() && batch.contains("branch_id") && !textIs(batch, "branch_id", branchId)) continue;
+      if (!search.isEmpty()) {
+        const Json *product = productOf(textOf(batch, "product_id"));
+        if (!has(textOf(batch, "batch_no")) && !(product && (has(textOf(*product, "name")) || has(textOf(*product, "generic_name"))))) {
+          continue;
+        }
+      }
+      matching.push_back(&batch);
+    }
+    std::stable_sort(matching.begin(), matching.end(), [](const Json *a, const Json *b) { return expirySecs(*a) < expirySecs(*b); });
+    for (std::size_t i = start; i < matching.size() && i < start + std::size_t(limit); ++i) page.push_back(matching[i]);
+    hasMore = start + std::size_t(limit) < matching.size();
+  } else {
+    BatchPageCursor &cursor = batchCursor_;
+    const bool goesOn = cursor.slug == caller.slug && cursor.list == batches.data() && cursor.listSize == batches.size() &&
+                        cursor.limit == limit && cursor.productId == productId && cursor.branchId == branchId &&
+                        cursor.nextStart == start;
+    // The page's batches, and one more when there is one (all it needs to know there is more).
+    std::size_t matched = goesOn ? start : 0;
+    std::size_t position = goesOn ? cursor.position : 0;
+    for (; position < batches.size() && page.size() <= std::size_t(limit); ++position) {
+      const Json &batch = batches[position];
+      if (!productId.empty() && !textIs(batch, "product_id", productId)) continue;
+      if (!branchId.empty() && batch.contains("branch_id") && !textIs(batch, "branch_id", branchId)) continue;
+      if (matched++ >= start) page.push_back(&batch);
+    }
+    hasMore = page.size() > std::size_t(limit);
+    if (hasMore) {
+      page.pop_back();
+      --position;  // the next page starts at the batch that told there was more
+    }
+    cursor = BatchPageCursor{caller.slug, batches.data(), batches.size(), productId, branchId, limit, start + page.size(),
+                             position};
+  }
+
   // Written as text: each batch is printed once with its product's names, not copied to be printed.
   std::string text;
   for (const Json *batch : page) {

@@ -58,7 +58,9 @@ QString describeIndex(SqliteDatabase &db, const QString &table, const SqlRow &li
   QStringList keys;
   for (const SqlRow &key : db.query(
            QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"), name)) {
-    keys << key.at(0).asText() + (key.at(1).asInt() != 0 ? QStringLiteral(" DESC") : QString());
+    // An expression has no column name.
+    keys << (key.at(0).isNull() ? QStringLiteral("(expression)") : key.at(0).asText()) +
+                (key.at(1).asInt() != 0 ? QStringLiteral(" DESC") : QString());
   }
   QString text = table + QStringLiteral(": ") + keys.join(QStringLiteral(", "));
   if (listRow["unique"].asInt() != 0) text += QStringLiteral(" [unique]");
@@ -204,6 +206,7 @@ TEST_F(SchemaModulesTest, DeclaresExactlyTheIndexesOfTheTables) {
       {"idx_batches_product_stock", "batches: product_id, stock_qty, is_recalled, is_sample, expiry_date"},
       {"idx_batches_expiry", "batches: expiry_date"},
       {"idx_batches_sellable_expiry", "batches: expiry_date, product_id, stock_qty [partial]"},
+      {"idx_batches_batch_no", "batches: (expression)"},
       {"idx_product_units_register", "product_units: workspace_id, product_id, status, is_draft, received_at DESC, id"},
       {"idx_product_units_register_all", "product_units: workspace_id, product_id, received_at DESC, id"},
       {"idx_product_units_workspace_imei", "product_units: workspace_id, imei"},

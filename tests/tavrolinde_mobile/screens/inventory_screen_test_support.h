@@ -25,6 +25,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -45,6 +48,30 @@ inline test::LoopbackHttpResponse pageOf(const std::vector<Json> &products, bool
   data["has_more"] = hasMore;
   if (total) data["total"] = *total;
   return test::LoopbackHttpResponse::json(200, Json{{"ok", true}, {"data", data}});
+}
+
+// "/api/batches" as a server answers the Batches tab: `lots` narrowed by "q" (in the lot's number or its
+// product's names, any case), soonest expiry first, in pages of "limit".
+inline test::LoopbackHttpHandler batchesServedFrom(std::vector<Json> lots) {
+  std::stable_sort(lots.begin(), lots.end(), [](const Json &a, const Json &b) {
+    return a.value("expiry_date", std::string()) < b.value("expiry_date", std::string());
+  });
+  return [lots = std::move(lots)](const test::LoopbackHttpRequest &request) {
+    const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed().toLower();
+    const auto has = [&q](const Json &lot, const char *key) {
+      return QString::fromStdString(lot.value(key, std::string())).toLower().contains(q);
+    };
+    std::vector<Json> kept;
+    for (const Json &lot : lots) {
+      if (q.isEmpty() || has(lot, "batch_no") || has(lot, "brand_name") || has(lot, "generic_name")) kept.push_back(lot);
+    }
+    const int limit = std::max(1, request.query.queryItemValue(QStringLiteral("limit")).toInt());
+    const int page = std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
+    const std::size_t start = std::size_t(page - 1) * std::size_t(limit);
+    std::vector<Json> items;
+    for (std::size_t i = start; i < kept.size() && i < start + std::size_t(limit); ++i) items.push_back(kept[i]);
+    return pageOf(items, start + std::size_t(limit) < kept.size());
+  };
 }
 
 // The shop's business, which a test may switch while a page is open.

@@ -1,4 +1,4 @@
-// Renders the inventory home's Batches, Manufacturers and Network tabs (the Batches and Network tabs also
+// Renders the inventory home's Batches (with its expiry counts), Manufacturers and Network tabs (the Batches and Network tabs also
 // loading, empty and offline), the batches sheet (wide dialog and narrow sheet) and the network stock page,
 // in English and Bengali, light and dark, to <build>/gallery.
 #include "tests/tavrolinde_mobile/screens/inventory_screen_test_support.h"
@@ -67,15 +67,29 @@ void routeAll(InventoryRig &rig, bool severalBranches) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), galleryBranches(severalBranches));
 }
 
+// The device's own lots, which the Batches tab's counts are read from: two expired and three expiring soon on
+// the rig's 15 January.
+void seedCountedLots(InventoryRig &rig) {
+  SqliteDatabase &db = rig.database->connection();
+  db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, updated_at) VALUES ('p1', 'p1', 'Moxacil', 1, 1, 'x')"));
+  for (const auto &[id, expiry] : {std::pair{"e1", "2025-01-10"}, std::pair{"e2", "2024-12-01"}, std::pair{"s1", "2025-01-15"},
+                                   std::pair{"s2", "2025-01-22"}, std::pair{"s3", "2025-02-10"}}) {
+    db.execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at) VALUES (?, 'p1', ?, ?, 1, 'x')"),
+               QString::fromLatin1(id), QString::fromLatin1(id), QString::fromLatin1(expiry));
+  }
+}
+
 TEST(InventoryTabsGallery, RendersBatchesManufacturersNetworkAndTheSheet) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
       {
         InventoryRig rig;
         routeAll(rig, true);
+        seedCountedLots(rig);
         InventoryScreen *screen = rig.open({1000, 760}, bn, brightness);
-        ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab()->shownIds().size() == 5; }));
         screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(InventoryTab::batches)));
+        ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab()->shownIds().size() == 5; }));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-batches-expiring-count")) != nullptr; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-batches"), bn, brightness));
         screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(InventoryTab::manufacturers)));
         ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-manufacturers"), bn, brightness));
@@ -95,6 +109,7 @@ TEST(InventoryTabsGallery, RendersBatchesManufacturersNetworkAndTheSheet) {
         InventoryScreen *screen = rig.open({390, 760}, bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.find(QStringLiteral("inventory-product-card-p1")) != nullptr; }));
         screen->tabWidget()->setCurrentIndex(int(screen->tabs().indexOf(InventoryTab::batches)));
+        ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab()->shownIds().size() == 5; }));
         ASSERT_TRUE(rig.shoot(QStringLiteral("inventory-batches-compact"), bn, brightness));
         screen->tabWidget()->setCurrentIndex(0);
         fireAndForget(openBatchesSheet(screen, *rig.container, screen->productsTab()->shownProducts().value(0)), QStringLiteral("gallery"));

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -148,15 +150,18 @@ QStringList flagTexts(QWidget *tile) {
   return texts;
 }
 
-TEST(InventoryBatchesTabTest, TheTabFollowsTheSearchAtOnceAndShowsFlagsByVertical) {
+TEST(InventoryBatchesTabTest, TheTabAsksForTheSettledSearchAndShowsFlagsByVertical) {
   for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::supermarket}) {
     SCOPED_TRACE(businessVerticalWireName(vertical).toStdString());
     InventoryRig rig({.vertical = vertical});
     rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Moxacil", 45)}));
-    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), batchesAnswer(sampleBatches()));
+    rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), batchesServedFrom(sampleBatches()));
     InventoryScreen *screen = rig.open();
-    ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab() && screen->batchesTab()->shownIds().size() == 3; }));
+    ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab() != nullptr; }));
+    EXPECT_TRUE(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/batches")).size() <= 1)
+        << "the tab's pages wait for the tab to be shown";
     screen->tabWidget()->setCurrentIndex(tabIndexOf(screen, InventoryTab::batches));
+    ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab()->shownIds().size() == 3; }));
     EXPECT_EQ(screen->batchesTab()->shownIds(), (QStringList{"b1", "b2", "b3"})) << "soonest first, no expiry last";
 
     QWidget *first = rig.find(QStringLiteral("inventory-batch-tile-b1"));
@@ -171,13 +176,107 @@ TEST(InventoryBatchesTabTest, TheTabFollowsTheSearchAtOnceAndShowsFlagsByVertica
     EXPECT_EQ(rig.find<QLabel>(QStringLiteral("inventory-batch-qty-b3"))->text(), QStringLiteral("120 on hand"));
 
     const int before = int(rig.listRequests().size());
+    const auto lotSearches = [&rig] { return rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/batches")); };
+    const int lotsAsked = int(lotSearches().size());
     QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("inventory-search-field")), QStringLiteral(" np-"));
-    EXPECT_EQ(screen->batchesTab()->shownIds(), QStringList{"b3"}) << "before the debounce";
+    EXPECT_EQ(screen->batchesTab()->shownIds().size(), 3) << "nothing is asked while the typing goes on";
+    EXPECT_EQ(lotSearches().size(), lotsAsked);
     EXPECT_EQ(rig.listRequests().size(), before);
+    rig.timers.advance(std::chrono::milliseconds(InventoryScreen::kSearchDebounceMs));
+    ASSERT_TRUE(rig.settleUntil([&] { return screen->batchesTab()->shownIds() == QStringList{"b3"}; }));
+    EXPECT_EQ(lotSearches().last().query.queryItemValue(QStringLiteral("q")), QStringLiteral("np-"));
     QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("inventory-search-field")), QStringLiteral("zz"));
+    rig.timers.advance(std::chrono::milliseconds(InventoryScreen::kSearchDebounceMs));
     ASSERT_TRUE(rig.settleUntil([&] { return !rig.visibleNamed(QStringLiteral("inventory-batches-empty")).isEmpty(); }));
     EXPECT_EQ(rig.find<EmptyState>(QStringLiteral("inventory-batches-empty"))->setup().title, QStringLiteral("No products match"));
   }
+}
+
+// 400 lots from the server, 50 a page: scrolling to the end reads the next page, every lot is reached, and
+// the tab holds no more tiles than its bound wherever it is; the counts come from the device's own lots.
+TEST(InventoryBatchesTabTest, ScrollingReadsTheNextPageAndTheTilesStayBounded) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Moxacil", 45)}));
+  std::vector<Json> lots;
+  for (int n = 0; n < 400; ++n) {
+    Json lot = batchJson("", "p1", QDate(2025, 2, 1).addDays(n).toString(Qt::ISODate).toLatin1().constData(), "Moxacil",
+                         QStringLiteral("MX-%1").arg(n).toLatin1().constData(), 10 + n);
+    lot["id"] = QStringLiteral("lot%1").arg(n, 3, 10, QLatin1Char('0')).toStdString();
+    lots.push_back(lot);
+  }
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"), batchesServedFrom(lots));
+  SqliteDatabase &db = rig.database->connection();
+  db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, updated_at) VALUES ('p1', 'p1', 'Moxacil', 1, 1, 'x')"));
+  for (const auto &[id, expiry] : {std::pair{"gone", "2025-01-10"}, std::pair{"gone2", "2024-06-01"}, std::pair{"soon", "2025-02-01"},
+                                   std::pair{"far", "2026-01-01"}}) {
+    db.execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at) VALUES (?, 'p1', ?, ?, 1, 'x')"),
+               QString::fromLatin1(id), QString::fromLatin1(id), QString::fromLatin1(expiry));
+  }
+  InventoryScreen *screen = rig.open({900, 760});
+  screen->tabWidget()->setCurrentIndex(tabIndexOf(screen, InventoryTab::batches));
+  BatchesTab *tab = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] { return (tab = screen->batchesTab()) && tab->shownIds().size() == 50; }));
+  EXPECT_EQ(rig.find<TokenPill>(QStringLiteral("inventory-batches-expired-count"))->text(), QStringLiteral("2 expired"));
+  EXPECT_EQ(rig.find<TokenPill>(QStringLiteral("inventory-batches-expiring-count"))->text(), QStringLiteral("1 expiring soon"));
+  int mostTiles = tab->tileCount();
+  for (int step = 0; step < 40 && tab->shownIds().size() < 400; ++step) {
+    const qsizetype before = tab->shownIds().size();
+    QScrollBar *bar = tab->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(rig.settleUntil([&] { return tab->shownIds().size() > before; })) << "after " << before;
+    rig.settle();
+    mostTiles = std::max(mostTiles, tab->tileCount());
+  }
+  ASSERT_EQ(tab->shownIds().size(), 400);
+  EXPECT_EQ(tab->shownIds().back(), QStringLiteral("lot399"));
+  QScrollBar *bar = tab->scrollArea()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  rig.settle();
+  EXPECT_TRUE(tab->tile(QStringLiteral("lot399")) && tab->tile(QStringLiteral("lot399"))->isVisible());
+  EXPECT_EQ(tab->tile(QStringLiteral("lot000")), nullptr) << "the first tiles went once far out of view";
+  EXPECT_LE(mostTiles, BatchesTab::kKeptTiles + 40);
+  EXPECT_EQ(rig.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/batches")).last().query.queryItemValue(QStringLiteral("page")),
+            QStringLiteral("8"));
+  // Back at the top, the first lots are made again.
+  bar->setValue(0);
+  rig.settle();
+  EXPECT_TRUE(tab->tile(QStringLiteral("lot000")) && tab->tile(QStringLiteral("lot000"))->isVisible());
+}
+
+// Offline the tab reads the device's table: a lot far past the first page is found by its number.
+TEST(InventoryBatchesTabTest, OfflineALotPastTheFirstPageIsFoundByItsNumber) {
+  InventoryRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/products"), pageOf({productJson("p1", "Moxacil", 45)}));
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/batches"),
+                   test::LoopbackHttpResponse::json(503, Json{{"ok", false}, {"error", Json{{"code", "unavailable"}}}}));
+  SqliteDatabase &db = rig.database->connection();
+  db.execute(QStringLiteral("INSERT INTO products (id, sku, name, mrp_minor, selling_price_minor, updated_at) VALUES ('p1', 'p1', 'Moxacil', 1, 1, 'x')"));
+  db.transaction([&] {
+    for (int n = 0; n < 300; ++n) {
+      db.execute(QStringLiteral("INSERT INTO batches (id, product_id, batch_no, expiry_date, stock_qty, updated_at) VALUES (?, 'p1', ?, ?, 1, 'x')"),
+                 QStringLiteral("lot%1").arg(n), QStringLiteral("MX-%1").arg(n), QDate(2025, 3, 1).addDays(n).toString(Qt::ISODate));
+    }
+  });
+  InventoryScreen *screen = rig.open();
+  screen->tabWidget()->setCurrentIndex(tabIndexOf(screen, InventoryTab::batches));
+  const auto advanceOverBackOff = [&rig] {
+    const std::optional<qint64> due = rig.timers.nextDueMicros();
+    if (due && *due - rig.clock.nowMicros() <= 1000 * 1000) rig.timers.advance(std::chrono::microseconds(*due - rig.clock.nowMicros()));
+  };
+  ASSERT_TRUE(rig.settleUntil([&] {
+    advanceOverBackOff();
+    return screen->batchesTab() && screen->batchesTab()->shownIds().size() == 50;
+  })) << screen->batchesTab()->shownIds().size() << " lots; error "
+      << rig.container->notifier(batchesPagesControllerProvider).state().error.value_or(QStringLiteral("none")).toStdString()
+      << "; loaded " << rig.container->notifier(batchesPagesControllerProvider).state().hasLoaded;
+  EXPECT_FALSE(screen->batchesTab()->shownIds().contains(QStringLiteral("lot271")));
+  QTest::keyClicks(rig.find<QLineEdit>(QStringLiteral("inventory-search-field")), QStringLiteral("mx-271"));
+  rig.timers.advance(std::chrono::milliseconds(InventoryScreen::kSearchDebounceMs));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    advanceOverBackOff();
+    return screen->batchesTab()->shownIds() == QStringList{"lot271"};
+  }));
+  EXPECT_TRUE(rig.find(QStringLiteral("inventory-batch-tile-lot271")));
 }
 
 TEST(InventoryBatchesTabTest, WithoutExpiryTheTabIsAbsentAndRetryReloadsAFailedList) {

@@ -2,6 +2,7 @@
 // of a batch, the server's list by expiry, the device's own batches while offline, refusals as the list's
 // error, and the demo batches only when no workspace is active.
 #include "tavrolinde_mobile/src/state/batches_list.h"
+#include "tavrolinde_mobile/src/state/batches_pages.h"
 
 #include "tavrolinde_mobile/src/net/api_error_exception.h"
 #include "tavrolinde_mobile/src/util/wire_fields.h"
@@ -9,7 +10,9 @@
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 
+#include <QDate>
 #include <QFile>
+#include <QSet>
 
 namespace tavro::batches_list_test {
 
@@ -160,25 +163,28 @@ TEST_F(BatchesListTest, TheServersListIsAskedFor200AndSortedByExpiry) {
   EXPECT_EQ(asked[0].query.queryItemValue(QStringLiteral("limit")), QStringLiteral("200"));
 }
 
-// A shop with more lots than one page: the lots received last and the one expired long ago sit past the
-// first 200, and the list (and so its search) holds them all.
-TEST_F(BatchesListTest, EveryPageIsFollowedUntilTheServerHasNoMore) {
+// A shop with more lots than one page: the list is the server's first 200 by expiry, asked for once, however
+// many pages the server says follow (the Batches tab reads the rest a page at a time).
+TEST_F(BatchesListTest, TheListIsOnePageHoweverManyTheServerHas) {
   for (int n = 1; n <= 430; ++n) server.batches.push_back(test::CatalogServer::makeBatch(n, 1));
-  server.batches.push_back(Json{{"id", "bat_expired"}, {"product_id", "p9"}, {"batch_no", "EXP-1"},
-                                {"expiry_date", "2024-03-31"}, {"stock_qty", 6}});
-  server.batches.push_back(Json{{"id", "bat_received"}, {"product_id", "p9"}, {"batch_no", "NEW-7"},
-                                {"expiry_date", "2028-12-31"}, {"stock_qty", 100}});
-  const QList<inventory::Batch> batches = listed();
-  ASSERT_EQ(batches.size(), 432);
-  EXPECT_EQ(batches.front().id, QStringLiteral("bat_expired"));
-  EXPECT_EQ(batches.back().id, QStringLiteral("bat_received"));
-  EXPECT_EQ(batches.back().stockQty, 100);
+  EXPECT_EQ(listed().size(), 200);
   const QList<test::LoopbackHttpRequest> asked = server.requestsTo(test::CatalogServer::List::batches);
-  ASSERT_EQ(asked.size(), 3);
-  for (int page = 0; page < asked.size(); ++page) {
-    EXPECT_EQ(asked[page].query.queryItemValue(QStringLiteral("limit")), QStringLiteral("200"));
-    EXPECT_EQ(asked[page].query.queryItemValue(QStringLiteral("page")), QString::number(page + 1));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].query.queryItemValue(QStringLiteral("limit")), QStringLiteral("200"));
+}
+
+// Offline the device's first 200 by expiry, never all of them.
+TEST_F(BatchesListTest, OfflineTheDevicesFirst200AreListed) {
+  addProduct("p1", "Napa Extend");
+  for (int n = 0; n < 230; ++n) {
+    addBatch(QStringLiteral("b%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1().constData(), "p1",
+             QDate(2026, 1, 1).addDays(229 - n).toString(Qt::ISODate).toLatin1().constData(), 1);
   }
+  answerBatchesWith(errorCode(503, "unavailable", "Down"));
+  const QList<inventory::Batch> batches = listed();
+  ASSERT_EQ(batches.size(), 200);
+  EXPECT_EQ(batches.front().id, QStringLiteral("b229")) << "the soonest expiry first";
+  EXPECT_EQ(batches.back().id, QStringLiteral("b030"));
 }
 
 TEST_F(BatchesListTest, AFieldOfAnotherKindFailsTheList) {
@@ -266,6 +272,182 @@ TEST_F(BatchesListTest, OfflineADatabaseThatCannotOpenFailsTheList) {
   });
   const AsyncValue<BatchesSnapshot> value = settleBatches(device, timers, clock);
   EXPECT_TRUE(value.hasError());
+}
+
+
+// The Batches tab's pages: the server's pages by expiry with the search asked of it, the device's table a
+// page at a time offline, and the expiry counts by one count.
+class BatchesPagesTest : public BatchesListTest {
+ protected:
+  void SetUp() override {
+    BatchesListTest::SetUp();
+    keep.emplace(container->listen(batchesPagesControllerProvider, [](const auto &, const auto &) {}));
+  }
+  void TearDown() override {
+    keep.reset();
+    BatchesListTest::TearDown();
+  }
+  BatchesPagesController &pages() { return container->notifier(batchesPagesControllerProvider); }
+  // Runs a call of the controller to its end, stepping the fake timers over the API client's back-off waits.
+  const BatchesPagesState &run(QCoro::Task<void> task) {
+    auto done = std::make_shared<bool>(false);
+    QCoro::Task<void> running = [](QCoro::Task<void> inner, std::shared_ptr<bool> finished) -> QCoro::Task<void> {
+      co_await std::move(inner);
+      *finished = true;
+    }(std::move(task), done);
+    const auto backOffDue = [&]() -> std::optional<qint64> {
+      const std::optional<qint64> due = timers.nextDueMicros();
+      if (due && *due - clock.nowMicros() <= 1000 * 1000) return *due;
+      return std::nullopt;
+    };
+    for (int step = 0; step < 20 && !*done; ++step) {
+      processEventsUntil([&] { return *done || backOffDue(); });
+      if (const std::optional<qint64> due = backOffDue(); due && !*done) timers.advance(std::chrono::microseconds(*due - clock.nowMicros()));
+    }
+    EXPECT_TRUE(*done) << "the call did not finish";
+    return pages().state();
+  }
+  std::optional<ProviderSubscription> keep;
+};
+
+// 130 lots of one expiry, one expiring first and one last, stored in no order by expiry.
+TEST_F(BatchesPagesTest, OnlineALotPastTheFirstPageIsFoundByItsSearchAndScrollingReadsTheNextPage) {
+  for (int n = 1; n <= 130; ++n) server.batches.push_back(test::CatalogServer::makeBatch(n, 1));
+  server.batches.push_back(Json{{"id", "bat_far"}, {"product_id", "p9"}, {"batch_no", "FAR-99"}, {"expiry_date", "2029-01-01"}, {"stock_qty", 3}});
+  server.batches.push_back(Json{{"id", "bat_soon"}, {"product_id", "p9"}, {"batch_no", "SOON-1"}, {"expiry_date", "2025-02-01"}, {"stock_qty", 6}});
+  const BatchesPagesState &first = run(pages().search(QString()));
+  ASSERT_TRUE(first.hasLoaded);
+  EXPECT_FALSE(first.fromDevice);
+  ASSERT_EQ(first.batches.size(), BatchesPagesController::kPageSize);
+  EXPECT_EQ(first.batches.front().id, QStringLiteral("bat_soon")) << "the soonest expiry first";
+  EXPECT_TRUE(first.hasMore);
+  EXPECT_FALSE(ids(first.batches).contains(QStringLiteral("bat_far")));
+  QList<test::LoopbackHttpRequest> asked = server.requestsTo(test::CatalogServer::List::batches);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].query.queryItemValue(QStringLiteral("limit")), QStringLiteral("50"));
+  EXPECT_EQ(asked[0].query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
+  EXPECT_EQ(asked[0].query.queryItemValue(QStringLiteral("sort")), QStringLiteral("expiry_date"));
+  EXPECT_FALSE(asked[0].query.hasQueryItem(QStringLiteral("q")));
+
+  const BatchesPagesState &second = run(pages().loadMore());
+  ASSERT_EQ(second.batches.size(), 2 * BatchesPagesController::kPageSize);
+  const QStringList listed = ids(second.batches);
+  EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size()) << "no lot twice";
+  asked = server.requestsTo(test::CatalogServer::List::batches);
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked[1].query.queryItemValue(QStringLiteral("page")), QStringLiteral("2"));
+
+  const BatchesPagesState &found = run(pages().search(QStringLiteral(" far-9 ")));
+  EXPECT_EQ(ids(found.batches), QStringList{"bat_far"});
+  EXPECT_FALSE(found.hasMore);
+  EXPECT_EQ(server.requestsTo(test::CatalogServer::List::batches).last().query.queryItemValue(QStringLiteral("q")), QStringLiteral("far-9"));
+  // The same search again asks nothing.
+  run(pages().search(QStringLiteral("far-9")));
+  EXPECT_EQ(server.requestsTo(test::CatalogServer::List::batches).size(), 3);
+}
+
+TEST_F(BatchesPagesTest, OfflineTheDevicesTableIsReadAPageAtATimeAndSearchedByItsIndexes) {
+  addProduct("p1", "Napa Extend");
+  addProduct("p2", "Seclo");
+  addProduct("p3", "Old Syrup", "archived");
+  QStringList expected;
+  // Ten lots a day: pages end inside a day, and the next one starts after the lot where the last one ended.
+  for (int n = 0; n < 120; ++n) {
+    const QString id = QStringLiteral("a%1").arg(n, 3, 10, QLatin1Char('0'));
+    addBatch(id.toLatin1().constData(), "p1", QDate(2026, 1, 1).addDays(n / 10).toString(Qt::ISODate).toLatin1().constData(), 2);
+    expected.append(id);
+  }
+  addBatch("sec-2291", "p2", "2030-01-01", 9);
+  expected.append(QStringLiteral("sec-2291"));
+  addBatch("old", "p3", "2025-01-01", 4);
+  answerBatchesWith(errorCode(503, "unavailable", "Down"));
+
+  const BatchesPagesState &first = run(pages().search(QString()));
+  ASSERT_TRUE(first.hasLoaded);
+  EXPECT_TRUE(first.fromDevice);
+  EXPECT_EQ(ids(first.batches), expected.mid(0, 50));
+  EXPECT_TRUE(first.hasMore);
+  const int askedOnline = server.requestCount(test::CatalogServer::List::batches);
+  run(pages().loadMore());
+  const BatchesPagesState &all = run(pages().loadMore());
+  EXPECT_EQ(ids(all.batches), expected) << "every live lot once, in order, the archived product's left out";
+  EXPECT_FALSE(all.hasMore);
+  EXPECT_EQ(server.requestCount(test::CatalogServer::List::batches), askedOnline) << "further pages are the device's";
+
+  // By the beginning of the lot's number, any case; by a word of its product's name.
+  EXPECT_EQ(ids(run(pages().search(QStringLiteral("SEC-22"))).batches), QStringList{"sec-2291"});
+  EXPECT_EQ(server.requestCount(test::CatalogServer::List::batches), askedOnline + 1) << "once, without the retries";
+  EXPECT_EQ(ids(run(pages().search(QStringLiteral("secl"))).batches), QStringList{"sec-2291"});
+  const BatchesPagesState &napa = run(pages().search(QStringLiteral("napa ext")));
+  EXPECT_EQ(ids(napa.batches), expected.mid(0, 50));
+  EXPECT_TRUE(napa.hasMore);
+  EXPECT_TRUE(run(pages().search(QStringLiteral("old syrup"))).batches.isEmpty()) << "an archived product's lots";
+}
+
+TEST_F(BatchesPagesTest, TheExpiryCountsAreOneCountOfTheDevicesLots) {
+  clock.setNow(utc("2026-03-10T20:00:00Z"));  // 2026-03-11 in Dhaka
+  addProduct("p1", "Napa Extend");
+  addProduct("p2", "Old Syrup", "archived");
+  addBatch("yesterday", "p1", "2026-03-10", 5);
+  addBatch("long-ago", "p1", "2024-01-01", 0);
+  addBatch("today", "p1", "2026-03-11", 5);
+  addBatch("in-30", "p1", "2026-04-10", 5);
+  addBatch("in-31", "p1", "2026-04-11", 5);
+  addBatch("never", "p1", "2100-01-01", 5);
+  addBatch("archived", "p2", "2026-01-01", 5);
+  EXPECT_EQ(deviceBatchExpiryCounts(db(), clock.nowUtc()), (BatchExpiryCounts{2, 2}));
+  // The tab's state carries them, online as well: the device mirrors the shop's lots.
+  server.batches = {Json{{"id", "srv"}, {"product_id", "p1"}, {"batch_no", "S"}, {"expiry_date", "2027-01-01"}}};
+  const BatchesPagesState &state = run(pages().search(QString()));
+  ASSERT_TRUE(state.counts.has_value());
+  EXPECT_EQ(*state.counts, (BatchExpiryCounts{2, 2}));
+}
+
+TEST_F(BatchesPagesTest, ARefusalIsThePagesErrorAndNoWorkspaceListsTheDemoLots) {
+  addProduct("p1", "Napa Extend");
+  addBatch("b1", "p1", "2027-01-01", 30);
+  answerBatchesWith(errorCode(403, "forbidden", "No"));
+  const BatchesPagesState &refused = run(pages().search(QString()));
+  EXPECT_TRUE(refused.error.has_value());
+  EXPECT_FALSE(refused.hasLoaded);
+  EXPECT_TRUE(refused.batches.isEmpty()) << "not the device's lots";
+
+  deactivate();
+  clock.setNow(utc("2026-03-10T06:00:00Z"));
+  keep.emplace(container->listen(batchesPagesControllerProvider, [](const auto &, const auto &) {}));
+  const int asked = server.http().requestCount();
+  const BatchesPagesState &demo = run(pages().search(QString()));
+  EXPECT_TRUE(demo.isDemo);
+  EXPECT_FALSE(demo.batches.isEmpty());
+  EXPECT_EQ(server.http().requestCount(), asked);
+  ASSERT_TRUE(demo.counts.has_value());
+  EXPECT_GE(demo.counts->expired, 1) << "the sixth demo product's lot";
+}
+
+// A product's sheet reads its own lots, wherever they fall among the shop's.
+TEST_F(BatchesListTest, AProductsLotsAreReadForItsSheetOfflinePastTheFirst200) {
+  addProduct("p1", "Napa Extend");
+  addProduct("p2", "Seclo");
+  for (int n = 0; n < 230; ++n) {
+    addBatch(QStringLiteral("b%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1().constData(), "p1", "2026-01-01", 1);
+  }
+  addBatch("late", "p2", "2030-01-01", 7);
+  addBatch("early", "p2", "2027-01-01", 7);
+  answerBatchesWith(errorCode(503, "unavailable", "Down"));
+  ProviderSubscription held = container->listen(productBatchesProvider(QStringLiteral("p2")), [](const auto &, const auto &) {});
+  const auto loading = [&] { return container->read(productBatchesProvider(QStringLiteral("p2"))).isLoading(); };
+  const auto backOffDue = [&]() -> std::optional<qint64> {
+    const std::optional<qint64> due = timers.nextDueMicros();
+    if (due && *due - clock.nowMicros() <= 1000 * 1000) return *due;
+    return std::nullopt;
+  };
+  for (int step = 0; step < 20 && loading(); ++step) {
+    processEventsUntil([&] { return !loading() || backOffDue(); });
+    if (const std::optional<qint64> due = backOffDue(); due && loading()) timers.advance(std::chrono::microseconds(*due - clock.nowMicros()));
+  }
+  const AsyncValue<BatchesSnapshot> value = container->read(productBatchesProvider(QStringLiteral("p2")));
+  ASSERT_TRUE(value.hasValue());
+  EXPECT_EQ(ids(value.value().batches), (QStringList{"early", "late"}));
 }
 
 }  // namespace tavro::batches_list_test

@@ -36,6 +36,8 @@ CREATE INDEX IF NOT EXISTS idx_batches_expiry ON batches(expiry_date);
 -- expired units the low-stock count takes out of the kept totals read this index alone.
 CREATE INDEX IF NOT EXISTS idx_batches_sellable_expiry ON batches(expiry_date, product_id, stock_qty)
   WHERE stock_qty > 0 AND is_recalled = 0 AND is_sample = 0;
+-- A lot found by the beginning of its number, whatever the case of the letters typed (upper() folds ASCII).
+CREATE INDEX IF NOT EXISTS idx_batches_batch_no ON batches(upper(batch_no));
 )sql";
 
 constexpr std::array<ColumnAddition, 4> kBatchesColumnAdditions{{

@@ -10,6 +10,7 @@
 #include "tavrolinde_mobile/src/widgets/wrap_row.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
+#include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -29,6 +30,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -278,9 +281,9 @@ class BatchesSheetContent final : public QWidget {
     bindStyleSheet(divider, [](const ViraroziColors &colors) { return QStringLiteral("background: %1;").arg(cssColor(colors, ColorToken::border)); });
     outer_->addWidget(divider);
     setMinimumHeight(260);
-    watch(this, container_, batchesListProvider, [this](const AsyncValue<BatchesSnapshot> &value) { present(value); });
+    watch(this, container_, productBatchesProvider(product_.id), [this](const AsyncValue<BatchesSnapshot> &value) { present(value); });
     // A language switched while the sheet is open: the batches are written again in it from the list held.
-    watchLocale(this, [this] { present(container_.read(batchesListProvider)); });
+    watchLocale(this, [this] { present(container_.read(productBatchesProvider(product_.id))); });
   }
 
  private:
@@ -293,7 +296,7 @@ class BatchesSheetContent final : public QWidget {
     } else if (!value.hasValue() || value.isLoading()) {
       next = inventoryListLoading(QStringLiteral("inventory-batches-loading"), this);
     } else {
-      const QList<inventory::Batch> mine = batchesForProductIn(value.value().batches, product_.id);
+      const QList<inventory::Batch> &mine = value.value().batches;
       if (mine.isEmpty()) {
         next = batchesEmpty(look.bengali, this);
       } else {
@@ -314,6 +317,21 @@ class BatchesSheetContent final : public QWidget {
   QVBoxLayout *outer_ = nullptr;
   QWidget *content_ = nullptr;
 };
+
+int measuredTileHeight(QHash<QString, int> &heights, QWidget *column, const inventory::Batch &batch, int width, const BatchLook &look) {
+  // A tile's height follows only its flags (the wrapping badge row), the language and the width: its texts
+  // are single lines. One tile of each shape is measured.
+  const int flags = (batch.isRecalled && look.pharmacy ? 1 : 0) | (batch.isSample ? 2 : 0) | (batch.isColdChain && look.pharmacy ? 4 : 0);
+  const QString key = QStringLiteral("%1/%2/%3/%4").arg(flags).arg(look.bengali).arg(look.hasExpiry).arg(width);
+  const auto known = heights.constFind(key);
+  if (known != heights.constEnd()) return *known;
+  QWidget *probe = batchTile(batch, look, column);
+  probe->ensurePolished();
+  const int height = probe->hasHeightForWidth() ? probe->heightForWidth(width) : probe->sizeHint().height();
+  delete probe;
+  heights.insert(key, height);
+  return height;
+}
 
 }  // namespace
 
@@ -398,45 +416,253 @@ BatchesTab::BatchesTab(ProviderContainer &container, QWidget *parent) : QWidget(
   setObjectName(QStringLiteral("inventory-batches-tab"));
   outer_ = new QVBoxLayout(this);
   outer_->setContentsMargins(0, 0, 0, 0);
-  watch(this, container_, batchesListProvider, [this](const AsyncValue<BatchesSnapshot> &) { rebuild(); });
-  rebuild();
+  outer_->setSpacing(0);
+  counts_ = new QWidget(this);
+  counts_->setObjectName(QStringLiteral("inventory-batches-counts"));
+  auto *countsRow = new QHBoxLayout(counts_);
+  countsRow->setContentsMargins(12, 12, 12, 0);
+  countsRow->setSpacing(6);
+  counts_->hide();
+  outer_->addWidget(counts_);
+
+  // The list's column is as tall as every lot read so far; its tiles are placed by hand, and made only near
+  // the view.
+  list_ = new QScrollArea(this);
+  list_->setObjectName(QStringLiteral("inventory-batches-list"));
+  list_->setWidgetResizable(true);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  auto *holder = new QWidget(list_);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(12, 12, 12, kRoomForAddButton);
+  column->setSpacing(8);
+  column_ = new QWidget(holder);
+  column_->setObjectName(QStringLiteral("inventory-batch-rows"));
+  column_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  column_->setFixedHeight(0);
+  column_->installEventFilter(this);
+  column->addWidget(column_);
+  more_ = inventoryListLoading(QStringLiteral("inventory-batches-more"), holder);
+  more_->setFixedHeight(40);
+  more_->hide();
+  column->addWidget(more_);
+  column->addStretch(1);
+  list_->setWidget(holder);
+  list_->viewport()->installEventFilter(this);
+  list_->hide();
+  outer_->addWidget(list_, 1);
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    showTilesInView();
+    askForMore();
+  });
+
+  watch(this, container_, batchesPagesControllerProvider, [this](const BatchesPagesState &) { present(); });
 }
+
+void BatchesTab::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  // The lots are first asked for when the tab is first shown, not with the home's first frame.
+  if (started_) return;
+  started_ = true;
+  fireAndForget(container_.notifier(batchesPagesControllerProvider).search(query_), QStringLiteral("inventory-batches-search"));
+}
+
+BatchesTab::~BatchesTab() = default;
 
 void BatchesTab::setQuery(const QString &query) {
   if (query == query_) return;
   query_ = query;
-  rebuild();
+  if (!started_) return;
+  fireAndForget(container_.notifier(batchesPagesControllerProvider).search(query_), QStringLiteral("inventory-batches-search"));
+}
+
+void BatchesTab::refresh() {
+  if (!started_) return;
+  fireAndForget(container_.notifier(batchesPagesControllerProvider).refresh(), QStringLiteral("inventory-batches-refresh"));
+}
+
+QWidget *BatchesTab::tile(const QString &batchId) const {
+  const auto found = tiles_.constFind(batchId);
+  return found == tiles_.constEnd() ? nullptr : found->tile;
 }
 
 void BatchesTab::changeEvent(QEvent *event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::LocaleChange) rebuild();
+  if (event->type() == QEvent::LocaleChange) {
+    // Every tile and count is written again in the new language.
+    dropTiles();
+    heights_.clear();
+    placedWidth_ = -1;
+    present();
+  }
 }
 
-void BatchesTab::rebuild() {
-  const AsyncValue<BatchesSnapshot> value = container_.read(batchesListProvider);
+bool BatchesTab::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == column_ && event->type() == QEvent::Resize && column_->width() != placedWidth_) {
+    placeTiles();
+    showTilesInView();
+  } else if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+    showTilesInView();
+    askForMore();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void BatchesTab::dropTiles() {
+  for (const Kept &kept : std::as_const(tiles_)) {
+    kept.tile->hide();
+    kept.tile->deleteLater();
+  }
+  tiles_.clear();
+}
+
+void BatchesTab::present() {
+  const BatchesPagesState &state = container_.notifier(batchesPagesControllerProvider).state();
   const BatchLook look = batchLookFor(container_, this);
-  shownIds_.clear();
+
+  // The counts, from one count of the lots (never from the pages read).
+  QLayout *countsRow = counts_->layout();
+  while (QLayoutItem *item = countsRow->takeAt(0)) {
+    if (QWidget *widget = item->widget()) widget->deleteLater();
+    delete item;
+  }
+  const bool listed = state.hasLoaded && !state.error;
+  bool anyCount = false;
+  if (listed && state.counts && look.hasExpiry) {
+    const auto addCount = [&](qint64 n, const QString &en, const QString &bnTail, ColorToken tone, const char *key) {
+      if (n <= 0) return;
+      const QString text = look.bengali ? localizedCount(n, true) + bnTail : localizedCount(n, false) + en;
+      TokenPill *pill = batchPill(text, tone, batchSubtleOf(tone), counts_);
+      pill->setObjectName(QString::fromLatin1(key));
+      countsRow->addWidget(pill);
+      anyCount = true;
+    };
+    addCount(state.counts->expired, QStringLiteral(" expired"), QStringLiteral("টি মেয়াদোত্তীর্ণ"), ColorToken::danger,
+             "inventory-batches-expired-count");
+    addCount(state.counts->expiringSoon, QStringLiteral(" expiring soon"), QStringLiteral("টি শীঘ্রই শেষ হবে"), ColorToken::warning,
+             "inventory-batches-expiring-count");
+    static_cast<QHBoxLayout *>(countsRow)->addStretch(1);
+  }
+  counts_->setVisible(anyCount);
+
   QWidget *next = nullptr;
-  if (value.hasError() && !value.isLoading()) {
+  if (state.error && !state.isLoading) {
     ProviderContainer &container = container_;
-    next = batchesFailed(look.bengali, [&container] { container.invalidate(batchesListProvider); }, this);
-  } else if (!value.hasValue() || value.isLoading()) {
+    next = batchesFailed(look.bengali, [&container] {
+      fireAndForget(container.notifier(batchesPagesControllerProvider).refresh(), QStringLiteral("inventory-batches-retry"));
+    }, this);
+  } else if (!state.hasLoaded || state.isLoading) {
     next = inventoryListLoading(QStringLiteral("inventory-batches-loading"), this);
-  } else {
-    const QList<inventory::Batch> shown = batchesMatching(value.value().batches, query_);
-    if (shown.isEmpty()) {
-      next = batchScroll({batchesEmpty(look.bengali, nullptr)}, this, 12, kRoomForAddButton);
+  } else if (state.batches.isEmpty()) {
+    next = batchScroll({batchesEmpty(look.bengali, nullptr)}, this, 12, kRoomForAddButton);
+  }
+  shownIds_.clear();
+  if (next) {
+    batches_.clear();
+    dropTiles();
+    places_.clear();
+    column_->setFixedHeight(0);
+    list_->hide();
+    if (content_ == list_) content_ = nullptr;  // the list stays, hidden, for the next answer
+    replaceContent(outer_, content_, next);
+    return;
+  }
+  // The list: a new search (or the list shown again after a wait) starts at its top; further pages keep the
+  // place and the tiles already made.
+  const bool appended = content_ == list_ && batches_.size() <= state.batches.size() &&
+                        std::equal(batches_.cbegin(), batches_.cend(), state.batches.cbegin());
+  batches_ = state.batches;
+  for (const inventory::Batch &batch : std::as_const(batches_)) shownIds_.append(batch.id);
+  if (!appended) {
+    dropTiles();
+    list_->verticalScrollBar()->setValue(0);
+  }
+  more_->setVisible(state.isLoadingMore);
+  placeTiles();
+  if (content_ != list_) {
+    if (content_) {
+      content_->hide();
+      content_->deleteLater();
+    }
+    content_ = list_;
+    list_->show();
+  }
+  showTilesInView();
+  askForMore();
+}
+
+void BatchesTab::placeTiles() {
+  const int width = column_->width();
+  placedWidth_ = width;
+  places_.clear();
+  places_.reserve(batches_.size());
+  const BatchLook look = batchLookFor(container_, this);
+  int top = 0;
+  for (const inventory::Batch &batch : std::as_const(batches_)) {
+    if (!places_.isEmpty()) top += kTileGap;
+    const int height = measuredTileHeight(heights_, column_, batch, width, look);
+    places_.append({top, height});
+    top += height;
+  }
+  column_->setFixedHeight(top);
+}
+
+void BatchesTab::showTilesInView() {
+  if (places_.isEmpty()) return;
+  QWidget *viewport = list_->viewport();
+  const int viewTop = column_->mapFrom(viewport, QPoint(0, 0)).y();
+  const int reach = std::max(viewport->height(), kMinReach);
+  const int from = viewTop - reach;
+  const int to = viewTop + viewport->height() + reach;
+  const BatchLook look = batchLookFor(container_, this);
+  // The first place in reach, found by halving: the places are in order.
+  const auto first = std::lower_bound(places_.cbegin(), places_.cend(), from,
+                                      [](const Place &place, int y) { return place.top + place.height < y; });
+  QSet<QString> inView;
+  for (auto it = first; it != places_.cend() && it->top <= to; ++it) {
+    const inventory::Batch &batch = batches_.at(it - places_.cbegin());
+    auto kept = tiles_.find(batch.id);
+    if (kept != tiles_.end() && !(kept->batch == batch)) {
+      kept->tile->hide();
+      kept->tile->deleteLater();
+      tiles_.erase(kept);
+      kept = tiles_.end();
+    }
+    if (kept == tiles_.end()) kept = tiles_.insert(batch.id, Kept{batch, batchTile(batch, look, column_)});
+    kept->tile->setGeometry(0, it->top, column_->width(), it->height);
+    kept->tile->show();
+    inView.insert(batch.id);
+  }
+  // Tiles out of reach are hidden; beyond a few screens' worth they go, and are made again when needed.
+  const bool trim = tiles_.size() > kKeptTiles;
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (inView.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    it->tile->hide();
+    if (trim) {
+      it->tile->deleteLater();
+      it = tiles_.erase(it);
     } else {
-      QList<QWidget *> tiles;
-      for (const inventory::Batch &batch : shown) {
-        shownIds_.append(batch.id);
-        tiles.append(batchTile(batch, look, nullptr));
-      }
-      next = batchScroll(tiles, this, 12, kRoomForAddButton);
+      ++it;
     }
   }
-  replaceContent(outer_, content_, next);
+}
+
+void BatchesTab::askForMore() {
+  const BatchesPagesState &state = container_.notifier(batchesPagesControllerProvider).state();
+  if (!state.hasMore || state.isLoadingMore || state.isLoading || content_ != list_) return;
+  // Not before the lots read are placed: the column is as tall as they are only then.
+  if (places_.size() != batches_.size()) return;
+  // Measured on the column itself, which is as tall as the lots read as soon as they are placed (the scroll
+  // bar's range follows only at the next layout). A short first page is followed by the next one at once.
+  QWidget *viewport = list_->viewport();
+  const int viewBottom = column_->mapFrom(viewport, QPoint(0, viewport->height())).y();
+  if (column_->height() - viewBottom > kLoadMoreWithin) return;
+  fireAndForget(container_.notifier(batchesPagesControllerProvider).loadMore(), QStringLiteral("inventory-batches-more"));
 }
 
 QCoro::Task<void> openBatchesSheet(QWidget *context, ProviderContainer &container, inventory::Product product) {

@@ -308,13 +308,14 @@ void InventoryScreen::seedBranch() {
 
 void InventoryScreen::onSearchChanged(const QString &text) {
   lowerSearch_ = text.trimmed().toLower();
-  if (batchesTab_) batchesTab_->setQuery(lowerSearch_);
   searchTimer_->stop();
   searchTimer_->start(std::chrono::milliseconds(kSearchDebounceMs));
 }
 
 void InventoryScreen::onSearchSettled() {
   if (networkView_) networkView_->setSearchText(lowerSearch_);
+  // The lots are searched by the server or the device's table: asked once the typing pauses.
+  if (batchesTab_) batchesTab_->setQuery(lowerSearch_);
   const QString trimmed = search_->text().trimmed();
   const std::optional<QString> text = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
   const InventoryQuery query = container_.read(inventoryQueryProvider);
@@ -341,6 +342,7 @@ QCoro::Task<void> InventoryScreen::refresh() {
   ProviderContainer &container = container_;
   container.invalidate(inventoryProvider);
   container.invalidate(networkStockListProvider);
+  if (batchesTab_) batchesTab_->refresh();
   // The forced pull runs beside page one: both are started before either is waited for.
   const std::shared_ptr<SyncStarter> sync = container.read(syncStarterProvider);
   std::optional<QCoro::Task<void>> pull;

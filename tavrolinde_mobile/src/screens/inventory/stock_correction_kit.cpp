@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/batches_list.h"
+#include "tavrolinde_mobile/src/state/batches_pages.h"
 #include "tavrolinde_mobile/src/state/inventory_list.h"
 #include "tavrolinde_mobile/src/state/product_actions.h"
 #include "tavrolinde_mobile/src/state/signed_in_actor.h"
@@ -187,6 +188,7 @@ QCoro::Task<std::optional<CorrectionAttestation>> attestCorrection(QWidget *shee
 
 void invalidateBatchViews(ProviderContainer &container, const QString &productId) {
   container.invalidate(batchesListProvider);
+  container.invalidate(productBatchesProvider(productId));
   container.invalidate(inventoryProvider);
   container.invalidate(productDetailProvider(productId));
 }
