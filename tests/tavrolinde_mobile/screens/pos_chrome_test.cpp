@@ -15,6 +15,8 @@
 #include "tavrolinde_mobile/src/state/repository_providers.h"
 #include "tavrolinde_mobile/src/state/sync_flags.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/support/sync_server_fixture.h"
 
 #include <QPushButton>
@@ -139,6 +141,33 @@ TEST(PosChromeOutbox, SheetListsTheOldestHundredAndSyncNowSendsThem) {
   EXPECT_EQ(rig.indicator()->text(), left == 0 ? QStringLiteral("Synced") : QString::number(left) + QStringLiteral(" pending"));
 }
 
+TEST(PosChromeOutbox, WhileSyncNowRunsItsRingStandsWhereTheIconWas) {
+  ChromeRig rig;
+  test::SyncServerFixture push;
+  rig.activate(push.origin());
+  rig.signInAs(QStringLiteral("owner"));
+  rig.queueRow(QStringLiteral("stock_movements"), 3);
+  rig.openScreen();
+  rig.openOutboxSheet();
+  const auto button = [&] { return rig.visible<QPushButton>(QStringLiteral("pos-outbox-sync-now")); };
+  ASSERT_NE(button(), nullptr);
+  const std::shared_ptr<test::LoopbackHttpGate> gate = test::LoopbackHttpGate::create();
+  push.holdAnswersUntil(gate);
+  QTest::mouseClick(button(), Qt::LeftButton);
+  ButtonSpinner *ring = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] {
+    ring = button() ? button()->findChild<ButtonSpinner *>() : nullptr;
+    return ring && ring->isVisibleTo(button());
+  })) << (button() ? button()->isEnabled() : -1) << " pushes " << push.pushCount();
+  EXPECT_FALSE(button()->isEnabled());
+  // The style centres icon and words together: the ring stands just left of the middle, not at the far edge.
+  EXPECT_GT(ring->geometry().left(), button()->width() / 6);
+  EXPECT_LT(ring->geometry().right(), button()->width() / 2);
+  gate->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return !button() || button()->isEnabled(); }));
+  if (button()) EXPECT_FALSE(button()->findChild<ButtonSpinner *>()->isVisibleTo(button()));
+}
+
 TEST(PosChromeOutbox, SheetSaysAllSyncedWhenTheOutboxCannotBeRead) {
   ChromeRig rig;
   rig.queueRow(QStringLiteral("sales"), 3);
@@ -165,6 +194,8 @@ TEST(PosChromeRejected, BannerWordsTheLastRejection) {
        "Refund rejected: The PIN is incorrect. Please try again.", {}},
       {"sale.void", QStringLiteral("rejected:invalid_pin"), std::nullopt,
        "Void rejected: The PIN is incorrect. Please try again.", {}},
+      {"sale.exchange", QStringLiteral("rejected:invalid_pin"), std::nullopt,
+       "Sale rejected: The PIN is incorrect. Please try again.", {}},
       {"customer.create", QStringLiteral("rejected:zz_odd_code"), QStringLiteral("phone taken elsewhere"),
        "Couldn't sync change: Something went wrong. Please try again.",
        QStringLiteral("phone taken elsewhere")},

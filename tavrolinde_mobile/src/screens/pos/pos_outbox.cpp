@@ -212,17 +212,11 @@ class OutboxSheetContent final : public QWidget {
       sync->setObjectName(QStringLiteral("pos-outbox-sync-now"));
       sync->setProperty("variant", QStringLiteral("filled"));
       sync->setAutoDefault(false);
-      if (syncing_) {
-        auto *spinner = new ButtonSpinner(16, std::nullopt, sync);
-        auto *inner = new QHBoxLayout(sync);
-        inner->setContentsMargins(12, 0, 0, 0);
-        inner->addWidget(spinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        inner->addStretch(1);
-        sync->setEnabled(false);
-      } else {
-        sync->setIcon(themedIcon(QString::fromLatin1(icons::retry), ColorToken::accentFg, sync));
-        sync->setIconSize(QSize(18, 18));
-      }
+      sync->setIconSize(QSize(18, 18));
+      // While the drain runs the ring takes the retry icon's place beside the words.
+      auto *spinner = new ButtonSpinner(16, std::nullopt, sync);
+      ButtonSpinner::showInIconPlace(sync, spinner, syncing_, themedIcon(QString::fromLatin1(icons::retry), ColorToken::accentFg, sync));
+      sync->setEnabled(!syncing_);
       connect(sync, &QPushButton::clicked, this, [this] { fireAndForget(syncNow(), QStringLiteral("pos.outbox_sync_now")); });
       buttons->addWidget(sync, 1);
     }
@@ -426,7 +420,8 @@ void RejectedSaleBanner::refresh() {
   const bool showRaw = !noShift && outboxErrorIsGeneric(key, bn);
   const QString &kind = record->kind;
   const bool saleKind = kind == QLatin1String("sales") || kind == QLatin1String("sale_lines") ||
-                        kind == QLatin1String("stock_movements") || kind == QLatin1String("payments");
+                        kind == QLatin1String("stock_movements") || kind == QLatin1String("payments") ||
+                        kind.startsWith(QLatin1String("sale."));
   // The record is named in words: a refund is not a sale, and the wire's kind means nothing at the counter.
   const QString lead = kind == QLatin1String("sale.refund")
                            ? trEnBn(bn, QStringLiteral("Refund rejected"), QStringLiteral("ফেরত প্রত্যাখ্যাত"))
