@@ -19,6 +19,7 @@
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -118,6 +119,32 @@ TEST(BatchReceiveMoneyTest, TypedTakaIsReadExactlyWithinEachFieldsCap) {
   EXPECT_TRUE(batchReceivePackHintShows(1201, 10, 12000));
   EXPECT_FALSE(batchReceivePackHintShows(1201, 1, 12000));
   EXPECT_TRUE(batchReceivePackHintShows(1'000'000'000'000, 1'000'000, 1)) << "the product is taken in 128 bits";
+}
+
+// The currency stands inside the cost and MRP fields, before the amount, also once an amount is typed.
+TEST(BatchReceiveMoneyTest, TheCurrencySymbolStaysBeforeTheTypedCostAndMrp) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    ReceivingRig rig;
+    rig.addProduct(QStringLiteral("p1"), QStringLiteral("Napa Extend"), {{"pack_size", 10}, {"mrp_minor", 12000}});
+    auto *sheet = rig.show(
+        [&](QWidget *parent) { return new BatchReceiveLineSheet(*rig.container, [](std::optional<BatchReceivePendingLine>) {}, parent); },
+        {}, bengali);
+    sheet->pick(*rig.container->read(productRepositoryProvider)->findByScan(QStringLiteral("SKU-p1")));
+    rig.settle();
+    for (const QString key : {QStringLiteral("batch-receive-line-cost"), QStringLiteral("batch-receive-line-mrp")}) {
+      SCOPED_TRACE(key.toStdString());
+      typeInto(rig, key, QStringLiteral("12.50"));
+      auto *field = rig.visible<QLineEdit>(key);
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(field->text(), QStringLiteral("12.50"));
+      auto *prefix = rig.visible<QLabel>(key + QStringLiteral("-prefix"));
+      ASSERT_NE(prefix, nullptr) << "no symbol shown while an amount is in the field";
+      EXPECT_EQ(prefix->text(), bengali ? QStringLiteral("৳ ") : QStringLiteral("Tk "));
+      EXPECT_GE(field->textMargins().left(), prefix->fontMetrics().horizontalAdvance(prefix->text().trimmed()))
+          << "the amount is drawn over the symbol";
+    }
+  }
 }
 
 class NewReceiptTest : public ::testing::Test {

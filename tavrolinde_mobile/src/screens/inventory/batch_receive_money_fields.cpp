@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/pos/pack_rules.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 
 #include "tavrolinde_mobile/src/widgets/grn_line_charge_fields.h"
@@ -49,7 +50,8 @@ QLineEdit *moneyTakaInput(const QString &key, bool bn, QWidget *parent) {
   auto *input = new QLineEdit(parent);
   input->setObjectName(key);
   input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  input->setPlaceholderText(sessionCurrencySymbol(bn) + QStringLiteral(" "));
+  // The symbol stays inside the field while the amount is typed: a placeholder would leave with the first digit.
+  setEntryPrefix(input, sessionCurrencySymbol(bn) + QStringLiteral(" "));
   takaReceiveFilter(input);
   return input;
 }
