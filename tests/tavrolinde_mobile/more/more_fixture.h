@@ -3,6 +3,7 @@
 // timers for the debounces, and small helpers to find, click and type as a user would.
 #pragma once
 
+#include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -57,7 +58,11 @@ class MoreFixture : public test::TestWorld {
                        bool bengali = false, Brightness brightness = Brightness::light)
       : container(makeContainer({overrideWithValue(apiClientProvider, loopbackClient()),
                                  // The shell's bell asks its own server for its count; these lists count the requests of their pages.
-                                 overrideWithValue(notificationsClientProvider, std::shared_ptr<NotificationsClient>())},
+                                 overrideWithValue(notificationsClientProvider, std::shared_ptr<NotificationsClient>()),
+                                 // The catalogue's delta pull, run when the window comes to the front, would fail
+                                 // against this rig's server and turn the sidebar's sync row between renders.
+                                 overrideWithValue(tenantCatalogDeltaControllerProvider,
+                                                   std::shared_ptr<TenantCatalogDeltaController>())},
                                 apiOrigin())) {
     test::activateWorkspace(container, Workspace{QStringLiteral("shop"), server.origin()});
     test::activateVertical(container, vertical);

@@ -95,6 +95,14 @@ class RoadTest : public ::testing::Test {
     if (!database) return -1;
     return database->connection().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status = 'pending'"))->at(0).asInt();
   }
+  qint64 pendingRecords() {
+    const auto database = readyAppDatabase(container.read(appDatabaseProvider));
+    if (!database) return -1;
+    return database->connection()
+        .queryOne(QStringLiteral("SELECT COUNT(DISTINCT COALESCE(record_key, local_id)) FROM outbox WHERE status = 'pending'"))
+        ->at(0)
+        .asInt();
+  }
   // What still waits in the outbox, row by row, for a failure's message: its kind, tries, last error and
   // whether a push carries it now.
   std::string pendingDescription() {
@@ -258,7 +266,8 @@ TEST_F(RoadTest, APharmacyCashierWalksTheDayFromAFreshDeviceToSigningOut) {
   EXPECT_EQ(road.count(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE kind = 'sales'")), 2) << "the sale is stored";
   const qint64 waiting = pendingRows();
   EXPECT_GT(waiting, 0);
-  EXPECT_TRUE(road.waitFor([&] { return road.outboxIndicatorText() == QStringLiteral("%1 pending").arg(pendingRows()); }))
+  // The indicator counts records (a sale with its lines and payments is one), as the sign-out question does.
+  EXPECT_TRUE(road.waitFor([&] { return road.outboxIndicatorText() == QStringLiteral("%1 pending").arg(pendingRecords()); }))
       << road.outboxIndicatorText().toStdString();
   EXPECT_EQ(standin.sales(pharmacy).size(), 1);
   standin.setAway(false);

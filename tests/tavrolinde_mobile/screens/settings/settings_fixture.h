@@ -4,6 +4,7 @@
 // Settings is opened through the router, as the sidebar does, and driven by object names.
 #pragma once
 
+#include "tavrolinde_mobile/src/sync/tenant_catalog_delta.h"
 #include "tavrolinde_mobile/src/app/router_view.h"
 #include "tavrolinde_mobile/src/app/tavrolinde_app.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
@@ -131,6 +132,10 @@ class SettingsFixture : public test::TestWorld {
                           setup_.updater ? std::shared_ptr<AutoUpdateService>(updater)
                                          : std::shared_ptr<AutoUpdateService>(std::make_shared<UnsupportedAutoUpdateService>()))};
     if (setup_.realTimers) overrides.push_back(overrideWithValue(timerFactoryProvider, &systemTimerFactory()));
+    // The app starts the catalogue's delta pull, which a window coming to the front runs: against this rig's
+    // server it fails and turns the sidebar's sync row between two renders of one page. The pages are drawn
+    // without it; the pull has suites of its own.
+    overrides.push_back(overrideWithValue(tenantCatalogDeltaControllerProvider, std::shared_ptr<TenantCatalogDeltaController>()));
     return overrides;
   }
   std::shared_ptr<ApiClient> loopbackClient() {
