@@ -19,7 +19,7 @@ namespace tavro::test {
 
 struct RenderFinding {
   // "dark-contrast", "cut-off", "digits", "english-in-bengali", "language-switch", "brightness-switch",
-  // "content-overflow", "busy-indicator", "page-ground", "text-field", "title-line"
+  // "content-overflow", "busy-indicator", "page-ground", "text-field", "title-line", "press-role", "icon-line"
   QString kind;
   QString detail;
 };
@@ -59,6 +59,12 @@ QStringList textFieldFindings(QWidget *window, QWidget *root);
 // Rows of an icon and a chevron (two small pictures whose middles agree) with a one-line title between them
 // whose line stands more than 3 px above or below the pictures' middle.
 QStringList titleLineFindings(QWidget *window, QWidget *root);
+// Widgets of the program's own that a click presses (the pointing hand set on them) and that a screen reader is
+// not told are a button it can press: no button role, or no press action.
+QStringList pressRoleFindings(QWidget *window, QWidget *root);
+// Icon buttons of one bar (a page's header, or the children of one widget) on one line, whose middles stand more
+// than 1.5 px apart.
+QStringList iconLineFindings(QWidget *window, QWidget *root);
 
 // The views a render shows, one a line, written beside the render's picture as <picture>.classes, which the
 // census of the views the gallery shows reads (view_census_test.cpp): the classes of the window, each page,

@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -157,6 +158,10 @@ SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const 
   setMinimumHeight(48);
   setAccessibleName(title);
   setAccessibleDescription(subtitle);
+  // A screen reader hears a button it can press, as a click or an activate key presses it.
+  announceAsButton(this, [this] {
+    if (onTap_) onTap_();
+  });
   fade_->setEasingCurve(QEasingCurve::InOutQuad);
   connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
     hoverLevel_ = value.toReal();
