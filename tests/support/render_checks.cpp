@@ -759,8 +759,8 @@ QStringList iconLineFindings(QWidget *window, QWidget *root) {
         const QRect ra(a->mapTo(window, QPoint(0, 0)), a->size());
         const QRect rb(b->mapTo(window, QPoint(0, 0)), b->size());
         // One line of a bar: the two overlap from top to bottom (a wrapped row stands apart).
-        if (ra.bottom() < rb.top() || rb.bottom() < ra.top() || told.contains({a, b})) continue;
-        told.insert({a, b});
+        if (ra.bottom() < rb.top() || rb.bottom() < ra.top() || told.contains(qMakePair(a, b))) continue;
+        told.insert(qMakePair(a, b));
         const qreal middleA = ra.top() + ra.height() / 2.0;
         const qreal middleB = rb.top() + rb.height() / 2.0;
         if (std::abs(middleA - middleB) > 1.5) {

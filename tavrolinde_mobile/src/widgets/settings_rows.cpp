@@ -151,6 +151,11 @@ SettingsSectionCard::SettingsSectionCard(std::optional<QString> title, const QLi
 SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const QString &subtitle,
                                std::function<void()> onTap, bool destructive, QWidget *parent)
     : QWidget(parent), icon_(icon), onTap_(std::move(onTap)), destructive_(destructive), fade_(new QVariantAnimation(this)) {
+  // A screen reader hears a button it can press, as a click or an activate key presses it (first: what the row
+  // says of itself below is then said by that button).
+  announceAsButton(this, [this] {
+    if (onTap_) onTap_();
+  });
   setObjectName(QStringLiteral("settings-nav-row"));
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
@@ -158,10 +163,6 @@ SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const 
   setMinimumHeight(48);
   setAccessibleName(title);
   setAccessibleDescription(subtitle);
-  // A screen reader hears a button it can press, as a click or an activate key presses it.
-  announceAsButton(this, [this] {
-    if (onTap_) onTap_();
-  });
   fade_->setEasingCurve(QEasingCurve::InOutQuad);
   connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
     hoverLevel_ = value.toReal();

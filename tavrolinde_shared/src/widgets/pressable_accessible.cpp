@@ -12,7 +12,9 @@ namespace pressable_detail {
 // The widget's action, held by a child object so that it lives and dies with the widget.
 class PressMark final : public QObject {
  public:
-  PressMark(std::function<void()> press, QWidget *owner) : QObject(owner), press_(std::move(press)) {}
+  PressMark(std::function<void()> press, QWidget *owner) : QObject(owner), press_(std::move(press)) {
+    setObjectName(QStringLiteral("press-mark"));
+  }
   void press() const {
     if (press_) press_();
   }
@@ -21,8 +23,15 @@ class PressMark final : public QObject {
   std::function<void()> press_;
 };
 
+// The class has no meta-object of its own (a cast by meta-object would take any child): found by its name and type.
 PressMark *markOf(const QObject *object) {
-  return object ? object->findChild<PressMark *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!object) return nullptr;
+  for (QObject *child : object->children()) {
+    if (child->objectName() == QLatin1String("press-mark")) {
+      if (auto *mark = dynamic_cast<PressMark *>(child)) return mark;
+    }
+  }
+  return nullptr;
 }
 
 class PressableAccessible final : public QAccessibleWidget {

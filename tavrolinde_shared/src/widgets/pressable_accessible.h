@@ -10,7 +10,8 @@ class QWidget;
 
 namespace tavro {
 
-// Call from the widget's constructor, before anything asks a screen reader's question of it.
+// Call first in the widget's constructor: with a screen reader on, setting an accessible name already makes (and
+// keeps) the plain interface.
 void announceAsButton(QWidget *widget, std::function<void()> press);
 
 // Whether `widget` was announced so (the render checks ask it of every pressable widget they meet).
