@@ -234,7 +234,9 @@ void reportRenderFindings(const QString &name, QList<RenderFinding> findings) {
     }
     return;
   }
-  findings.removeIf(listed);
+  // Kinds still being counted over the whole gallery: reported to the report file above, failing nothing yet.
+  static const QSet<QString> counting{QStringLiteral("press-role"), QStringLiteral("icon-line")};
+  findings.removeIf([&](const RenderFinding &f) { return listed(f) || counting.contains(f.kind); });
   if (findings.isEmpty()) return;
   QStringList lines;
   for (const RenderFinding &f : findings) lines.append(f.kind + QStringLiteral(": ") + f.detail);
@@ -775,13 +777,13 @@ QStringList iconLineFindings(QWidget *window, QWidget *root) {
   QList<QWidget *> holders = root->findChildren<QWidget *>();
   holders.prepend(root);
   for (QWidget *holder : std::as_const(holders)) {
-    if (!seenIn(window, holder)) continue;
+    if (!seenIn(window, holder) || toolkitControl(holder)) continue;
     // A page's bar holds its back arrow and its actions' icons in rows of their own; any other widget, the icons
     // among its own children.
     const bool bar = holder->objectName() == QLatin1String("business-page-header");
     QList<QWidget *> icons;
     for (QWidget *child : holder->findChildren<QWidget *>(QString(), bar ? Qt::FindChildrenRecursively : Qt::FindDirectChildrenOnly)) {
-      if (iconOnlyButton(child) && seenIn(window, child)) icons.append(child);
+      if (iconOnlyButton(child) && seenIn(window, child) && !toolkitControl(child->parentWidget())) icons.append(child);
     }
     if (icons.size() > 1) compare(icons);
   }

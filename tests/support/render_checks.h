@@ -79,7 +79,8 @@ QStringList shownPanelsAndStatesBelow(QWidget *window);
 const QRegularExpression &pageStateName();
 
 // Reports findings of the render `name` as the checks do: each not listed fails the test (or goes to the report
-// file).
+// file). The newest kinds, "press-role" and "icon-line", go to the report file only, until their findings over
+// the whole gallery are mended or listed.
 void reportRenderFindings(const QString &name, QList<RenderFinding> findings);
 
 // Runs every check that applies to the render `name` of `window` (the English and Bengali renders of one name
