@@ -10,6 +10,7 @@
 #include "tests/support/switch_check.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -233,7 +234,9 @@ void reportRenderFindings(const QString &name, QList<RenderFinding> findings) {
     }
     return;
   }
-  findings.removeIf(listed);
+  // Kinds still being counted over the whole gallery: reported to the report file above, failing nothing yet.
+  static const QSet<QString> counting{QStringLiteral("press-role"), QStringLiteral("icon-line")};
+  findings.removeIf([&](const RenderFinding &f) { return listed(f) || counting.contains(f.kind); });
   if (findings.isEmpty()) return;
   QStringList lines;
   for (const RenderFinding &f : findings) lines.append(f.kind + QStringLiteral(": ") + f.detail);
@@ -700,6 +703,93 @@ QStringList titleLineFindings(QWidget *window, QWidget *root) {
   return found;
 }
 
+namespace {
+
+// Whether `widget` is one of the toolkit's own controls, which announce themselves to a screen reader (a field,
+// a drop-down, a list, a slider, a tab bar, a label's link).
+bool toolkitControl(const QWidget *widget) {
+  return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLabel *>(widget) ||
+         qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget) ||
+         qobject_cast<const QAbstractScrollArea *>(widget) || qobject_cast<const QAbstractSlider *>(widget) ||
+         qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QTabBar *>(widget);
+}
+
+// An icon standing alone in a button: no text, a picture.
+bool iconOnlyButton(const QWidget *widget) {
+  const auto *button = qobject_cast<const QAbstractButton *>(widget);
+  return button && button->text().isEmpty() && !button->icon().isNull();
+}
+
+}  // namespace
+
+QStringList pressRoleFindings(QWidget *window, QWidget *root) {
+  QStringList found;
+  for (QWidget *widget : root->findChildren<QWidget *>()) {
+    // What the program made pressable itself: the hand set on it, a widget of its own making, not a control of
+    // the toolkit's (those speak for themselves).
+    if (!seenIn(window, widget) || toolkitControl(widget) || !widget->testAttribute(Qt::WA_SetCursor) ||
+        widget->cursor().shape() != Qt::PointingHandCursor) {
+      continue;
+    }
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(widget);
+    const QAccessible::Role role = spoken ? spoken->role() : QAccessible::NoRole;
+    const bool pressRole = role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::RadioButton ||
+                           role == QAccessible::Link || role == QAccessible::ListItem || role == QAccessible::MenuItem ||
+                           role == QAccessible::PageTab;
+    QAccessibleActionInterface *actions = spoken ? spoken->actionInterface() : nullptr;
+    const QStringList names = actions ? actions->actionNames() : QStringList();
+    const bool pressAction = names.contains(QAccessibleActionInterface::pressAction()) ||
+                             names.contains(QAccessibleActionInterface::toggleAction());
+    if (pressRole && pressAction) continue;
+    found.append(QStringLiteral("%1: pressed by a click but %2 to a screen reader")
+                     .arg(describe(widget), !pressRole ? QStringLiteral("no button") : QStringLiteral("has no press action")));
+  }
+  return found;
+}
+
+QStringList iconLineFindings(QWidget *window, QWidget *root) {
+  QStringList found;
+  QSet<QPair<QWidget *, QWidget *>> told;
+  const auto compare = [&](QList<QWidget *> icons) {
+    std::sort(icons.begin(), icons.end(), [&](QWidget *a, QWidget *b) {
+      return a->mapTo(window, QPoint(0, 0)).x() < b->mapTo(window, QPoint(0, 0)).x();
+    });
+    for (qsizetype i = 0; i < icons.size(); ++i) {
+      for (qsizetype j = i + 1; j < icons.size(); ++j) {
+        QWidget *a = icons[i];
+        QWidget *b = icons[j];
+        const QRect ra(a->mapTo(window, QPoint(0, 0)), a->size());
+        const QRect rb(b->mapTo(window, QPoint(0, 0)), b->size());
+        // One line of a bar: the two overlap from top to bottom (a wrapped row stands apart).
+        if (ra.bottom() < rb.top() || rb.bottom() < ra.top() || told.contains(qMakePair(a, b))) continue;
+        told.insert(qMakePair(a, b));
+        const qreal middleA = ra.top() + ra.height() / 2.0;
+        const qreal middleB = rb.top() + rb.height() / 2.0;
+        if (std::abs(middleA - middleB) > 1.5) {
+          found.append(QStringLiteral("%1: its middle stands %2 px %3 that of %4")
+                           .arg(describe(b))
+                           .arg(qRound(std::abs(middleB - middleA)))
+                           .arg(middleB < middleA ? QStringLiteral("above") : QStringLiteral("below"), describe(a)));
+        }
+      }
+    }
+  };
+  QList<QWidget *> holders = root->findChildren<QWidget *>();
+  holders.prepend(root);
+  for (QWidget *holder : std::as_const(holders)) {
+    if (!seenIn(window, holder) || toolkitControl(holder)) continue;
+    // A page's bar holds its back arrow and its actions' icons in rows of their own; any other widget, the icons
+    // among its own children.
+    const bool bar = holder->objectName() == QLatin1String("business-page-header");
+    QList<QWidget *> icons;
+    for (QWidget *child : holder->findChildren<QWidget *>(QString(), bar ? Qt::FindChildrenRecursively : Qt::FindDirectChildrenOnly)) {
+      if (iconOnlyButton(child) && seenIn(window, child) && !toolkitControl(child->parentWidget())) icons.append(child);
+    }
+    if (icons.size() > 1) compare(icons);
+  }
+  return found;
+}
+
 QStringList shownClassesBelow(QWidget *widget) {
   QSet<QString> classes;
   QList<QWidget *> widgets = widget->findChildren<QWidget *>();
@@ -778,6 +868,8 @@ void checkRender(QWidget *window, const QString &name, bool bengali, Brightness 
   for (const QString &f : pageGroundFindings(window, root, shot)) findings.append({QStringLiteral("page-ground"), f});
   for (const QString &f : textFieldFindings(window, root)) findings.append({QStringLiteral("text-field"), f});
   for (const QString &f : titleLineFindings(window, root)) findings.append({QStringLiteral("title-line"), f});
+  for (const QString &f : pressRoleFindings(window, root)) findings.append({QStringLiteral("press-role"), f});
+  for (const QString &f : iconLineFindings(window, root)) findings.append({QStringLiteral("icon-line"), f});
   recordShownClasses(window, name, bengali, brightness);
   LanguagePair &pair = languagePairs()[name];
   QStringList &texts = bengali ? pair.bengali : pair.english;

@@ -19,7 +19,7 @@ namespace tavro::test {
 
 struct RenderFinding {
   // "dark-contrast", "cut-off", "digits", "english-in-bengali", "language-switch", "brightness-switch",
-  // "content-overflow", "busy-indicator", "page-ground", "text-field", "title-line"
+  // "content-overflow", "busy-indicator", "page-ground", "text-field", "title-line", "press-role", "icon-line"
   QString kind;
   QString detail;
 };
@@ -59,6 +59,12 @@ QStringList textFieldFindings(QWidget *window, QWidget *root);
 // Rows of an icon and a chevron (two small pictures whose middles agree) with a one-line title between them
 // whose line stands more than 3 px above or below the pictures' middle.
 QStringList titleLineFindings(QWidget *window, QWidget *root);
+// Widgets of the program's own that a click presses (the pointing hand set on them) and that a screen reader is
+// not told are a button it can press: no button role, or no press action.
+QStringList pressRoleFindings(QWidget *window, QWidget *root);
+// Icon buttons of one bar (a page's header, or the children of one widget) on one line, whose middles stand more
+// than 1.5 px apart.
+QStringList iconLineFindings(QWidget *window, QWidget *root);
 
 // The views a render shows, one a line, written beside the render's picture as <picture>.classes, which the
 // census of the views the gallery shows reads (view_census_test.cpp): the classes of the window, each page,
@@ -73,7 +79,8 @@ QStringList shownPanelsAndStatesBelow(QWidget *window);
 const QRegularExpression &pageStateName();
 
 // Reports findings of the render `name` as the checks do: each not listed fails the test (or goes to the report
-// file).
+// file). The newest kinds, "press-role" and "icon-line", go to the report file only, until their findings over
+// the whole gallery are mended or listed.
 void reportRenderFindings(const QString &name, QList<RenderFinding> findings);
 
 // Runs every check that applies to the render `name` of `window` (the English and Bengali renders of one name

@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/lines_text_edit.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tests/support/screen_rig.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QSizePolicy>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -397,6 +399,87 @@ TEST(RenderChecks, FindsATitleWhoseLineDoesNotSitWithItsRowsIconAndChevron) {
     EXPECT_EQ(!found.isEmpty(), c.found) << joined(found).toStdString();
     if (c.found && !found.isEmpty()) {
       EXPECT_TRUE(found.front().startsWith(QLatin1String("title"))) << found.front().toStdString();
+    }
+  }
+}
+
+// A painted row of its own, pressed by a click: silent to a screen reader until it is announced as a button.
+class PaintedRow final : public QWidget {
+ public:
+  explicit PaintedRow(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("painted-row"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumHeight(48);
+  }
+};
+
+TEST(RenderChecks, FindsAPressableRowAScreenReaderCannotPress) {
+  for (const bool announced : {false, true}) {
+    SCOPED_TRACE(announced ? "announced" : "a plain panel");
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *page = new QWidget(parent);
+          auto *column = new QVBoxLayout(page);
+          auto *row = new PaintedRow(page);
+          if (announced) announceAsButton(row, [] {});
+          column->addWidget(row);
+          // A toolkit button with the hand on it speaks for itself.
+          auto *button = new QPushButton(QStringLiteral("Save"), page);
+          button->setCursor(Qt::PointingHandCursor);
+          column->addWidget(button);
+          column->addStretch(1);
+          return page;
+        },
+        {360, 160});
+    const QStringList found = pressRoleFindings(rig.window(), rig.window());
+    if (announced) {
+      EXPECT_TRUE(found.isEmpty()) << joined(found).toStdString();
+    } else {
+      ASSERT_EQ(found.size(), 1) << joined(found).toStdString();
+      EXPECT_TRUE(found.front().startsWith(QLatin1String("painted-row: pressed by a click but no button"))) << found.front().toStdString();
+    }
+  }
+}
+
+TEST(RenderChecks, FindsAnIconOfABarOffTheLineOfItsNeighbours) {
+  struct Case {
+    const char *what;
+    int helpHeight;  // the odd icon's minimum height; its neighbours are 40 high, all at the row's top
+    bool found;
+  };
+  const Case cases[] = {{"icons of one size", 40, false}, {"a smaller icon at the top of the row", 28, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *page = new QWidget(parent);
+          auto *column = new QVBoxLayout(page);
+          auto *bar = new QWidget(page);
+          auto *row = new QHBoxLayout(bar);
+          QPixmap picture(20, 20);
+          picture.fill(Qt::darkGreen);
+          for (const char *name : {"refresh", "help", "history"}) {
+            auto *icon = new QToolButton(bar);
+            icon->setObjectName(QString::fromLatin1(name));
+            icon->setIcon(QIcon(picture));
+            icon->setIconSize({20, 20});
+            const int height = QLatin1String(name) == QLatin1String("help") ? c.helpHeight : 40;
+            icon->setFixedSize(40, height);
+            row->addWidget(icon, 0, Qt::AlignTop);
+          }
+          row->addStretch(1);
+          column->addWidget(bar);
+          column->addStretch(1);
+          return page;
+        },
+        {360, 140});
+    const QStringList found = iconLineFindings(rig.window(), rig.window());
+    EXPECT_EQ(!found.isEmpty(), c.found) << joined(found).toStdString();
+    if (c.found && !found.isEmpty()) {
+      EXPECT_TRUE(found.front().contains(QLatin1String("help"))) << found.front().toStdString();
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ class HeaderActions final : public QWidget {
   explicit HeaderActions(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("business-page-header-actions"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    new FlowLayout(8, 8, this);
+    (new FlowLayout(8, 8, this))->setCentredRows(true);
   }
 
   QSize sizeHint() const override {
@@ -43,6 +44,15 @@ class HeaderActions final : public QWidget {
   }
   QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 };
+
+// An icon button of the bar is a 40 by 40 target whoever made it, so the back arrow and every action icon stand on
+// one middle line (each is placed at its row's top).
+void fitBarTarget(QWidget *widget) {
+  auto *button = qobject_cast<QToolButton *>(widget);
+  if (!button || button->icon().isNull()) return;
+  if (!button->text().isEmpty() && button->toolButtonStyle() != Qt::ToolButtonIconOnly) return;
+  button->setMinimumSize(button->minimumSize().expandedTo(QSize(40, 40)));
+}
 
 }  // namespace page_header_detail
 
@@ -66,6 +76,7 @@ BusinessPageHeader::BusinessPageHeader(const QString &title, const QString &subt
   row->setContentsMargins(24, 16, 24, 16);
   row->setSpacing(12);
   if (leading) {
+    page_header_detail::fitBarTarget(leading);
     leading->setParent(this);
     row->addWidget(leading, 0, Qt::AlignTop);
   }
@@ -91,6 +102,7 @@ BusinessPageHeader::BusinessPageHeader(const QString &title, const QString &subt
   if (!actions.isEmpty()) {
     auto *actionRow = new page_header_detail::HeaderActions(this);
     for (QWidget *action : actions) {
+      page_header_detail::fitBarTarget(action);
       action->setParent(actionRow);
       actionRow->layout()->addWidget(action);
     }

@@ -20,6 +20,8 @@ HelpAction::HelpAction(const QString &topic, QWidget *parent) : QToolButton(pare
   setObjectName(QStringLiteral("help-action-") + topic);
   setIcon(themedIcon(QStringLiteral("question-circle"), ColorToken::fgMuted, this));
   setIconSize({20, 20});
+  // The size of the bar's other icon buttons: a target a finger hits, on the same middle line as its neighbours.
+  setMinimumSize(40, 40);
   setAutoRaise(true);
   setCursor(Qt::PointingHandCursor);
   setToolTip(trEnBn(parent ? parent : this, QStringLiteral("Help for this screen"), QStringLiteral("এই স্ক্রিনের সাহায্য")));

@@ -3,7 +3,9 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace tavro {
@@ -30,6 +32,17 @@ QToolButton *pageBackButton(const QString &key, const QString &tip, Router *rout
       target->go(fallback());
     }
   });
+  // The keys a person uses to go back from anywhere on the page: Escape, and Alt+Left (the browser's back), each
+  // a press of the arrow, so a page that holds the way back (an unsaved edit, a run) holds these too.
+  for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
+    auto *shortcut = new QShortcut(keys, page);
+    shortcut->setObjectName(key + QStringLiteral("-keys"));
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    const QPointer<QToolButton> arrow(back);
+    QObject::connect(shortcut, &QShortcut::activated, page, [arrow] {
+      if (arrow && arrow->isEnabled() && arrow->isVisible()) arrow->click();
+    });
+  }
   return back;
 }
 

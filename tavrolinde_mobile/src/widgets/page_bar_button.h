@@ -16,7 +16,7 @@ class Router;
 
 QToolButton *pageBarButton(const QString &key, const QString &icon, const QString &tip, QWidget *parent);
 // The back arrow keyed `key` on `page`: pops `router` when a page is below, else goes to `fallback()`, asked
-// at the click; nothing once the router has gone.
+// at the click; nothing once the router has gone. Escape and Alt+Left anywhere on `page` press it.
 QToolButton *pageBackButton(const QString &key, const QString &tip, Router *router, std::function<QString()> fallback, QWidget *page);
 
 }  // namespace tavro

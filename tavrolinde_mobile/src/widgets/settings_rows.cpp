@@ -1,5 +1,6 @@
 #include "tavrolinde_mobile/src/widgets/settings_rows.h"
 
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_shared/src/tokens/motion.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -150,6 +151,11 @@ SettingsSectionCard::SettingsSectionCard(std::optional<QString> title, const QLi
 SettingsNavRow::SettingsNavRow(const QString &icon, const QString &title, const QString &subtitle,
                                std::function<void()> onTap, bool destructive, QWidget *parent)
     : QWidget(parent), icon_(icon), onTap_(std::move(onTap)), destructive_(destructive), fade_(new QVariantAnimation(this)) {
+  // A screen reader hears a button it can press, as a click or an activate key presses it (first: what the row
+  // says of itself below is then said by that button).
+  announceAsButton(this, [this] {
+    if (onTap_) onTap_();
+  });
   setObjectName(QStringLiteral("settings-nav-row"));
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,7 @@
 #include "tavrolinde_shared/src/widgets/flow_layout.h"
 
+#include <QPair>
+
 #include <QWidget>
 
 #include <algorithm>
@@ -40,18 +42,27 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const {
   int x = area.x();
   int y = area.y();
   int rowHeight = 0;
+  QList<QPair<QLayoutItem *, QRect>> row;  // the current row's items, placed once its height is known
+  const auto place = [&] {
+    for (const auto &[item, box] : std::as_const(row)) {
+      item->setGeometry(centredRows_ ? box.translated(0, (rowHeight - box.height()) / 2) : box);
+    }
+    row.clear();
+  };
   for (QLayoutItem *item : items_) {
     if (item->widget() && item->widget()->isHidden()) continue;
     const QSize hint = item->sizeHint();
     if (x > area.x() && x + hint.width() > area.right() + 1) {
+      if (apply) place();
       x = area.x();
       y += rowHeight + runSpacing_;
       rowHeight = 0;
     }
-    if (apply) item->setGeometry(QRect(QPoint(x, y), hint));
+    if (apply) row.append({item, QRect(QPoint(x, y), hint)});
     x += hint.width() + spacing_;
     rowHeight = std::max(rowHeight, hint.height());
   }
+  if (apply) place();
   return y + rowHeight - rect.y() + margins.bottom();
 }
 

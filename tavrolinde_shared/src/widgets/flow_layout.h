@@ -22,6 +22,9 @@ class FlowLayout final : public QLayout {
   void setGeometry(const QRect &rect) override;
   QSize sizeHint() const override { return minimumSize(); }
   QSize minimumSize() const override;
+  // Each row's items stand on the row's middle line instead of its top (a bar's icons and pills of unlike
+  // heights).
+  void setCentredRows(bool centred) { centredRows_ = centred; }
 
  private:
   int arrange(const QRect &rect, bool apply) const;
@@ -29,6 +32,7 @@ class FlowLayout final : public QLayout {
   QList<QLayoutItem *> items_;
   int spacing_;
   int runSpacing_;
+  bool centredRows_ = false;
 };
 
 }  // namespace tavro

@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTextDocument>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace tavro::more_test {
@@ -133,6 +135,24 @@ TEST(MoreHub, ControlFFocusesTheSearchFromAnywhereInThePage) {
   tile->setFocus();
   QTest::keyClick(tile, Qt::Key_F, Qt::MetaModifier);
   EXPECT_TRUE(hub.search()->hasFocus());
+}
+
+// A tile's title and description are given the height their laid-out line needs, so the foot of g, p and y is
+// drawn (the text is rich text for its emphasis, whose line stands taller than the font's own height).
+TEST(MoreHub, ATilesTextsGetTheHeightTheirLinesNeed) {
+  Hub hub;
+  hub.fixture.settle(100);
+  for (const char *id : {"purchasing", "suppliers", "supplier-payments", "promotions"}) {
+    ModuleTile *tile = hub.tile(id);
+    if (!tile) continue;
+    for (QLabel *label : {static_cast<QLabel *>(tile->titleLabel()), static_cast<QLabel *>(tile->descriptionLabel())}) {
+      QTextDocument laidOut;
+      laidOut.setDocumentMargin(0);
+      laidOut.setDefaultFont(label->font());
+      laidOut.setHtml(label->text());
+      EXPECT_GE(label->contentsRect().height(), qCeil(laidOut.size().height())) << id << " " << label->objectName().toStdString();
+    }
+  }
 }
 
 TEST(MoreHub, ColumnsAndHeaderFollowTheSpace) {
@@ -262,7 +282,7 @@ TEST(ModuleTileView, BadgesEmphasisRingAndHeight) {
   EXPECT_EQ(other->borderToken(), ColorToken::borderStrong);
   tile->setDense(true);
   EXPECT_GE(tile->sizeHint().height(), ModuleTile::kMinHeight);
-  EXPECT_GE(tile->minimumHeight(), ModuleTile::kMinHeight);
+  EXPECT_GE(tile->minimumSizeHint().height(), ModuleTile::kMinHeight) << "the floor a layout keeps";
   EXPECT_EQ(tile->accessibleName(), QStringLiteral("Sales"));
 }
 

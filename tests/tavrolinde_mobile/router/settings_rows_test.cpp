@@ -10,6 +10,7 @@
 
 #include "tests/support/event_loop.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -89,6 +90,28 @@ TEST_F(SettingsRowsTest, ATapOrAnActivateKeyRunsTheRowAndHoverLightsTheChevron) 
   QCoreApplication::sendEvent(printers, &enter);
   EXPECT_TRUE(printers->hovered());
   EXPECT_EQ(chevron->property("tone").toString(), QStringLiteral("accent"));
+}
+
+// A screen reader hears a button named by the row's title with its subtitle as the hint, and pressing it
+// through the reader runs the row as a tap does.
+TEST_F(SettingsRowsTest, ARowIsAnnouncedAsAButtonAScreenReaderCanPress) {
+  int taps = 0;
+  auto *printers = new SettingsNavRow(QStringLiteral("printer"), QStringLiteral("Printers"), QStringLiteral("Receipt and label printers"),
+                                      [&taps] { ++taps; });
+  layout->addWidget(printers);
+  showHost();
+  QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(printers);
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_EQ(spoken->role(), QAccessible::Button);
+  EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Printers"));
+  EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("Receipt and label printers"));
+  ASSERT_NE(spoken->actionInterface(), nullptr);
+  EXPECT_TRUE(spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(taps, 1);
+  printers->setEnabled(false);
+  spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(taps, 1) << "a row that is off is not pressed";
 }
 
 TEST_F(SettingsRowsTest, AHeaderWithoutSubtitleOrActionsShowsOnlyItsTitle) {

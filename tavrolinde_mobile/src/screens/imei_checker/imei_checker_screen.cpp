@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
@@ -139,7 +140,14 @@ class ServiceCard final : public TonePanel {
     }
     right->addStretch(1);
     row->addLayout(right);
-    if (onTap_) setCursor(Qt::PointingHandCursor);
+    if (onTap_) {
+      setCursor(Qt::PointingHandCursor);
+      // A check that can be chosen is a button to a screen reader, named by the check, pressed as a tap chooses it.
+      announceAsButton(this, [this] {
+        if (onTap_) QTimer::singleShot(0, parentWidget(), onTap_);
+      });
+      setAccessibleName(cleanServiceName(service.displayName));
+    }
   }
 
  protected:

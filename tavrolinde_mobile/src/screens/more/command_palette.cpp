@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/elevation.h"
@@ -75,6 +76,12 @@ class CommandRow final : public QWidget {
   CommandRow(const PaletteCommand &command, int index, std::function<void(int)> onHover, std::function<void(int)> onTap,
              QWidget *parent)
       : QWidget(parent), index_(index), onHover_(std::move(onHover)), onTap_(std::move(onTap)), icon_(command.icon) {
+    // To a screen reader a button named by the command, its description the hint, pressed as a click runs it.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_(index_);
+    });
+    setAccessibleName(command.label);
+    setAccessibleDescription(command.description);
     setObjectName(QStringLiteral("command-palette-row-") + QString::number(index));
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);

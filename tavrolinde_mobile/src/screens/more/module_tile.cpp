@@ -67,8 +67,11 @@ void HighlightLabel::setContent(const QString &text, const QString &needle) {
   refresh();
 }
 
-QSize HighlightLabel::minimumSizeHint() const { return {0, fontMetrics().height()}; }
-QSize HighlightLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(full_), fontMetrics().height()}; }
+// The height is the laid-out line's, not the font's: the text is shown as rich text (for the emphasis), whose line
+// stands taller than the font's ascent and descent, and a label held to those cuts the foot of g, p and y.
+int HighlightLabel::lineHeight() const { return std::max(fontMetrics().height(), QLabel::sizeHint().height()); }
+QSize HighlightLabel::minimumSizeHint() const { return {0, lineHeight()}; }
+QSize HighlightLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(full_), lineHeight()}; }
 
 void HighlightLabel::resizeEvent(QResizeEvent *event) {
   QLabel::resizeEvent(event);
@@ -118,7 +121,8 @@ ModuleTile::ModuleTile(const MoreModule &module, QWidget *parent)
   setObjectName(QStringLiteral("more-module-") + module.id);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
-  setMinimumHeight(kMinHeight);
+  // No explicit minimum height: a layout takes one over the size hints, so a page squeezed to its least (a scrolled
+  // grid is) would hold the tile at 56 px and cut the foot of its two lines. The hints below keep 56 as the floor.
   setAttribute(Qt::WA_Hover, true);
   icon_->setFixedSize(38, 38);
   icon_->setAlignment(Qt::AlignCenter);

@@ -36,6 +36,7 @@ class HighlightLabel final : public QLabel {
 
  private:
   void refresh();
+  int lineHeight() const;
   QString full_;
   QString needle_;
   QString shown_;

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -53,6 +54,13 @@ class TappableRow final : public QWidget {
  public:
   TappableRow(QWidget *row, std::function<void()> onTap, QWidget *parent)
       : QWidget(parent), onTap_(std::move(onTap)) {
+    // A row that opens its record is a button to a screen reader, named by its first line.
+    if (onTap_) {
+      announceAsButton(this, [this] {
+        if (onTap_) onTap_();
+      });
+      if (auto *first = row->findChild<QLabel *>()) setAccessibleName(first->text());
+    }
     setObjectName(QStringLiteral("worker-list-item"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

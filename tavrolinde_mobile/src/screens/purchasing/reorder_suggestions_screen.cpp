@@ -81,9 +81,17 @@ ReorderSuggestionsScreen::ReorderSuggestionsScreen(ProviderContainer &container,
   }
   chipRow->addStretch(1);
   controlsColumn->addLayout(chipRow);
+  // The drop-down's caption stands above it in the velocity window's style, and names it to a screen reader.
+  branchLabel_ = paperLabel(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), theme.labelSmall, ColorToken::fgMuted, {}, controls,
+                            QFont::Bold);
+  branchLabel_->setObjectName(QStringLiteral("reorder-branch-label"));
+  branchLabel_->hide();
+  controlsColumn->addSpacing(4);
+  controlsColumn->addWidget(branchLabel_);
   branch_ = new QComboBox(controls);
   branch_->setObjectName(QStringLiteral("reorder-branch"));
   branch_->setAccessibleName(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")));
+  branchLabel_->setBuddy(branch_);
   branch_->hide();
   connect(branch_, &QComboBox::activated, this, [self](int index) {
     if (!self) return;
@@ -134,6 +142,7 @@ ReorderSuggestionsScreen::ReorderSuggestionsScreen(ProviderContainer &container,
     velocity->setText(trEnBn(now, QStringLiteral("Velocity window"), QStringLiteral("বিক্রয় গতি উইন্ডো")));
     for (FilterChip *chip : std::as_const(chips_)) chip->setText(daysChipText(chip->property("days").toInt()));
     branch_->setAccessibleName(trEnBn(now, QStringLiteral("Branch"), QStringLiteral("শাখা")));
+    branchLabel_->setText(branch_->accessibleName());
     showBranches();
     if (message_) showState();
   });
@@ -210,6 +219,7 @@ void ReorderSuggestionsScreen::showBranches() {
   const AsyncValue<BranchesSnapshot> branches = container_.read(branchesListProvider(BranchesQuery{}));
   const bool ready = branches.hasValue() && !branches.hasError() && !branches.isLoading();
   branch_->setVisible(ready);
+  branchLabel_->setVisible(ready);
   if (!ready) return;
   branch_->blockSignals(true);
   branch_->clear();

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -67,6 +68,7 @@ class ReorderSuggestionsScreen final : public QWidget {
   QObject *queryWatch_ = nullptr;
   QList<FilterChip *> chips_;
   QComboBox *branch_ = nullptr;
+  QLabel *branchLabel_ = nullptr;
   QStackedWidget *body_ = nullptr;
   QWidget *message_ = nullptr;
   QWidget *groupsPage_ = nullptr;

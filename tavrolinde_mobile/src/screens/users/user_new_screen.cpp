@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/state/users_actions.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
@@ -13,6 +14,7 @@
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -23,15 +25,19 @@ UserNewScreen::UserNewScreen(ProviderContainer &container, Router *router, QWidg
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+  // Leaving without sending: back to where the invite was asked for, else to the staff list.
+  QToolButton *back = pageBackButton(QStringLiteral("user-new-back"), QString(), router_, [] { return QStringLiteral("/home/users"); }, this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {}, back, this);
   column->addWidget(header);
   fields_ = new StaffFormFields(QStringLiteral("user-new-"), true, !container_.read(isNonViraroziProvider), this);
   column->addWidget(customerFormScroll(fields_, this), 1);
   saveBar_ = new AppSaveBar({}, this);
   column->addWidget(PageBody::form(saveBar_, this));
   connect(fields_, &StaffFormFields::changed, this, [this] { refreshButton(); });
-  const auto tell = [this, header] {
+  const auto tell = [this, header, back] {
     header->titleLabel()->setText(trEnBn(this, QStringLiteral("Invite user"), QStringLiteral("ব্যবহারকারী আমন্ত্রণ")));
+    back->setToolTip(trEnBn(this, QStringLiteral("Back"), QStringLiteral("পেছনে")));
+    back->setAccessibleName(back->toolTip());
     refreshButton();
   };
   tell();

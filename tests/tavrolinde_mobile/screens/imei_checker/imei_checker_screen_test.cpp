@@ -407,6 +407,27 @@ TEST(ImeiCheckerScreenTest, NotAGadgetShop) {
   EXPECT_FALSE(rig.shows(QStringLiteral("imei-wallet-card")));
 }
 
+// The bar's icons stand on one middle line, the help among them, each a target of at least 40 by 40, in both
+// languages (the Bengali tooltips change nothing of the bar's geometry).
+TEST(ImeiCheckerScreenTest, TheBarsIconsShareOneMiddleLineAndTheHelpIsA40PixelTarget) {
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    ImeiRig rig;
+    rig.serveBasics();
+    rig.openChecker(std::nullopt, bengali);
+    QWidget *help = rig.visible<QWidget>(QStringLiteral("help-action-imei"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_GE(help->width(), 40);
+    EXPECT_GE(help->height(), 40);
+    const auto middle = [&](const char *key) {
+      QWidget *w = rig.visible<QWidget>(QString::fromLatin1(key));
+      return w ? w->mapTo(rig.window(), w->rect().center()).y() : -1000;
+    };
+    const int line = middle("imei-refresh");
+    for (const char *key : {"help-action-imei", "imei-history"}) EXPECT_NEAR(middle(key), line, 1) << key;
+  }
+}
+
 TEST(ImeiCheckerScreenTest, BackPopsOrGoesToTheLandingRoute) {
   ImeiRig rig;
   rig.serveBasics();

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
@@ -86,7 +87,30 @@ TEST_F(ReorderScreenTest, TheBranchDropDownIsHiddenWhenTheBranchesFail) {
   rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/branches"), refusedAnswer(403, "forbidden", "No access"));
   open(suggestions(Json::array()));
   EXPECT_EQ(rig.visible(QStringLiteral("reorder-branch")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("reorder-branch-label")), nullptr) << "no caption without its drop-down";
   EXPECT_NE(rig.visible(QStringLiteral("reorder-empty")), nullptr);
+}
+
+// The drop-down is named on the page, not only to a screen reader: its caption stands above it in the page's
+// language, as its buddy.
+TEST_F(ReorderScreenTest, TheBranchDropDownHasAVisibleCaptionInEachLanguage) {
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reorder-suggestions"), dataAnswer(suggestions(Json::array())));
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "bn" : "en");
+    rig.router->go(QStringLiteral("/home/purchasing"));
+    rig.router->push(QStringLiteral("/home/purchasing/reorder"));
+    screen = rig.show([&](QWidget *parent) { return new ReorderSuggestionsScreen(*rig.container, rig.router.get(), parent); }, {}, bengali);
+    settle();
+    auto *branch = rig.visible<QComboBox>(QStringLiteral("reorder-branch"));
+    auto *caption = rig.visible<QLabel>(QStringLiteral("reorder-branch-label"));
+    ASSERT_NE(branch, nullptr);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), bengali ? QStringLiteral("শাখা") : QStringLiteral("Branch"));
+    EXPECT_EQ(caption->buddy(), branch);
+    EXPECT_EQ(branch->accessibleName(), caption->text());
+    EXPECT_LE(caption->geometry().bottom(), branch->geometry().top()) << "above the drop-down";
+    rig.closeWindow();
+  }
 }
 
 TEST_F(ReorderScreenTest, StepsFollowThePackAndZeroSuggestionsStartUnticked) {

@@ -8,8 +8,12 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -303,6 +307,39 @@ TEST(SmsTemplatesPage, SavingSendsTheTextsAsTypedAndLocksTheCardMeanwhile) {
   EXPECT_FALSE(f.enabled(kDueSave));
   EXPECT_NE(f.shown(QStringLiteral("sms-tpl-due_reminder-badge-customised")), nullptr);
   EXPECT_TRUE(f.enabled(kDueEn));
+}
+
+// Save pressed from the keyboard on a card scrolled into view: the card locks while it saves, yet the page stays
+// where it was and the focus is on a control the person can see (not on the next card's field below), and once
+// the card is dirty again its Save is where the keyboard is.
+TEST(SmsTemplatesPage, PressingSaveKeepsThePageWhereItIsAndTheFocusInView) {
+  SmsPagesFixture f;
+  const auto gate = LoopbackHttpGate::create();
+  f.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/notification-templates/due_reminder"), okData(Json::object()).heldBy(gate));
+  f.openTemplates();
+  f.turnOn("due_reminder");
+  f.typeInto(kDueEn, QStringLiteral("Hello {{customer_name}}"));
+  auto *save = f.shown<QPushButton>(kDueSave);
+  ASSERT_NE(save, nullptr);
+  QScrollArea *scroll = nullptr;
+  for (QWidget *w = save->parentWidget(); w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea *>(w);
+  ASSERT_NE(scroll, nullptr);
+  scroll->ensureWidgetVisible(save, 0, 8);
+  f.window.activateWindow();
+  ASSERT_TRUE(f.settleUntil([&] { return QApplication::activeWindow() == &f.window; }));
+  save->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(f.settleUntil([&] { return save->hasFocus(); }));
+  const int place = scroll->verticalScrollBar()->value();
+  QTest::keyClick(save, Qt::Key_Space);
+  ASSERT_TRUE(f.settleUntil([&] { return f.count("PATCH", "/api/notification-templates/due_reminder") == 1; }));
+  ASSERT_FALSE(save->isEnabled());
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), place) << "the page jumped";
+  if (QWidget *focus = f.window.focusWidget()) {
+    EXPECT_FALSE(focus->visibleRegion().isEmpty()) << focus->objectName().toStdString() << " holds the focus out of view";
+  }
+  gate->release();
+  ASSERT_TRUE(f.settleUntil([&] { return f.snack() == QStringLiteral("SMS template saved."); }));
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), place);
 }
 
 TEST(SmsTemplatesPage, EditingBackToTheSavedValuesMakesTheCardCleanAgain) {

@@ -105,6 +105,31 @@ TEST(TradeInPhoneOtpDialog, AWrongCodeKeepsTheDigitsAndTheCountdown) {
   EXPECT_FALSE(rig.form->sellerPhoneVerified());
 }
 
+// The six digits go where the cashier types them without a click first: into the code field once the code is
+// sent, and again once a code was refused (the field was off while it was checked) and once a new one is sent.
+TEST(TradeInPhoneOtpDialog, TheFocusIsInTheCodeFieldWheneverItAsksForDigits) {
+  OtpDialogRig rig;
+  rig.server.enqueue(QStringLiteral("POST"), kRequest, sent(0));
+  rig.server.enqueue(QStringLiteral("POST"), kVerify, refusal(400, "otp_expired"));
+  rig.server.enqueue(QStringLiteral("POST"), kRequest, sent(60));
+  rig.open();
+  ASSERT_TRUE(rig.dialog());
+  const auto typed = [&](const QString &digits) {
+    QWidget *focus = rig.window()->focusWidget();
+    if (focus) QTest::keyClicks(focus, digits);
+    return focus == rig.code();
+  };
+  EXPECT_TRUE(typed(QStringLiteral("333333"))) << "sent";
+  EXPECT_EQ(rig.code()->text(), QStringLiteral("333333"));
+  rig.click(QStringLiteral("tradein-otp-verify"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialog()->error().has_value(); }));
+  EXPECT_TRUE(typed(QStringLiteral("4"))) << "refused";
+  rig.click(QStringLiteral("tradein-otp-resend"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("POST"), kRequest) == 2 && !rig.dialog()->isSending(); }));
+  EXPECT_TRUE(typed(QStringLiteral("5"))) << "sent again";
+  EXPECT_EQ(rig.code()->text(), QStringLiteral("45"));
+}
+
 TEST(TradeInPhoneOtpDialog, GoneCodesEmptyTheFieldAndAllowResendAtOnce) {
   const struct {
     const char *code;

@@ -5,8 +5,11 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -116,6 +119,39 @@ TEST(UserNewScreenTest, ADoubleClickQueuesOneInviteAndADirectVisitReturnsToTheLi
   EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users"); }))
       << "nothing to go back to: the list";
   EXPECT_FALSE(rig.router->canPop());
+}
+
+// The invite can be left without sending by its back arrow and by the keys a person goes back with, from
+// whichever field holds the focus: to the page it was opened from, else (a direct visit) to the staff list.
+TEST(UserNewScreenTest, ThePageIsLeftByItsBackArrowEscapeOrAltLeft) {
+  const struct {
+    const char *way;
+    bool direct;
+    std::function<void(StaffRig &)> leave;
+  } cases[] = {
+      {"the arrow", false, [](StaffRig &rig) { rig.click(QStringLiteral("user-new-back")); }},
+      {"Escape in the email field", false,
+       [](StaffRig &rig) { QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("user-new-email")), Qt::Key_Escape); }},
+      {"Alt+Left in the name field", false,
+       [](StaffRig &rig) { QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("user-new-name")), Qt::Key_Left, Qt::AltModifier); }},
+      {"Escape on a direct visit", true,
+       [](StaffRig &rig) { QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("user-new-email")), Qt::Key_Escape); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.way);
+    StaffRig rig;
+    rig.router->go(QStringLiteral("/home/users"));
+    rig.openNew(c.direct);
+    rig.window()->activateWindow();
+    ASSERT_TRUE(rig.settleUntil([&] { return QApplication::activeWindow() == rig.window(); }));
+    rig.type(QStringLiteral("user-new-email"), QStringLiteral("d@shop.bd"));
+    ASSERT_EQ(rig.router->location(), QStringLiteral("/home/users/new"));
+    ASSERT_TRUE(rig.visible<QToolButton>(QStringLiteral("user-new-back")));
+    c.leave(rig);
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QLatin1String("/home/users"); }));
+    EXPECT_FALSE(rig.router->canPop()) << "a pop, not a second page on top";
+    EXPECT_TRUE(rig.outboxRows().isEmpty()) << "nothing is sent";
+  }
 }
 
 // --- Edit -----------------------------------------------------------------------------------------------

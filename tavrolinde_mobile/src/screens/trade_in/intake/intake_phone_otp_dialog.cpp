@@ -272,7 +272,11 @@ void PhoneOtpDialog::refresh() {
   }
   logOnlyNote_->setVisible(delivery_ == QStringLiteral("log_only"));
   failedNote_->setVisible(delivery_ == QStringLiteral("failed"));
+  // The field is off while a code is asked for or checked, and Qt hands its focus on to Cancel then: each time
+  // it opens again for digits (a code sent, a resend, a code refused) the typing goes back into it.
+  const bool opens = !code_->isEnabled() && sent_ && !verifying_;
   code_->setEnabled(sent_ && !verifying_);
+  if (opens) code_->setFocus(Qt::OtherFocusReason);
   errorLine_->setVisible(error_.has_value());
   errorLine_->setText(errorText());
   const bool idle = !sending_ && !verifying_;

@@ -1,0 +1,20 @@
+// A row or tile that paints itself and runs its action on a click or an activate key, yet is no QAbstractButton:
+// to a screen reader it is a plain panel, nothing it can press. This announces such a widget as a button named
+// by its accessible name, its accessible description the hint, whose press action runs the widget's action.
+#pragma once
+
+#include <functional>
+
+class QAccessibleInterface;
+class QWidget;
+
+namespace tavro {
+
+// Call first in the widget's constructor: with a screen reader on, setting an accessible name already makes (and
+// keeps) the plain interface.
+void announceAsButton(QWidget *widget, std::function<void()> press);
+
+// Whether `widget` was announced so (the render checks ask it of every pressable widget they meet).
+bool announcedAsButton(const QWidget *widget);
+
+}  // namespace tavro
