@@ -7,6 +7,9 @@ CREATE INDEX idx_batch_receipt_items_receipt ON batch_receipt_items(workspace_id
 -- index idx_batch_receipts_workspace_status on batch_receipts
 CREATE INDEX idx_batch_receipts_workspace_status ON batch_receipts(workspace_id, status);
 
+-- index idx_batches_batch_no on batches
+CREATE INDEX idx_batches_batch_no ON batches(upper(batch_no));
+
 -- index idx_batches_expiry on batches
 CREATE INDEX idx_batches_expiry ON batches(expiry_date);
 
