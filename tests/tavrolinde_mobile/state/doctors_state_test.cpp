@@ -189,7 +189,7 @@ TEST_F(DoctorsStateTest, WritesMapTheirFailuresAndAMalformedAnswerDoesNotThrow) 
     ASSERT_TRUE(outcomes[i].isErr()) << i;
     EXPECT_EQ(outcomes[i].error().typeName(), QLatin1String(expected[i].type)) << i;
     EXPECT_TRUE(outcomes[i].error().message.startsWith(QString::fromUtf8(expected[i].message)))
-        << outcomes[i].error().message.toStdString();
+        << i << ": " << outcomes[i].error().message.toStdString();
   }
   EXPECT_EQ(container.read(doctorsCacheBumpProvider), 0);
 }
