@@ -277,6 +277,9 @@ SupplierReturnsScreen::SupplierReturnsScreen(ProviderContainer &container, Route
     box->addWidget(loadMore_);
     box->addWidget(loadMoreSpinner_);
     box->addStretch(1);
+    // The ring takes the button's place at the button's height: a shorter row would shorten the list under a
+    // reader scrolled to its end and move the view while the next page loads.
+    loadMoreBox_->setMinimumHeight(loadMore_->sizeHint().height());
   }
   cards_->addWidget(loadMoreBox_);
   cards_->addStretch(1);
