@@ -99,7 +99,9 @@ inline QStringList schemaShape(SqliteDatabase &db) {
       for (const SqlRow &column : db.query(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) "
                                                           "WHERE key = 1 ORDER BY seqno"),
                                            name)) {
-        columns.append(column.at(0).asText() + (column.at(1).asInt() ? QStringLiteral(" DESC") : QString()));
+        // An expression (a lot number folded to upper case) has no column name.
+        columns.append((column.at(0).isNull() ? QStringLiteral("(expression)") : column.at(0).asText()) +
+                       (column.at(1).asInt() ? QStringLiteral(" DESC") : QString()));
       }
       const auto unique = db.queryOne(QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ?"),
                                       object.at(2).asText(), name);
