@@ -219,6 +219,15 @@ TEST(SidebarWorkspaceMenu, EntriesGoToTheirPagesAndCancellingSignOutKeepsTheSess
 
 class SidebarSignOutTest : public auth_flow_test::AuthFlowTest {};
 
+// Clicks the button named `name` once it shows under `window`: a menu or a question comes a turn or more after
+// the click that opens it. Fails the test when it never comes.
+bool clickWhenShown(QWidget &window, const QString &name) {
+  QPushButton *button = nullptr;
+  if (!test::processEventsUntil([&] { return (button = window.findChild<QPushButton *>(name)) != nullptr; })) return false;
+  button->click();
+  return true;
+}
+
 TEST_F(SidebarSignOutTest, AConfirmedSignOutEndsTheSessionOnTheServerAndOpensTheLauncher) {
   activate("shop");
   putSecret(QStringLiteral("jwt_shop"), QStringLiteral("bearer-1"));
@@ -234,9 +243,13 @@ TEST_F(SidebarSignOutTest, AConfirmedSignOutEndsTheSessionOnTheServerAndOpensThe
   app->router().go(QStringLiteral("/home/today"));
   drainEvents();
 
-  window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
-  drainEvents();
-  window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+  // Each step waits for what it opens: the menu and the question come a turn or more after their click.
+  QPushButton *anchor = nullptr;
+  ASSERT_TRUE(test::processEventsUntil([&] { return (anchor = window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))); }));
+  anchor->click();
+  QPushButton *signOut = nullptr;
+  ASSERT_TRUE(test::processEventsUntil([&] { return (signOut = window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))); }));
+  signOut->click();
   ASSERT_TRUE(test::processEventsUntil([&] { return window.findChild<QWidget *>(QStringLiteral("sign-out-confirm")); }));
   EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("sign-out-question"))->text(),
             QStringLiteral("Sign out of rahima@shop.example?"));
@@ -281,9 +294,8 @@ TEST_F(SidebarSignOutTest, SigningOutWithUnsentWorkSaysHowManyRecordsWaitAndKeep
   EXPECT_EQ(syncStatusLook(false, 0, pulled, false, container->read(outboxCounterProvider)).label, QStringLiteral("2 pending"))
       << "what the sync row reads once the catalog is in";
 
-  window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
-  drainEvents();
-  window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+  ASSERT_TRUE(clickWhenShown(window, QStringLiteral("sidebar-workspace-anchor")));
+  ASSERT_TRUE(clickWhenShown(window, QStringLiteral("workspace-menu-sign-out")));
   ASSERT_TRUE(test::processEventsUntil([&] { return window.findChild<QWidget *>(QStringLiteral("sign-out-confirm")); }));
   auto *unsent = window.findChild<QLabel *>(QStringLiteral("sign-out-unsent"));
   ASSERT_NE(unsent, nullptr);
@@ -326,9 +338,8 @@ TEST_F(SidebarSignOutTest, ASignOutConfirmedAfterTheSidebarWasBuiltAgainStillSig
   app->router().go(QStringLiteral("/home/today"));
   drainEvents();
 
-  window.findChild<QPushButton *>(QStringLiteral("sidebar-workspace-anchor"))->click();
-  drainEvents();
-  window.findChild<QPushButton *>(QStringLiteral("workspace-menu-sign-out"))->click();
+  ASSERT_TRUE(clickWhenShown(window, QStringLiteral("sidebar-workspace-anchor")));
+  ASSERT_TRUE(clickWhenShown(window, QStringLiteral("workspace-menu-sign-out")));
   ASSERT_TRUE(test::processEventsUntil([&] { return window.findChild<QWidget *>(QStringLiteral("sign-out-confirm")); }));
   // While the question is open the sidebar is built again (here by collapsing it), and the header that asked
   // goes with it.
