@@ -87,20 +87,20 @@ DecodedScan decodeScan(QStringView raw) {
     case LabelCodeKind::batch:
       // The ids go straight to the database: they are made well formed like every other scanned text.
       return DecodedScan{wellFormedUtf16(label.productId.value_or(QString())),
-                         wellFormedUtf16(label.batchId.value_or(QString())), {}};
+                         wellFormedUtf16(label.batchId.value_or(QString())), {}, std::nullopt};
     case LabelCodeKind::product: {
-      DecodedScan decoded{std::nullopt, std::nullopt, scanLookupKeys(label.value.value_or(QString()))};
+      DecodedScan decoded{std::nullopt, std::nullopt, scanLookupKeys(label.value.value_or(QString())), std::nullopt};
       if (const QString id = wellFormedUtf16(trimText(label.value.value_or(QString()))); !id.isEmpty()) {
         decoded.labelProductId = id;
       }
       return decoded;
     }
     case LabelCodeKind::unit:
-      return DecodedScan{std::nullopt, std::nullopt, scanLookupKeys(label.value.value_or(QString()))};
+      return DecodedScan{std::nullopt, std::nullopt, scanLookupKeys(label.value.value_or(QString())), std::nullopt};
     case LabelCodeKind::raw:
       break;
   }
-  return DecodedScan{std::nullopt, std::nullopt, scanLookupKeys(raw)};
+  return DecodedScan{std::nullopt, std::nullopt, scanLookupKeys(raw), std::nullopt};
 }
 
 std::optional<QString> storableScanCode(QStringView raw) {

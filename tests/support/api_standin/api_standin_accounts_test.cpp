@@ -311,7 +311,9 @@ TEST_F(ApiStandinAccounts, AProductMadeByMistakeIsRemovedWithTheSignedInManagers
     } else {
       EXPECT_EQ(answer.status, 200) << answer.body.dump();
     }
-    if (c.code && std::string(c.code) == "product_has_stock") EXPECT_EQ(answer.body["details"].value("stock_qty", qint64(-1)), stocked);
+    if (c.code && std::string(c.code) == "product_has_stock") {
+      EXPECT_EQ(answer.body["details"].value("stock_qty", qint64(-1)), stocked);
+    }
   }
   ASSERT_TRUE(standin.product(pharmacy, mistake));
   EXPECT_EQ(standin.product(pharmacy, mistake)->value("status", std::string()), "archived") << "gone from the shop";

@@ -132,7 +132,7 @@ TEST(BatchReceiveMoneyTest, TheCurrencySymbolStaysBeforeTheTypedCostAndMrp) {
         {}, bengali);
     sheet->pick(*rig.container->read(productRepositoryProvider)->findByScan(QStringLiteral("SKU-p1")));
     rig.settle();
-    for (const QString key : {QStringLiteral("batch-receive-line-cost"), QStringLiteral("batch-receive-line-mrp")}) {
+    for (const QString &key : {QStringLiteral("batch-receive-line-cost"), QStringLiteral("batch-receive-line-mrp")}) {
       SCOPED_TRACE(key.toStdString());
       typeInto(rig, key, QStringLiteral("12.50"));
       auto *field = rig.visible<QLineEdit>(key);

@@ -165,7 +165,9 @@ TEST(PosChromeOutbox, WhileSyncNowRunsItsRingStandsWhereTheIconWas) {
   EXPECT_LT(ring->geometry().right(), button()->width() / 2);
   gate->release();
   ASSERT_TRUE(rig.settleUntil([&] { return !button() || button()->isEnabled(); }));
-  if (button()) EXPECT_FALSE(button()->findChild<ButtonSpinner *>()->isVisibleTo(button()));
+  if (button()) {
+    EXPECT_FALSE(button()->findChild<ButtonSpinner *>()->isVisibleTo(button()));
+  }
 }
 
 TEST(PosChromeOutbox, SheetSaysAllSyncedWhenTheOutboxCannotBeRead) {

@@ -630,7 +630,9 @@ TEST(PosKeysWedge, AScanInsideThePaymentSheetTypesNoMoneyAndStoresNoSale) {
     EXPECT_EQ(rig.noticeKey(), QStringLiteral("pos-payment-scan-refused"));
     EXPECT_EQ(rig.snackText(), c.bengali ? QStringLiteral("আগে এই বিক্রিটি শেষ করুন") : QStringLiteral("Finish this sale first"));
     EXPECT_EQ(rig.cart().lineCount(), 1) << "the code reached no cart either";
-    if (c.shoot) EXPECT_TRUE(rig.shoot(QStringLiteral("pos-payment-sheet-scan-refused"), c.bengali, c.brightness));
+    if (c.shoot) {
+      EXPECT_TRUE(rig.shoot(QStringLiteral("pos-payment-sheet-scan-refused"), c.bengali, c.brightness));
+    }
 
     // Typed at a person's pace, the cash given and its Enter do what they always did.
     rig.tabTo(given);
