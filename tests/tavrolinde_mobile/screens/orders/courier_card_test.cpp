@@ -214,8 +214,12 @@ TEST(CourierCardStandin, PressedAgainAfterALostAnswerTheOrderHasOneParcel) {
   rig.openDetail(QStringLiteral("ord_2001"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("courier-book")); }));
   // A courier that charges its fee.
-  auto *select = rig.visible<QComboBox>(QStringLiteral("courier-provider-select"));
-  ASSERT_TRUE(rig.settleUntil([&] { return select->findData(QStringLiteral("pathao")) >= 0; })) << offered(rig).join(QLatin1Char(',')).toStdString();
+  // The card is built again as the couriers come in: the choice is found afresh on each look.
+  QComboBox *select = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] {
+    select = rig.visible<QComboBox>(QStringLiteral("courier-provider-select"));
+    return select && select->findData(QStringLiteral("pathao")) >= 0;
+  })) << offered(rig).join(QLatin1Char(',')).toStdString();
   select->setCurrentIndex(select->findData(QStringLiteral("pathao")));
   emit select->activated(select->currentIndex());
   for (int i = 0; i < 3; ++i) standin.dropAnswerOfNext(QStringLiteral("POST"), QStringLiteral("/api/courier/shipments"));
