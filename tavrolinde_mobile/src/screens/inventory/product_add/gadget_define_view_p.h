@@ -2,6 +2,7 @@
 // texts and shapes they are drawn from. Used by the sheet alone.
 #pragma once
 
+#include "tavrolinde_mobile/src/screens/inventory/product_add/gadget_define_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_add/variant_sheet_widgets_p.h"
 #include "tavrolinde_mobile/src/util/taka_amount.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
