@@ -336,7 +336,6 @@ TEST_F(SidebarSignOutTest, ASignOutConfirmedAfterTheSidebarWasBuiltAgainStillSig
   window.resize(1200, 760);
   window.show();
   app->router().go(QStringLiteral("/home/today"));
-  drainEvents();
 
   ASSERT_TRUE(clickWhenShown(window, QStringLiteral("sidebar-workspace-anchor")));
   ASSERT_TRUE(clickWhenShown(window, QStringLiteral("workspace-menu-sign-out")));
