@@ -273,6 +273,13 @@ void ModalOverlay::relayout() {
   const QRect target = panelTarget().translated(0, dragOffset_ + slideOffset_);
   const bool resized = target.size() != panel_->size();
   panel_->setGeometry(target);
+  if (scroll_) {
+    // The scroll view is told whether its content fits rather than left to find out: it measured the content
+    // while it was still unlaid (no height at all), showed its bar for that, and a dialog that fits kept the bar
+    // and a content 14 px wider than the view beside it.
+    const bool fits = preferredPanelHeight(target.width()) <= target.height();
+    scroll_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  }
   if (!setup_.bareContent && (resized || panel_->mask().isEmpty())) {
     // The content is clipped to the panel's rounded shape (a dialog's four corners, a sheet's top two).
     const qreal radius = isSheet() ? 16 : 12;

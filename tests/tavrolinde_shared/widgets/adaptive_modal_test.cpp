@@ -203,6 +203,7 @@ TEST(AdaptiveModalTest, ScrollableContentScrollsInsideTheLimits) {
   EXPECT_EQ(window.panelGeometry().height(), 900);
   settle();
   EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the content is taller than the dialog and scrolls";
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
   window.overlay()->closePanel();
   awaitTask(std::move(result));
 
@@ -250,9 +251,18 @@ TEST(AdaptiveModalTest, ScrollableContentThatGrowsRefitsTheDialog) {
       options);
   settle();
   const int before = window.panelGeometry().height();
+  // Content that fits shows no scroll bar, and it is as wide as the view (no strip cut at its right).
+  const auto fitsWhole = [&] {
+    auto *scroll = window.overlay()->panel()->findChild<QScrollArea *>(QStringLiteral("app-modal-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width());
+  };
+  fitsWhole();
   line->show();
   settle();
   EXPECT_GE(window.panelGeometry().height(), before + 120);
+  fitsWhole();
   window.overlay()->closePanel();
   awaitTask(std::move(result));
 }

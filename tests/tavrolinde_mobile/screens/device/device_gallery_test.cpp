@@ -59,6 +59,25 @@ class DeviceGalleryCell final : public QWidget {
   }
 };
 
+// Whether a widget of that name shows in the window `root` stands in (a sheet opens in the window, not the page).
+bool shownIn(QWidget &root, const char *name) {
+  auto *widget = root.window()->findChild<QWidget *>(QString::fromLatin1(name));
+  return widget && widget->isVisible();
+}
+
+// Presses the mint sheet's Generate once it can be pressed, then holds until the token it brings shows.
+std::function<bool(QWidget &)> generateThenShowToken() {
+  return [pressed = false](QWidget &root) mutable {
+    if (!pressed) {
+      auto *generate = root.window()->findChild<QPushButton *>(QStringLiteral("device-mint-generate"));
+      if (!generate || !generate->isVisible() || !generate->isEnabled()) return false;
+      generate->click();
+      pressed = true;
+    }
+    return shownIn(root, "device-minted-token");
+  };
+}
+
 class DeviceGalleryTest : public ApiClientFixture {
  protected:
   void SetUp() override {
@@ -78,8 +97,13 @@ class DeviceGalleryTest : public ApiClientFixture {
   }
   void TearDown() override { processEventsUntil([] { return false; }, 150); }
 
-  // Renders `build` in a themed root of `size` for each language and brightness.
-  void render(const char *name, QSize size, const std::function<QWidget *(ProviderContainer &, QWidget *)> &build) {
+  // Whether a render's root shows what it is for; polled until it does, so it may also take the step that opens it.
+  using Ready = std::function<bool(QWidget &root)>;
+
+  // Renders `build` in a themed root of `size` for each language and brightness, once `ready` holds (or, without
+  // one, once the page had its first answers).
+  void render(const char *name, QSize size, const std::function<QWidget *(ProviderContainer &, QWidget *)> &build,
+              const Ready &ready = {}) {
     for (const bool bengali : {false, true}) {
       for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
         ProviderContainer container({overrideWithValue(apiClientProvider, makeClient())});
@@ -100,7 +124,13 @@ class DeviceGalleryTest : public ApiClientFixture {
         root.resize(size);
         cell->resize(size);
         root.show();
-        processEventsUntil([] { return false; }, 300);
+        if (ready) {
+          // A copy each time: a step it takes (a click) is taken again for each language and brightness.
+          Ready readyHere = ready;
+          ASSERT_TRUE(processEventsUntil([&] { return readyHere(root); })) << name;
+        } else {
+          processEventsUntil([] { return false; }, 300);
+        }
         if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
         const QString path = test::galleryPath(QString::fromLatin1(name), bengali, brightness);
         test::holdStill(&root);
@@ -119,13 +149,18 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
     return new DevicesScreen(container, cell);
   });
   // The actions of an active device in their sheet, over the page at the size staff see it.
-  render("device-actions-sheet", {1280, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
-    auto *screen = new DevicesScreen(container, cell);
-    QTimer::singleShot(200, screen, [screen] {
-      if (auto *tile = screen->findChild<QWidget *>(QStringLiteral("device-tile-d1"))) QTest::mouseClick(tile, Qt::LeftButton);
-    });
-    return screen;
-  });
+  render(
+      "device-actions-sheet", {1280, 720},
+      [](ProviderContainer &container, QWidget *cell) -> QWidget * { return new DevicesScreen(container, cell); },
+      [clicked = false](QWidget &root) mutable {
+        if (!clicked) {
+          auto *tile = root.findChild<QWidget *>(QStringLiteral("device-tile-d1"));
+          if (!tile || !tile->isVisible()) return false;
+          QTest::mouseClick(tile, Qt::LeftButton);
+          clicked = true;
+        }
+        return shownIn(root, "device-actions-title");
+      });
   {
     // The list still on its way.
     Response held = Response::json(200, R"({"ok":true,"data":{"devices":[]}})");
@@ -135,26 +170,21 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
       return new DevicesScreen(container, cell);
     });
   }
-  render("device-mint-sheet", {520, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
-    auto *sheet = new MintTokenSheet(container, [] {}, cell);
-    QTimer::singleShot(120, sheet, [sheet] {
-      if (auto *generate = sheet->findChild<QPushButton *>(QStringLiteral("device-mint-generate"))) generate->click();
-    });
-    return sheet;
-  });
+  render(
+      "device-mint-sheet", {520, 720},
+      [](ProviderContainer &container, QWidget *cell) -> QWidget * { return new MintTokenSheet(container, [] {}, cell); },
+      generateThenShowToken());
   // The mint sheet, the rename dialog and the manager PIN dialog opened over the devices page as staff open them.
   for (const auto &[name, size] : std::vector<std::pair<const char *, QSize>>{{"device-mint-sheet-open-wide", {1280, 720}},
                                                                               {"device-mint-sheet-open-narrow", {400, 820}}}) {
-    render(name, size, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
-      auto *screen = new DevicesScreen(container, cell);
-      QTimer::singleShot(0, screen, [screen, &container] {
-        fireAndForget(showMintTokenSheet(screen, container), QStringLiteral("gallery"));
-        QTimer::singleShot(120, screen, [screen] {
-          if (auto *generate = screen->window()->findChild<QPushButton *>(QStringLiteral("device-mint-generate"))) generate->click();
-        });
-      });
-      return screen;
-    });
+    render(
+        name, size,
+        [](ProviderContainer &container, QWidget *cell) -> QWidget * {
+          auto *screen = new DevicesScreen(container, cell);
+          QTimer::singleShot(0, screen, [screen, &container] { fireAndForget(showMintTokenSheet(screen, container), QStringLiteral("gallery")); });
+          return screen;
+        },
+        generateThenShowToken());
   }
   render("device-rename-dialog-open", {1280, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
     auto *screen = new DevicesScreen(container, cell);
