@@ -108,11 +108,15 @@ QList<ProductAlternative> CounterLookups::alternativesFor(const QString &product
       QStringLiteral(
           " GROUP BY product_id) s ON s.product_id = p.id"
           " WHERE s.stock_on_hand > 0 AND p.id != ? AND p.status = 'active' AND lower(trim(p.generic_name)) = ?"
-          " ORDER BY p.id LIMIT ?");
+          // A common generic has dozens of brands: the candidates are the same-strength and best-stocked ones,
+          // not whichever come first.
+          " ORDER BY (? != '' AND lower(trim(coalesce(p.strength, ''))) = ?) DESC, s.stock_on_hand DESC, p.id LIMIT ?");
   QList<SqlValue> args{SqlValue(dhakaTodayKey(clock_))};
   args.append(scope().args());
   args.append(SqlValue(productId));
   args.append(SqlValue(genericKey));
+  args.append(SqlValue(strengthKey));
+  args.append(SqlValue(strengthKey));
   args.append(SqlValue(kMaxAlternativeCandidates));
 
   QList<ProductAlternative> alternatives;

@@ -15,7 +15,7 @@ std::optional<QString> AppInfo::knownVersion() const {
 QString appVersionLabel(const AppInfo &info) {
   const std::optional<QString> version = info.knownVersion();
   if (!version) return QStringLiteral("—");
-  if (info.buildNumber.isEmpty()) return *version;
+  if (info.buildNumber.isEmpty() || info.buildNumber == QLatin1String("unknown")) return *version;
   return QStringLiteral("%1 (%2)").arg(*version, info.buildNumber);
 }
 

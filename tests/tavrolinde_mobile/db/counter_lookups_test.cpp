@@ -304,6 +304,25 @@ TEST_F(CounterAlternativesTest, SameStrengthFirstThenMoreStockAtMostFive) {
   EXPECT_EQ(alternatives[0].product.name, "Brand s500-big");
 }
 
+TEST_F(CounterAlternativesTest, AGenericWithDozensOfBrandsStillOffersTheBestStocked) {
+  // A common generic carries many brands; the five offered are the best of all of them, not of the first few
+  // by id.
+  addGeneric("asked", "Paracetamol", "500 mg", 0);
+  db().transaction([&] {
+    for (int i = 0; i < 40; ++i) addGeneric(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0')), "Paracetamol", "120 mg", 1 + i % 3);
+  });
+  addGeneric("z-other-big", "Paracetamol", "650 mg", 900);
+  addGeneric("z-same-small", "Paracetamol", "500 MG", 2);
+  addGeneric("z-same-big", "Paracetamol", "500 mg", 70);
+
+  using Ranked = QList<std::pair<QString, qint64>>;
+  const Ranked top = ranked(lookups().alternativesFor(QStringLiteral("asked")));
+  ASSERT_EQ(top.size(), 5);
+  EXPECT_EQ(top.mid(0, 3), (Ranked{{"z-same-big", 70}, {"z-same-small", 2}, {"z-other-big", 900}}));
+  EXPECT_EQ(top[3].second, 3);
+  EXPECT_EQ(top[4].second, 3);
+}
+
 TEST_F(CounterAlternativesTest, StockOnHandCountsOnlySellableBatchesAndNeedsSomeToQualify) {
   addGeneric("asked", "Cetirizine", "10 mg", 10);
   addGeneric("mixed", "Cetirizine", "10 mg", 0);

@@ -9,8 +9,8 @@ namespace tavro::pos_pay_test {
 namespace {
 
 struct DiscountRig {
-  explicit DiscountRig(const QString &role = QStringLiteral("cashier"), bool managers = true) {
-    rig.openScreen();
+  explicit DiscountRig(const QString &role = QStringLiteral("cashier"), bool managers = true, bool bengali = false) {
+    rig.openScreen({1200, 760}, bengali);
     signInAs(rig, role);
     rig.server.http().route(QStringLiteral("GET"), QStringLiteral("/api/users/override-managers"),
                             [managers](const LoopbackHttpRequest &) {
@@ -139,6 +139,16 @@ TEST(PosPayDiscount, RefusalsAndTheCapLabel) {
   QTest::keyClick(payFind<QLineEdit>(d.rig, QStringLiteral("pos-discount-value")), Qt::Key_Escape);
   d.rig.settleUntil([&] { return dialog.done(); });
   EXPECT_FALSE(dialog.answer());
+}
+
+TEST(PosPayDiscount, TheBengaliCapLabelWritesTheCapInBengaliDigits) {
+  DiscountRig d(QStringLiteral("cashier"), true, true);
+  Opened<PosDiscountDialogResult> dialog = d.openDialog();
+  bool found = false;
+  for (QLabel *label : d.rig.window()->findChildren<QLabel *>()) found = found || label->text() == QStringLiteral("ছাড় % (পিন ছাড়া সর্বোচ্চ ৫)");
+  EXPECT_TRUE(found);
+  QTest::keyClick(payFind<QLineEdit>(d.rig, QStringLiteral("pos-discount-value")), Qt::Key_Escape);
+  d.rig.settleUntil([&] { return dialog.done(); });
 }
 
 TEST(PosPayDiscount, PresetsFillTheValueOnTheWholeCart) {

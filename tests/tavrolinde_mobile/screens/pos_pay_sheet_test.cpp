@@ -3,7 +3,10 @@
 #include "tests/tavrolinde_mobile/screens/pos_pay_test_support.h"
 
 #include "tavrolinde_mobile/src/widgets/pos_customer_attach_sheet.h"
-#include "tavrolinde_mobile/src/screens/pos/pos_pay_summary.h"
+#include "tavrolinde_mobile/src/screens/pos/pos_pay_summary_p.h"
+#include "tavrolinde_mobile/src/widgets/pos_common_p.h"
+#include "tavrolinde_shared/src/tokens/app_theme.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_mobile/src/screens/pos/pos_payment_sheet.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tests/support/await_task.h"
@@ -45,6 +48,67 @@ struct SheetRig {
   }
   PosSellRig rig;
 };
+
+// The summary of a sale partly put on the customer's due: what is collected now, what goes on the due, what is
+// left, each in its colour, and the note under the box naming the customer (or not, for a blank name).
+TEST(PosPaySummaryView, AnOnAccountPartIsSplitFromWhatIsCollectedNow) {
+  struct Case {
+    bool bn;
+    std::optional<QString> name;
+    qint64 remaining;
+    QString dueLabel, remainingAmount, note;
+  };
+  const Case cases[] = {
+      {false, QStringLiteral(" Rahima Begum "), 0, QStringLiteral("To Rahima Begum's due"), QStringLiteral("Tk 0"),
+       QStringLiteral("Tk 300 is NOT collected now — it goes on Rahima Begum's due.")},
+      {false, QStringLiteral("   "), 5050, QStringLiteral("To customer's due"), QStringLiteral("Tk 50.50"),
+       QStringLiteral("Tk 300 is NOT collected now — it goes on the customer's due.")},
+      {true, QStringLiteral("রহিমা"), 0, QStringLiteral("রহিমা-এর বাকির খাতায়"), QStringLiteral("৳০"),
+       QStringLiteral("৳৩০০ এখন আদায় হচ্ছে না — রহিমা-এর বাকির খাতায় যোগ হবে।")},
+      {true, std::nullopt, 0, QStringLiteral("গ্রাহকের বাকির খাতায়"), QStringLiteral("৳০"),
+       QStringLiteral("৳৩০০ এখন আদায় হচ্ছে না — গ্রাহকের বাকির খাতায় যোগ হবে।")},
+  };
+  AppTheme theme(presetBySlug(QStringLiteral("emerald-trust")), Brightness::light);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.dueLabel.toStdString());
+    QWidget window;
+    PosPaySummaryFigures figures;
+    figures.paidMinor = 50000;
+    figures.onAccountMinor = 30000;
+    figures.remainingMinor = c.remaining;
+    figures.hasCash = true;
+    figures.customerName = c.name;
+    auto *summary = new PosPaySummary(figures, c.bn, &window);
+    const auto line = [&](const char *key) { return summary->findChild<QWidget *>(QString::fromLatin1(key)); };
+    const auto amount = [&](const char *key) {
+      auto *label = summary->findChild<QLabel *>(QString::fromLatin1(key) + QStringLiteral("-amount"));
+      return label ? label->text() : QString();
+    };
+    const auto labelOf = [&](const char *key) {
+      QWidget *row = line(key);
+      auto *label = row ? row->findChild<PosElidedLabel *>() : nullptr;
+      return label ? label->fullText() : QString();
+    };
+    const auto tone = [&](const char *key) {
+      auto *label = summary->findChild<QLabel *>(QString::fromLatin1(key) + QStringLiteral("-amount"));
+      return label ? label->palette().color(QPalette::Active, QPalette::WindowText) : QColor();
+    };
+    EXPECT_EQ(amount("pos-pay-collecting-now"), c.bn ? QStringLiteral("৳২০০") : QStringLiteral("Tk 200"));
+    EXPECT_EQ(labelOf("pos-pay-to-customer-due"), c.dueLabel);
+    EXPECT_EQ(amount("pos-pay-to-customer-due"), c.bn ? QStringLiteral("৳৩০০") : QStringLiteral("Tk 300"));
+    EXPECT_EQ(amount("pos-pay-remaining"), c.remainingAmount);
+    const ViraroziColors &colors = ViraroziColors::of(summary);
+    EXPECT_EQ(tone("pos-pay-to-customer-due"), readableTextColor(colors, ColorToken::danger));
+    EXPECT_EQ(tone("pos-pay-remaining"), readableTextColor(colors, c.remaining > 0 ? ColorToken::danger : ColorToken::fgMuted));
+    EXPECT_EQ(amount("pos-pay-change-due"), c.bn ? QStringLiteral("৳০") : QStringLiteral("Tk 0"));
+    EXPECT_EQ(line("pos-pay-tender-total"), nullptr);
+    EXPECT_EQ(line("pos-pay-settled"), nullptr);
+    auto *note = summary->findChild<QLabel *>(QStringLiteral("pos-pay-on-account-note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), c.note);
+    EXPECT_EQ(note->textFormat(), Qt::PlainText);
+  }
+}
 
 TEST(PosPaySheet, ALoneCashRowPaysTheTotalAndKeepsTheCashGiven) {
   SheetRig s;

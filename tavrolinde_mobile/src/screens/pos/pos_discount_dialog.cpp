@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/override_managers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/state/site_config.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
@@ -368,7 +369,7 @@ class DiscountDialogView final : public QWidget {
       linePicker_->addItems(entries);
     }
     linePicker_->setCurrentIndex(lineIndex_ >= 0 && lineIndex_ < cart.lines.size() ? int(lineIndex_) : 0);
-    const QString cap = QString::number(capBps() / 100);
+    const QString cap = toBengaliDigits(QString::number(capBps() / 100), bn_);
     const QString symbol = sessionCurrencySymbol(bn_);
     valueLabel_->setText(kind_ == CartDiscountKind::percent
                              ? (bn_ ? QStringLiteral("ছাড় % (পিন ছাড়া সর্বোচ্চ ") + cap + QLatin1Char(')')

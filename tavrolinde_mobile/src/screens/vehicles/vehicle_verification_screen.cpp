@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/state/vehicle_verification.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
@@ -322,7 +323,7 @@ QWidget *VehicleVerificationScreen::body() {
                 QStringLiteral("trade_license"), &tradeLicenseKey_);
     documentRow(QStringLiteral("vehicle-verification-owner-nid"), trEnBn(bn, QStringLiteral("Owner NID"), QStringLiteral("মালিকের NID")),
                 QStringLiteral("owner_nid"), &ownerNidKey_);
-    const QString count = QString::number(photoKeys_.size());
+    const QString count = toBengaliDigits(QString::number(photoKeys_.size()), bn);
     QPushButton *add = busyButton(trEnBn(bn, QStringLiteral("Add photo"), QStringLiteral("ছবি যুক্ত করুন")),
                                   QStringLiteral("vehicle-verification-showroom-photo-add"), "outlined",
                                   uploading_ == QLatin1String("showroom_photo"), true, nullptr);

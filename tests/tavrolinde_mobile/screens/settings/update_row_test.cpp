@@ -155,6 +155,8 @@ TEST(AppInfoCardTest, VersionLabels) {
   } cases[] = {
       {{QStringLiteral("1.4.2"), QStringLiteral("57")}, "1.4.2 (57)"},
       {{QStringLiteral("1.4.2"), QString()}, "1.4.2"},
+      // A build the platform cannot tell is no build, not an English word in brackets.
+      {{QStringLiteral("1.4.2"), QStringLiteral("unknown")}, "1.4.2"},
       {{QStringLiteral("unknown"), QStringLiteral("57")}, "—"},
   };
   for (const auto &c : cases) EXPECT_EQ(appVersionLabel(c.info), QString::fromUtf8(c.text));

@@ -141,6 +141,19 @@ TEST(VehicleVerification, SubmitWaitsForEveryPaperThenSendsTheKeysAndReadsTheSta
   EXPECT_FALSE(button(rig, QStringLiteral("vehicle-verification-submit")));
 }
 
+TEST(VehicleVerification, TheBengaliPageCountsThePhotosInBengaliDigits) {
+  VehicleRig rig;
+  rig.server.route(QStringLiteral("PUT"), kUpload, dataAnswer(Json{{"key", "k1"}}));
+  rig.showVerification(true);
+  ASSERT_TRUE(rig.settleUntil([&] { return button(rig, QStringLiteral("vehicle-verification-submit")) != nullptr; }));
+  EXPECT_EQ(rig.labelText(QStringLiteral("vehicle-verification-showroom-label")), QStringLiteral("শোরুমের ছবি (০ যুক্ত হয়েছে)"));
+  rig.dialogs->queuePick(QStringLiteral("front.png"), QByteArray("img"));
+  rig.click(QStringLiteral("vehicle-verification-showroom-photo-add"));
+  EXPECT_TRUE(rig.settleUntil(
+      [&] { return rig.labelText(QStringLiteral("vehicle-verification-showroom-label")) == QStringLiteral("শোরুমের ছবি (১ যুক্ত হয়েছে)"); }))
+      << rig.labelText(QStringLiteral("vehicle-verification-showroom-label")).toStdString();
+}
+
 TEST(VehicleVerification, ARefusedSubmissionKeepsEveryKeyAndSaysWhy) {
   VehicleRig rig;
   rig.server.route(QStringLiteral("PUT"), kUpload, dataAnswer(Json{{"key", "k"}}));
