@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QtGlobal>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QThread>
@@ -17,6 +18,14 @@ namespace tavro::test {
 // as soon as it does, so only a failing test waits it out. A test that means "nothing happens within N ms"
 // passes its own N instead.
 inline int waitDeadlineMs() { return 30000; }
+
+// Milliseconds each round of a wait sleeps beyond the one it always does, from TAVRO_TEST_SLOW_ROUND_MS: a run
+// with it set is the suite on a machine where every turn of the event loop comes late, so that a test that
+// reads what a set time was meant to bring fails here, not one time in a few on a busy build machine.
+inline int slowRoundMs() {
+  static const int ms = qEnvironmentVariableIntValue("TAVRO_TEST_SLOW_ROUND_MS");
+  return ms;
+}
 
 // Runs the event loop until `done` holds or `timeoutMs` of real time pass; returns whether `done` held.
 // Only a guard against a hang: tests assert on what happened, never on how long it took. A wait for a
@@ -41,7 +50,7 @@ inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, 0);
     ++rounds;
-    QThread::msleep(1);
+    QThread::msleep(1 + slowRoundMs());
   }
   for (int i = 0; i < kRoundsAtLeast; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return true;
