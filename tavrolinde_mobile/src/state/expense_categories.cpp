@@ -113,7 +113,7 @@ QString expenseCategoryLabel(const QString &value, bool bengali, const QHash<QSt
   const auto found = customNames.constFind(value);
   if (found != customNames.constEnd()) return *found;
   if (serverName && !serverName->isEmpty()) return *serverName;
-  return bengali ? QStringLiteral("শ্রেণিহীন") : QStringLiteral("Uncategorized");
+  return bengali ? QStringLiteral("শ্রেণীবিহীন") : QStringLiteral("Uncategorized");
 }
 
 QString expenseCategoryErrorText(const std::optional<QString> &code, bool bengali) {

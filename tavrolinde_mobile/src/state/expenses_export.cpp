@@ -56,7 +56,7 @@ QString expenseMoneyText(qint64 amountMinor, bool bengali) {
 ExpensesReportPdfLabels expensesReportLabels(const ExpensesReportInput &input) {
   const bool bn = input.bengali;
   const auto tr = [bn](const char *en, const char *bengali) { return QString::fromUtf8(bn ? bengali : en); };
-  QString categoryText = tr("All categories", "সব শ্রেণি");
+  QString categoryText = tr("All categories", "সব ধরন");
   // The filter's own label: the server's name stored with some expense is not consulted here.
   if (input.filter.category) categoryText = expenseCategoryLabel(*input.filter.category, bn, input.customNames);
   qint64 total = 0;
@@ -67,16 +67,16 @@ ExpensesReportPdfLabels expensesReportLabels(const ExpensesReportInput &input) {
   labels.summary = {
       {tr("Period", "সময়কাল"), expenseDayLabel(utcDayOf(input.filter.from), bn) + QStringLiteral(" – ") +
                                     expenseDayLabel(utcDayOf(input.filter.to), bn)},
-      {tr("Category", "শ্রেণি"), categoryText},
+      {tr("Category", "ধরন"), categoryText},
       {tr("Generated", "তৈরি"), expenseDayLabel(dhakaToday(input.nowMicros), bn)},
   };
   labels.dateHeading = tr("Date", "তারিখ");
-  labels.categoryHeading = tr("Category", "শ্রেণি");
+  labels.categoryHeading = tr("Category", "ধরন");
   labels.descriptionHeading = tr("Description", "বিবরণ");
   labels.amountHeading = tr("Amount", "পরিমাণ");
   labels.totalLabel = tr("Total", "মোট");
   labels.totalText = expenseMoneyText(total, bn);
-  labels.countText = localizedInt(input.expenses.size(), bn) + tr(" entries", " টি এন্ট্রি");
+  labels.countText = localizedInt(input.expenses.size(), bn) + tr(" entries", "টি এন্ট্রি");
   labels.emptyText = tr("No expenses.", "কোনো খরচ নেই।");
   return labels;
 }

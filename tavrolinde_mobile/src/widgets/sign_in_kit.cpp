@@ -20,9 +20,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavro {
 
@@ -454,6 +457,24 @@ AltSignInSection::AltSignInSection(Setup setup, QWidget *parent) : QWidget(paren
     row->addStretch(1);
     column->addLayout(row);
   }
+  if (setup_.magicLink) {
+    auto *link = new QPushButton(this);
+    link->setObjectName(QStringLiteral("login-magic-link-button"));
+    link->setProperty("variant", QStringLiteral("text"));
+    link->setIcon(themedIcon(QStringLiteral("envelope"), ColorToken::accent, link));
+    link->setIconSize(QSize(18, 18));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setAutoDefault(false);
+    // While the link is being sent the spinner stands where the icon was.
+    auto *spinner = new ButtonSpinner(18, ColorToken::accent, link);
+    spinner->hide();
+    magicLinkSpinner_ = spinner;
+    connect(link, &QAbstractButton::clicked, this, [this] {
+      if (setup_.onMagicLink) setup_.onMagicLink();
+    });
+    magicLink_ = link;
+    column->addWidget(link, 0, Qt::AlignHCenter);
+  }
   retranslate();
 }
 
@@ -478,6 +499,9 @@ void AltSignInSection::retranslate() {
   if (apple_) apple_->setAccessibleName(trEnBn(this, QStringLiteral("Continue with Apple"), QStringLiteral("Apple দিয়ে চালিয়ে যান")));
   if (google_) google_->setToolTip(google_->accessibleName());
   if (apple_) apple_->setToolTip(apple_->accessibleName());
+  if (magicLink_) {
+    magicLink_->setText(trEnBn(this, QStringLiteral("Email me a sign-in link"), QStringLiteral("আমাকে সাইন-ইন লিংক পাঠান")));
+  }
 }
 
 void AltSignInSection::changeEvent(QEvent *event) {
@@ -497,6 +521,16 @@ void AltSignInSection::setState(std::optional<AltSignInFlow> activeFlow, bool bu
     apple_->setEnabled(!busy);
     static_cast<AltSquareButton *>(apple_)->setSpinning(activeFlow == AltSignInFlow::apple);
     appleBadge_->setVisible(lastMethod == LastLoginMethod::apple);
+  }
+  if (magicLink_) {
+    magicLink_->setEnabled(!busy);
+    const bool sending = activeFlow == AltSignInFlow::magicLink;
+    magicLinkSpinner_->setVisible(sending);
+    magicLink_->setIcon(sending ? QIcon() : themedIcon(QStringLiteral("envelope"), ColorToken::accent, magicLink_));
+    // The icon's place: the button's own left padding, centred on its height (the row keeps the button at
+    // its hinted size).
+    const int padding = magicLink_->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, magicLink_);
+    magicLinkSpinner_->move(std::max(4, padding), (magicLink_->sizeHint().height() - 18) / 2);
   }
 }
 

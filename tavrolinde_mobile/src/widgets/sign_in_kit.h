@@ -145,14 +145,18 @@ class AltSignInSection final : public QWidget {
   struct Setup {
     bool google = false;
     bool apple = false;
+    // The e-mail link entry under the outside-account buttons; off unless a caller offers link sign-in.
+    bool magicLink = false;
     std::function<void()> onGoogle;
     std::function<void()> onApple;
+    std::function<void()> onMagicLink;
   };
   AltSignInSection(Setup setup, QWidget *parent = nullptr);
 
   void setState(std::optional<AltSignInFlow> activeFlow, bool busy, std::optional<LastLoginMethod> lastMethod);
   QAbstractButton *googleButton() const { return google_; }
   QAbstractButton *appleButton() const { return apple_; }
+  QAbstractButton *magicLinkButton() const { return magicLink_; }
   // The "Last used" badge over the button of the last method, or null.
   QWidget *lastUsedBadge() const;
   void retranslate();
@@ -166,6 +170,8 @@ class AltSignInSection final : public QWidget {
   QList<QWidget *> holders_;
   QAbstractButton *google_ = nullptr;
   QAbstractButton *apple_ = nullptr;
+  QAbstractButton *magicLink_ = nullptr;
+  QWidget *magicLinkSpinner_ = nullptr;
   QLabel *googleBadge_ = nullptr;
   QLabel *appleBadge_ = nullptr;
 };

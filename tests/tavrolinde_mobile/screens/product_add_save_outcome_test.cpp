@@ -248,6 +248,31 @@ TEST_F(ProductCreatedSheetTest, AddLaterSaysSoAndClosesThePage) {
   EXPECT_EQ(stack(), QStringList{QStringLiteral("/home/inventory")});
 }
 
+TEST_F(ProductCreatedSheetTest, ADismissedSheetSaysTheProductWasCreated) {
+  open();
+  click(QStringLiteral("product-add-mode-custom"));
+  fillCustom(QStringLiteral("Ace Plus"));
+  saveOnline("prd_14", "Ace Plus");
+  QTest::keyClick(findShown(QStringLiteral("product-created-sheet")), Qt::Key_Escape);
+  ASSERT_TRUE(runUntil([&] { return !closedWith.isEmpty(); }));
+  EXPECT_EQ(closedWith, QStringList{QStringLiteral("prd_14")});
+  EXPECT_EQ(snackText(), QStringLiteral("Product created: Ace Plus")) << "no choice reads as Add later";
+}
+
+TEST_F(ProductCreatedSheetTest, ASerializedProductLeftForLaterClosesWithoutANotice) {
+  setVertical(BusinessVertical::gadget);
+  open();
+  click(QStringLiteral("product-add-mode-custom"));
+  fillCustom(QStringLiteral("iPhone 15 Pro"), QStringLiteral("95000"));
+  ASSERT_TRUE(settleUntil([&] { return screen->serialized(); }));
+  saveOnline("prd_15", "iPhone 15 Pro", "serialized");
+  click(QStringLiteral("product-created-add-later"));
+  ASSERT_TRUE(runUntil([&] { return !closedWith.isEmpty(); }));
+  EXPECT_EQ(closedWith, QStringList{QStringLiteral("prd_15")});
+  EXPECT_EQ(stack(), QStringList{QStringLiteral("/home/inventory")}) << "no intake opened";
+  EXPECT_EQ(snackText(), QString());
+}
+
 TEST_F(ProductCreatedSheetTest, ASerializedPhoneIsReceivedUnitByUnit) {
   setVertical(BusinessVertical::gadget);
   open();

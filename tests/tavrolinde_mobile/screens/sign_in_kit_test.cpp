@@ -3,10 +3,12 @@
 #include "tavrolinde_mobile/src/screens/login/login_hero_panel_p.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
 #include "tavrolinde_shared/src/tokens/accessibility_flags.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVariantAnimation>
 #include <QFrame>
 #include <QImage>
@@ -102,6 +104,49 @@ TEST(SignInKit, TheLastUsedBadgeMarksOnlyAnOfferedOutsideAccount) {
   section.setState(AltSignInFlow::google, true, LastLoginMethod::google);
   EXPECT_FALSE(section.googleButton()->isEnabled());
   EXPECT_EQ(static_cast<QLabel *>(section.lastUsedBadge())->text(), QStringLiteral("LAST USED"));
+}
+
+TEST(SignInKit, TheEmailLinkEntryShowsOnlyWhenSwitchedOnAndSpinsWhileItsLinkIsSent) {
+  TokenPage tokens;
+  {
+    AltSignInSection::Setup none;
+    AltSignInSection section(none, tokens.page());
+    EXPECT_EQ(section.findChild<QAbstractButton *>(), nullptr) << "with all three off only the divider stands";
+  }
+  int sent = 0;
+  AltSignInSection::Setup setup;
+  setup.magicLink = true;
+  setup.onMagicLink = [&sent] { ++sent; };
+  AltSignInSection section(setup, tokens.page());
+  EXPECT_EQ(section.googleButton(), nullptr);
+  EXPECT_EQ(section.appleButton(), nullptr);
+  auto *link = section.findChild<QPushButton *>(QStringLiteral("login-magic-link-button"));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(section.magicLinkButton(), link);
+  EXPECT_EQ(section.findChildren<QAbstractButton *>().size(), 1);
+  EXPECT_EQ(link->text(), QStringLiteral("Email me a sign-in link"));
+  EXPECT_FALSE(link->icon().isNull());
+  auto *spinner = link->findChild<ButtonSpinner *>();
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_TRUE(spinner->isHidden());
+  link->click();
+  EXPECT_EQ(sent, 1);
+
+  section.setState(AltSignInFlow::magicLink, true, LastLoginMethod::magic);
+  EXPECT_FALSE(link->isEnabled());
+  EXPECT_FALSE(spinner->isHidden());
+  EXPECT_TRUE(link->icon().isNull()) << "the spinner stands in the icon's place";
+  EXPECT_EQ(section.lastUsedBadge(), nullptr) << "the e-mail link method wears no badge";
+  link->click();
+  EXPECT_EQ(sent, 1) << "a busy section sends nothing";
+
+  section.setState(std::nullopt, false, std::nullopt);
+  EXPECT_TRUE(link->isEnabled());
+  EXPECT_TRUE(spinner->isHidden());
+  EXPECT_FALSE(link->icon().isNull());
+
+  section.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  EXPECT_EQ(link->text(), QStringLiteral("আমাকে সাইন-ইন লিংক পাঠান"));
 }
 
 TEST(SignInKit, TheHeroShowsItsPictureFromSevenHundredPixels) {

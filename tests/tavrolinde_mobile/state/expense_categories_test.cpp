@@ -45,7 +45,7 @@ TEST(ExpenseCategoryRules, NamesAreNormalisedAndLabelsFallBackInOrder) {
   EXPECT_EQ(expenseCategoryLabel(QStringLiteral("exc_tea"), false, names, QStringLiteral("Old tea")), QStringLiteral("Tea"));
   EXPECT_EQ(expenseCategoryLabel(QStringLiteral("exc_gone"), false, names, QStringLiteral("Cleaning")), QStringLiteral("Cleaning"));
   EXPECT_EQ(expenseCategoryLabel(QStringLiteral("exc_gone"), false, names), QStringLiteral("Uncategorized"));
-  EXPECT_EQ(expenseCategoryLabel(QStringLiteral("exc_gone"), true, names), QStringLiteral("শ্রেণিহীন"));
+  EXPECT_EQ(expenseCategoryLabel(QStringLiteral("exc_gone"), true, names), QStringLiteral("শ্রেণীবিহীন"));
 
   EXPECT_EQ(expenseCategoryErrorText(QStringLiteral("category_exists"), false), QStringLiteral("A category with that name already exists."));
   EXPECT_EQ(expenseCategoryErrorText(QStringLiteral("category_limit_reached"), false),

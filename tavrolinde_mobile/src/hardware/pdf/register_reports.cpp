@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/hardware/pdf/register_reports.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
+#include "tavrolinde_shared/src/utils/text.h"
 
 namespace tavro {
 
@@ -33,7 +34,7 @@ using namespace pdf::register_reports_detail;
 pdf::PdfDocumentSpec expensesReportDocument(const ExpensesReportPdfLabels &labels, const QList<ExpensesReportPdfRow> &rows) {
   using namespace pdf;
   QList<BlockPtr> blocks;
-  const QString heading = labels.heading.trimmed();
+  const QString heading = trimText(labels.heading);
   if (!heading.isEmpty()) blocks << text(heading, style(15, true)) << gap(2);
   blocks << text(labels.title, style(12, true)) << rule(1, QColor(0, 0, 0)) << gap(4);
   QList<BlockPtr> entries;

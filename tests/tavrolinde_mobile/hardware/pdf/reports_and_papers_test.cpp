@@ -33,7 +33,8 @@ ExpensesReportPdfLabels expenseLabels(bool bn) {
 
 TEST(ExpensesReportPdf, EmptyListAndEmptyHeading) {
   ExpensesReportPdfLabels l = expenseLabels(false);
-  l.heading = QStringLiteral("  ");
+  // Blank to a reader: spaces and a byte-order mark, as a name pasted from a spreadsheet can carry.
+  l.heading = QStringLiteral("  \uFEFF ");
   l.totalText = QStringLiteral("Tk 0.00");
   l.countText = QStringLiteral("0 entries");
   const test::ReadPdf pdf = test::readPdf(awaitTask(buildExpensesReportPdf(l, {})));

@@ -21,8 +21,8 @@ TEST(ExpensesReportDigits, TheCountAndEveryBengaliSummaryUseBengaliDigits) {
     bool bengali;
     QString count;
   } cases[] = {
-      {0, true, QStringLiteral("০ টি এন্ট্রি")},
-      {12, true, QStringLiteral("১২ টি এন্ট্রি")},
+      {0, true, QStringLiteral("০টি এন্ট্রি")},
+      {12, true, QStringLiteral("১২টি এন্ট্রি")},
       {12, false, QStringLiteral("12 entries")},
   };
   for (const auto &c : cases) {

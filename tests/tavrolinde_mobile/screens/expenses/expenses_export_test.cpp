@@ -106,8 +106,9 @@ TEST(ExpensesReportTexts, NameThePeriodTheCategoryAndTheCount) {
   input.bengali = true;
   labels = expensesReportLabels(input);
   EXPECT_EQ(labels.title, QStringLiteral("খরচের রিপোর্ট"));
-  EXPECT_EQ(labels.summary[1].second, QStringLiteral("সব শ্রেণি"));
-  EXPECT_TRUE(labels.countText.startsWith(u'৩'));
+  EXPECT_EQ(labels.summary[1], (pdf::KeyValue{QStringLiteral("ধরন"), QStringLiteral("সব ধরন")}));
+  EXPECT_EQ(labels.categoryHeading, QStringLiteral("ধরন"));
+  EXPECT_EQ(labels.countText, QStringLiteral("৩টি এন্ট্রি"));
   const QList<ExpensesReportPdfRow> rows = expensesReportRows(input);
   ASSERT_EQ(rows.size(), 3);
   EXPECT_EQ(rows[1].categoryText, QStringLiteral("Tea, snacks"));
