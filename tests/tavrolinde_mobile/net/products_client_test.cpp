@@ -486,5 +486,33 @@ TEST_F(ProductUnitsClientTest, AFailedPhotoIsSkippedAndTheStampKeepsTheUnitsEarl
   EXPECT_EQ(server.requestCount(), before + 1) << "no photo goes after a refused announcement";
 }
 
+TEST_F(ProductUnitsClientTest, AnAnswerWithoutAUsableKeyStoresNothingAndTheUnitIsLeftAlone) {
+  ProductUnitsClient client(makeClient());
+  server.route("POST", "/api/product-units/photo-upload-url", okData(Json{{"granted", true}}));
+  // Answers that name no key: an empty key, a key that is a number, a refusal, a body that is no object.
+  server.enqueue("PUT", "/api/product-units/u1/photo",
+                 {okData(Json{{"key", ""}}), okData(Json{{"key", 42}}),
+                  LoopbackHttpResponse::json(200, Json{{"ok", false}, {"key", "r2/refused"}}),
+                  LoopbackHttpResponse::json(200, Json::array({"r2/listed"}))});
+  const QList<UnitPhotoUpload> photos = {
+      {QByteArray("a"), QStringLiteral("a.jpg"), QStringLiteral("image/jpeg")},
+      {QByteArray("b"), QStringLiteral("b.jpg"), QStringLiteral("image/jpeg")},
+      {QByteArray("c"), QStringLiteral("c.jpg"), QStringLiteral("image/jpeg")},
+      {QByteArray("d"), QStringLiteral("d.jpg"), QStringLiteral("image/jpeg")},
+  };
+  const UnitPhotoStampResult stamped = run(client.uploadAndStampPhotos(photos, QStringLiteral("u1")));
+  EXPECT_EQ(server.requestsTo("PUT", "/api/product-units/u1/photo").size(), 4) << "every photo was tried";
+  EXPECT_TRUE(stamped.uploaded.isEmpty());
+  EXPECT_FALSE(stamped.stamped);
+  EXPECT_TRUE(server.requestsTo("PATCH", "/api/product-units/u1").isEmpty()) << "no keys, no change of the unit";
+  EXPECT_TRUE(server.requestsTo("GET", "/api/product-units/u1").isEmpty());
+
+  // A key beside the answer's "data" is read from the body itself.
+  server.enqueue("PUT", "/api/product-units/u1/photo", {LoopbackHttpResponse::json(200, Json{{"ok", true}, {"key", "r2/top"}})});
+  const QList<UploadedUnitPhoto> top = run(client.uploadPhotos({photos.first()}, QStringLiteral("u1")));
+  ASSERT_EQ(top.size(), 1);
+  EXPECT_EQ(top.first().key, QStringLiteral("r2/top"));
+}
+
 }  // namespace unit_photos_client_test
 }  // namespace tavro

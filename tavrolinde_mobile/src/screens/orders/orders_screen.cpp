@@ -422,7 +422,15 @@ void OrdersScreen::updateFooter(const OrdersListState &state) {
   } else if (state.error) {
     QPushButton *retry = rxButton(QStringLiteral("orders-load-more-retry"), trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা করুন")),
                                   RxButtonLook::text, footer_);
-    connect(retry, &QPushButton::clicked, this, [this] { fireAndForget(controller().loadMore(), QStringLiteral("orders-load-more")); });
+    // A failed next page is asked for again; a failed reload of a list with no page after it has nothing to
+    // load more of, so the list itself is asked for again.
+    connect(retry, &QPushButton::clicked, this, [this] {
+      if (controller().state().hasMore) {
+        fireAndForget(controller().loadMore(), QStringLiteral("orders-load-more"));
+      } else {
+        fireAndForget(controller().refresh(), QStringLiteral("orders-refresh"));
+      }
+    });
     layout->addWidget(retry);
     layout->setAlignment(retry, Qt::AlignCenter);
   } else if (!state.hasMore) {

@@ -70,8 +70,15 @@ InvoiceScanLineCard::InvoiceScanLineCard(const InvoiceScanReviewRow &row, Invoic
   column->setSpacing(8);
 
   auto *headerRow = new QHBoxLayout;
-  header_ = entryText({}, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("invoice-scan-extracted-") + key, this);
+  // "Extracted: " is ours and muted; the name read from the invoice follows in medium weight.
+  headerCaption_ = entryText({}, kitTextTheme().bodyMedium, ColorToken::fgMuted, QStringLiteral("invoice-scan-extracted-label-") + key, this);
+  headerCaption_->setWordWrap(false);
+  headerRow->setSpacing(0);
+  headerRow->addWidget(headerCaption_);
+  header_ = listRowText({}, kitTextTheme().bodyMedium, ColorToken::fg, QStringLiteral("invoice-scan-extracted-") + key, this,
+                        QFont::Medium);
   headerRow->addWidget(header_, 1);
+  headerRow->addSpacing(8);
   remove_ = new QToolButton(this);
   remove_->setObjectName(QStringLiteral("invoice-scan-remove-") + key);
   remove_->setToolTip(trEnBn(bn, QStringLiteral("Remove line"), QStringLiteral("লাইন সরান")));
@@ -317,12 +324,13 @@ void InvoiceScanLineCard::update(const InvoiceScanReviewRow &row, InvoiceScanLin
 
   QString header;
   if (!grid.extractedName.isEmpty()) {
-    header = trEnBn(bn, QStringLiteral("Extracted: "), QStringLiteral("পড়া হয়েছে: ")) + grid.extractedName;
+    header = grid.extractedName;
     if (row.matchConfidence) {
       header += QStringLiteral("  · ") + localizedInt(qRound64(*row.matchConfidence * 100), bn) +
                 trEnBn(bn, QStringLiteral("% match"), QStringLiteral("% মিল"));
     }
   }
+  setLineCardText(headerCaption_, header.isEmpty() ? QString() : trEnBn(bn, QStringLiteral("Extracted: "), QStringLiteral("পড়া হয়েছে: ")));
   setLineCardText(header_, header);
   remove_->setEnabled(on);
   const QString packText = grid.packText ? grid.packText->trimmed() : QString();

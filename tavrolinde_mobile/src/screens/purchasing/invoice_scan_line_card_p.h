@@ -76,6 +76,7 @@ class InvoiceScanLineCard final : public QFrame {
   InvoiceScanLineCardFlags flags_;
   Callbacks callbacks_;
   bool bonusTyped_ = false;
+  QLabel *headerCaption_;
   QLabel *header_;
   QToolButton *remove_;
   QLabel *packNote_;

@@ -30,6 +30,7 @@
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,9 +156,17 @@ void PoNewScreen::buildButtons(QVBoxLayout *outer) {
     connect(saveSend_, &QPushButton::clicked, this, [self] {
       if (self) fireAndForget(self->submit(true), QStringLiteral("po-new-save-send"));
     });
+    // A busy button is disabled, on the neutral ground of a disabled button: the ring is drawn in the accent.
+    saveSendSpinner_ = new ButtonSpinner(16, ColorToken::accent, saveSend_);
+    saveSendSpinner_->setObjectName(QStringLiteral("po-new-save-send-spinner"));
+    saveSendSpinner_->hide();
     bar->addWidget(saveSend_);
   }
   save_ = paperButton({}, isEdit() ? QStringLiteral("filled") : QStringLiteral("tonal"), QStringLiteral("po-new-save"), this);
+  saveSpinner_ = new ButtonSpinner(18, ColorToken::accent, save_);
+  saveSpinner_->setObjectName(QStringLiteral("po-new-save-spinner"));
+  saveSpinner_->hide();
+  save_->installEventFilter(this);
   connect(save_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->submit(false), QStringLiteral("po-new-save"));
   });
@@ -425,15 +434,29 @@ void PoNewScreen::refresh() {
   const bool enabled = checked.valid && !busy_;
   if (saveSend_) {
     saveSend_->setEnabled(enabled);
-    saveSend_->setText(submitting_ == QLatin1String("send") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save && Send"), QStringLiteral("সংরক্ষণ ও পাঠান")));
-    saveSend_->setIcon(themedIcon(QStringLiteral("send"), ColorToken::accentFg, saveSend_));
+    saveSend_->setText(trEnBn(bn, QStringLiteral("Save && Send"), QStringLiteral("সংরক্ষণ ও পাঠান")));
+    ButtonSpinner::showInIconPlace(saveSend_, saveSendSpinner_, submitting_ == QLatin1String("send"),
+                                   themedIcon(QStringLiteral("send"), ColorToken::accentFg, saveSend_));
   }
   save_->setEnabled(enabled);
-  if (isEdit()) {
-    save_->setText(busy_ ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save changes"), QStringLiteral("পরিবর্তন সংরক্ষণ")));
-  } else {
-    save_->setText(submitting_ == QLatin1String("draft") ? QStringLiteral("…") : trEnBn(bn, QStringLiteral("Save draft"), QStringLiteral("খসড়া সংরক্ষণ করুন")));
-  }
+  const QString saveLabel = isEdit() ? trEnBn(bn, QStringLiteral("Save changes"), QStringLiteral("পরিবর্তন সংরক্ষণ"))
+                                     : trEnBn(bn, QStringLiteral("Save draft"), QStringLiteral("খসড়া সংরক্ষণ করুন"));
+  const bool saving = isEdit() ? busy_ : submitting_ == QLatin1String("draft");
+  // The label gives way to the ring; a screen reader still hears what the button does.
+  save_->setAccessibleName(saveLabel);
+  save_->setText(saving ? QString() : saveLabel);
+  saveSpinner_->setVisible(saving);
+  placeSaveSpinner();
+}
+
+void PoNewScreen::placeSaveSpinner() {
+  if (!saveSpinner_ || !saveSpinner_->isVisibleTo(save_)) return;
+  saveSpinner_->move((save_->width() - saveSpinner_->width()) / 2, (save_->height() - saveSpinner_->height()) / 2);
+}
+
+bool PoNewScreen::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == save_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) placeSaveSpinner();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tavro

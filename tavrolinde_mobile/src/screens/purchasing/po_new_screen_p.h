@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace tavro {
 
 class BusinessPageHeader;
+class ButtonSpinner;
 class PickField;
 class ProviderContainer;
 class Router;
@@ -51,6 +52,9 @@ class PoNewScreen final : public QWidget {
   QCoro::Task<void> pickExpectedDate();
   QCoro::Task<void> submit(bool alsoSend = false);
 
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
  private:
   QCoro::Task<void> pickSupplier();
   QCoro::Task<void> pickBranch();
@@ -67,6 +71,7 @@ class PoNewScreen final : public QWidget {
   // The form's own words, again after a language switch.
   void tellTexts();
   void refresh();
+  void placeSaveSpinner();
   void showMessage(const QString &text);
 
   ProviderContainer &container_;
@@ -97,6 +102,9 @@ class PoNewScreen final : public QWidget {
   QLabel *subtotal_ = nullptr;
   QPushButton *saveSend_ = nullptr;
   QPushButton *save_ = nullptr;
+  // While a save runs: the ring in place of the send icon, and in place of the other button's label.
+  ButtonSpinner *saveSendSpinner_ = nullptr;
+  ButtonSpinner *saveSpinner_ = nullptr;
 };
 
 }  // namespace tavro

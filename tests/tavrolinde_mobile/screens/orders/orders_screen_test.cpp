@@ -202,6 +202,32 @@ TEST(OrdersScreenTest, AFailedFirstPageOffersRetryAndAFailedLaterPageKeepsTheRow
   EXPECT_TRUE(rig.shows(QStringLiteral("orders-row-b4")));
 }
 
+TEST(OrdersScreenTest, AFailedRefreshOfTheLastPageIsRetriedByTheFootersRetry) {
+  OrdersRig rig;
+  rig.server.enqueue(QStringLiteral("GET"), QStringLiteral("/api/orders"),
+                     {okData(rows("a", 5, false)), refusal(500, "boom", "Broken"), okData(rows("c", 3, false))});
+  rig.openList({900, 600});
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-no-more")); }));
+
+  // The refresh fails with every page already loaded: the rows stay and the footer offers Retry.
+  rig.press(QStringLiteral("orders-refresh"));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    rig.timers.advance(std::chrono::milliseconds(400));
+    return rig.shows(QStringLiteral("orders-load-more-retry"));
+  }));
+  EXPECT_TRUE(rig.shows(QStringLiteral("orders-row-a4")));
+  const qsizetype asked = rig.requests("GET", "/api/orders").size();
+
+  // There is no page after the last one to ask for: Retry asks for the list again.
+  rig.press(QStringLiteral("orders-load-more-retry"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.shows(QStringLiteral("orders-row-c2")); }));
+  const auto sent = rig.requests("GET", "/api/orders");
+  ASSERT_EQ(sent.size(), asked + 1);
+  EXPECT_EQ(query(sent.back(), "page"), QStringLiteral("1"));
+  EXPECT_FALSE(rig.shows(QStringLiteral("orders-row-a4")));
+  EXPECT_TRUE(rig.shows(QStringLiteral("orders-no-more")));
+}
+
 TEST(OrdersScreenTest, APageOfTheFilterLeftBehindIsDropped) {
   OrdersRig rig;
   auto gate = test::LoopbackHttpGate::create();

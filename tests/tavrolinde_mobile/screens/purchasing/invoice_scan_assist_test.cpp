@@ -153,7 +153,8 @@ TEST_F(InvoiceScanAssistTest, ACandidateOrAPickedProductBindsTheRow) {
   EXPECT_EQ(row(0).matchConfidence, 0.52);
   EXPECT_TRUE(row(0).bonusText.isEmpty()) << "any binding clears the free quantity";
   EXPECT_FALSE(row(0).bonusTyped);
-  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-extracted-") + key(0)), QStringLiteral("Extracted: SECLO 20 CAP  · 52% match"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-extracted-label-") + key(0)) + rig.textOf(QStringLiteral("invoice-scan-extracted-") + key(0)),
+            QStringLiteral("Extracted: SECLO 20 CAP  · 52% match"));
 
   // Picked by hand on a row without a cost: the product's selling price becomes the cost.
   rig.click(QStringLiteral("invoice-scan-product-") + key(1));

@@ -468,6 +468,15 @@ TEST_F(InvoiceScanConfirmTest, CardShowsThePackBasisAndTheFoldInBothLanguages) {
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-cost-label-") + key), QStringLiteral("T.P. per pack of 10"));
   EXPECT_EQ(rig.textOf(QStringLiteral("invoice-scan-bonus-label-") + key), QStringLiteral("Free packs"));
   EXPECT_TRUE(rig.textOf(QStringLiteral("invoice-scan-extracted-") + key).endsWith(QStringLiteral("88% match")));
+  // The caption is muted and the name read off the invoice stands out in medium weight.
+  QLabel *caption = rig.find<QLabel>(QStringLiteral("invoice-scan-extracted-label-") + key);
+  QLabel *extracted = rig.find<QLabel>(QStringLiteral("invoice-scan-extracted-") + key);
+  ASSERT_TRUE(caption && extracted);
+  EXPECT_EQ(caption->text(), QStringLiteral("Extracted: "));
+  EXPECT_FALSE(extracted->text().startsWith(QStringLiteral("Extracted")));
+  EXPECT_EQ(caption->property("tone").toString(), colorTokenName(ColorToken::fgMuted));
+  EXPECT_EQ(extracted->font().weight(), QFont::Medium);
+  EXPECT_EQ(extracted->textFormat(), Qt::PlainText);
   const QString echo = rig.textOf(QStringLiteral("invoice-scan-bonus-echo-") + key);
   EXPECT_TRUE(echo.startsWith(QStringLiteral("40 in stock (10 free) at "))) << echo.toStdString();
   EXPECT_TRUE(echo.contains(QStringLiteral("9.41"))) << echo.toStdString();

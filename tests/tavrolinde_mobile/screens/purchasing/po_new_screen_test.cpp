@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/purchasing/po_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/state/list_caches.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/purchase_paper_rig.h"
 
@@ -205,6 +206,38 @@ TEST_F(PoNewScreenTest, AnEditWithAValidShippingSendsItAndARefusedOneSendsNothin
   rig.click(QStringLiteral("po-new-save"));
   ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_1")) == 1; }));
   EXPECT_EQ(rig.server.requestsTo(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_1")).front().bodyJson()["shipping_cost_minor"], 15050);
+}
+
+TEST_F(PoNewScreenTest, WhileAnEditSavesASpinnerStandsInPlaceOfTheLabel) {
+  rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_1"),
+                   refusedAnswer(422, "validation_failed", "Supplier is inactive"));
+  open(editedOrder());
+  auto *save = rig.visible<QPushButton>(QStringLiteral("po-new-save"));
+  ASSERT_NE(save, nullptr);
+  const auto spinner = [save] { return save->findChild<ButtonSpinner *>(QStringLiteral("po-new-save-spinner")); };
+  ASSERT_NE(spinner(), nullptr);
+  EXPECT_FALSE(spinner()->isVisible());
+
+  // A refused save: the label is back and the ring gone, ready for another try.
+  rig.click(QStringLiteral("po-new-save"));
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
+  EXPECT_EQ(save->text(), QStringLiteral("Save changes"));
+  EXPECT_FALSE(spinner()->isVisible());
+  EXPECT_TRUE(save->isEnabled());
+
+  // A save that is still on its way: no stray "…" for a label, a turning ring in the middle of the button.
+  LoopbackHttpResponse held;
+  held.stall = true;
+  rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_1"), held);
+  rig.click(QStringLiteral("po-new-save"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_1")) == 2; }));
+  ASSERT_TRUE(rig.settleUntil([&] { return spinner()->isVisible(); }));
+  EXPECT_EQ(save->text(), QString());
+  EXPECT_EQ(save->accessibleName(), QStringLiteral("Save changes"));
+  EXPECT_FALSE(save->isEnabled());
+  const QRect ring = spinner()->geometry();
+  EXPECT_LE(qAbs(ring.center().x() - save->rect().center().x()), 1);
+  EXPECT_LE(qAbs(ring.center().y() - save->rect().center().y()), 1);
 }
 
 // --- The line sheet --------------------------------------------------------------------------------------

@@ -62,6 +62,22 @@ TEST(PurchasePaperGallery, RendersThePurchaseOrderFormAndItsLineSheet) {
         rig.settle(60);
         ASSERT_TRUE(rig.shoot(QStringLiteral("po-new-shipping-error"), bn, brightness));
       }
+      {
+        // An edit on its way to the server: the ring in place of the button's label.
+        PaperRig rig;
+        rig.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_9"), stalled());
+        const PurchaseOrderDetailDto order = PurchaseOrderDetailDto::fromJson(
+            Json{{"id", "po_9"}, {"po_no", "PO-000987"}, {"supplier_id", "sup_1"}, {"supplier_name", "ঢাকা ফার্মা ডিস্ট্রিবিউটরস লিমিটেড"},
+                 {"branch_id", "brn_gulshan"}, {"status", "draft"}, {"notes", "আসার আগে ফোন করবেন"},
+                 {"lines", Json::array({Json{{"product_id", "p1"}, {"product_name", "Seclo 20 mg"}, {"qty_ordered", 3}, {"unit_cost_minor", 1250}}})}});
+        rig.router->go(QStringLiteral("/home/purchasing"));
+        rig.show([&](QWidget *parent) { return new PoNewScreen(*rig.container, rig.router.get(), order, parent); }, {760, 900}, bn,
+                 brightness);
+        rig.click(QStringLiteral("po-new-save"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("PATCH"), QStringLiteral("/api/purchase-orders/po_9")) == 1; }));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("po-new-save-spinner")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("po-edit-saving"), bn, brightness));
+      }
       for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget}) {
         PaperRig rig(PaperRigOptions::shop(vertical));
         auto *sheet = rig.show([&](QWidget *parent) { return new PoLineSheet(*rig.container, [](PurchaseOrderLineInput) {}, parent); },
