@@ -15,7 +15,7 @@ struct Look {
   bool bengali;
   Brightness brightness;
 };
-constexpr Look kLooks[] = {{false, Brightness::light}, {true, Brightness::light}, {true, Brightness::dark}};
+constexpr Look kLooks[] = {{false, Brightness::light}, {false, Brightness::dark}, {true, Brightness::light}, {true, Brightness::dark}};
 
 void serveFullHome(ComplianceRig &rig) {
   Json summary = summaryJson();
