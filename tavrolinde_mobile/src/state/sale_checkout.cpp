@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/state/counter_customer_queue.h"
 #include "tavrolinde_mobile/src/state/counter_sale_outbox.h"
 #include "tavrolinde_mobile/src/state/pharmacist_session_provider.h"
+#include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_mobile/src/state/pos_cart.h"
 #include "tavrolinde_mobile/src/state/printer_preferences.h"
 #include "tavrolinde_mobile/src/state/read_future.h"
@@ -162,6 +163,7 @@ void clearTill(ProviderContainer &container) {
   container.set(posAttachedCustomerProvider, std::nullopt);
   container.set(hasValidatedRxProvider, false);
   container.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
+  container.set(posRestoreShortfallProvider, RestoreShortfall{});
 }
 
 std::optional<SiteConfig> loadedSiteConfig(ProviderContainer &container) {

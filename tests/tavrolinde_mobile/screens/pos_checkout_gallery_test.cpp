@@ -142,6 +142,7 @@ TEST(PosCheckoutGallery, RendersThePayBarBannerPrintDialogAndCheckoutDialogs) {
       snap(rig, QStringLiteral("pos-open-shift-prompt"), bn, brightness);
       closeTop(rig);
 
+
       fireAndForget(showSaleNotSavedDialog(rig.screen), QStringLiteral("gallery"));
       snap(rig, QStringLiteral("pos-sale-not-saved-dialog"), bn, brightness);
       closeTop(rig);
@@ -155,6 +156,16 @@ TEST(PosCheckoutGallery, RendersThePayBarBannerPrintDialogAndCheckoutDialogs) {
       QTest::keyClick(rig.search(), Qt::Key_F8);
       snap(rig, QStringLiteral("pos-void-confirm"), bn, brightness);
       closeTop(rig);
+
+      // While the open is on its way: the ring in the submit button beside "Opening…". Last, as the stalled
+      // open keeps the prompt up for the rest of this rig.
+      rig.server.http().route(QStringLiteral("POST"), QStringLiteral("/api/shifts/open"), test::LoopbackHttpResponse::stalled());
+      fireAndForget(shown(showOpenShiftPrompt(rig.screen, *rig.container)), QStringLiteral("gallery"));
+      ASSERT_TRUE(rig.waitFor(QStringLiteral("pos-open-shift-prompt")));
+      rig.find<QLineEdit>(QStringLiteral("pos-open-shift-float-field"))->setText(QStringLiteral("5000"));
+      rig.click(QStringLiteral("pos-open-shift-submit"));
+      ASSERT_TRUE(rig.settleUntil([&] { return !rig.find<QPushButton>(QStringLiteral("pos-open-shift-submit"))->isEnabled(); }));
+      snap(rig, QStringLiteral("pos-open-shift-opening"), bn, brightness);
     }
   }
 }

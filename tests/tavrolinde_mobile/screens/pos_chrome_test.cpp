@@ -3,6 +3,8 @@
 // carts and the stale-stock banner over real held carts and batches.
 #include "tests/tavrolinde_mobile/screens/pos_chrome_test_support.h"
 
+#include <functional>
+
 #include "tavrolinde_mobile/src/state/cart_discount.h"
 
 #include "tavrolinde_mobile/src/db/drafts_repository.h"
@@ -565,6 +567,42 @@ TEST(PosChromeStale, GoodsThatCouldNotComeBackAreListed) {
   rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
   EXPECT_EQ(rig.labelText("pos-held-shortfall-dropped-0-text"), rig.labelText("pos-stale-stock-dropped-0-text"))
       << "the held-carts sheet lists them too";
+}
+
+// Holding or voiding the till ends the restored cart the banner speaks of: the stock it lacks and the goods
+// that could not come back go with it.
+TEST(PosChromeStale, HoldingOrVoidingTheTillTakesTheWholeBannerAway) {
+  const struct {
+    const char *name;
+    std::function<void(ChromeRig &)> end;
+  } cases[] = {
+      {"F4 holds", [](ChromeRig &rig) { QTest::keyClick(rig.search(), Qt::Key_F4); }},
+      {"F8 voids",
+       [](ChromeRig &rig) {
+         QTest::keyClick(rig.search(), Qt::Key_F8);
+         ASSERT_TRUE(rig.settleUntil([&] { return rig.shown("pos-void-confirm-ok"); }));
+         rig.clickWidget(rig.visible(QStringLiteral("pos-void-confirm-ok")));
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ChromeRig rig;
+    rig.openScreen();
+    rig.addCartLine(QStringLiteral("p-0"), 10);
+    rig.addCartLine(QStringLiteral("p-1"), 1);
+    const qint64 parked = rig.holdTill();
+    rig.setBatchStock(QStringLiteral("b-0"), 4);
+    rig.db().execute(QStringLiteral("DELETE FROM batches WHERE id = ?"), QStringLiteral("b-1"));
+    rig.clickWidget(rig.find(QStringLiteral("pos-held-carts-chip")));
+    rig.clickWidget(rig.find(QStringLiteral("pos-held-restore-%1").arg(parked)));
+    QWidget *banner = rig.find(QStringLiteral("pos-stale-stock-banner"));
+    ASSERT_TRUE(banner && banner->isVisible());
+    ASSERT_FALSE(rig.labelText("pos-stale-stock-dropped-0-text").isEmpty());
+    rig.search()->setFocus();
+    c.end(rig);
+    EXPECT_TRUE(rig.settleUntil([&] { return rig.cart().lines.isEmpty(); }));
+    EXPECT_TRUE(rig.settleUntil([&] { return !banner->isVisible(); })) << "the banner still speaks of the cart that is gone";
+  }
 }
 
 TEST(PosChromeStale, ARestoredCartKeepsItsScaleLabelsPriceAndSaysItsDiscountWasNotKept) {

@@ -111,16 +111,10 @@ class OpenShiftContent final : public QWidget {
     field_->setEnabled(!busy_);
     cancel_->setEnabled(!busy_);
     submit_->setEnabled(!busy_);
-    if (busy_) {
-      submit_->setIcon(QIcon());
-      submit_->setText(QStringLiteral("    ") + trEnBn(bn_, QStringLiteral("Opening…"), QStringLiteral("খোলা হচ্ছে…")));
-      spinner_->move(10, (submit_->height() - spinner_->side()) / 2);
-      spinner_->show();
-    } else {
-      spinner_->hide();
-      submit_->setIcon(themedIcon(QStringLiteral("play-circle"), ColorToken::accentFg, submit_));
-      submit_->setText(trEnBn(bn_, QStringLiteral("Open shift"), QStringLiteral("শিফট খুলুন")));
-    }
+    submit_->setText(busy_ ? trEnBn(bn_, QStringLiteral("Opening…"), QStringLiteral("খোলা হচ্ছে…"))
+                           : trEnBn(bn_, QStringLiteral("Open shift"), QStringLiteral("শিফট খুলুন")));
+    // The ring takes the start icon's place, so it never lands on the longer "Opening…".
+    ButtonSpinner::showInIconPlace(submit_, spinner_, busy_, themedIcon(QStringLiteral("play-circle"), ColorToken::accentFg, submit_));
   }
 
   QCoro::Task<void> submit() {

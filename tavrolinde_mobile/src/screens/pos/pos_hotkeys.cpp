@@ -93,7 +93,9 @@ QCoro::Task<void> voidCart(QPointer<QWidget> body, ProviderContainer *container,
   container->notifier(posCartProvider).clear();
   container->set(posAttachedCustomerProvider, std::nullopt);
   container->set(hasValidatedRxProvider, false);
+  // The stale-stock banner speaks of the cart just voided: its shortfall goes with its warnings.
   container->set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
+  container->set(posRestoreShortfallProvider, RestoreShortfall{});
 }
 
 void bind(QWidget *body, Qt::Key key, std::function<void()> action) {
@@ -116,6 +118,7 @@ QCoro::Task<void> PosHotkeys::abandonSale(QWidget *context, ProviderContainer &c
 void PosHotkeys::holdSale(QWidget *context, ProviderContainer &container) {
   if (!pos_hotkeys_detail::cartHasLines(container)) return;
   container.set(posStaleStockWarningsProvider, QList<StaleStockWarning>{});
+  container.set(posRestoreShortfallProvider, RestoreShortfall{});
   try {
     const std::shared_ptr<HeldCartsController> held = container.read(heldCartsControllerProvider);
     if (!held || !held->holdCurrent()) return;

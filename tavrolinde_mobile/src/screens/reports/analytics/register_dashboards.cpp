@@ -5,7 +5,6 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
-#include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -17,6 +16,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,11 +50,30 @@ QLabel *footnote(const QString &text, ColorToken tone, const QString &name, QWid
   return note;
 }
 
+// The sunken head of a day's card. It sits inside the card's 1-pixel outline, so its top corners are rounded
+// one pixel less than the card's 12: a square band would cover the outline's curve at both corners.
+class RegisterDayBand final : public QWidget {
+ public:
+  explicit RegisterDayBand(QWidget *parent) : QWidget(parent) { repaintOnThemeChange(this); }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    constexpr qreal radius = 11;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(rect());
+    QPainterPath top;
+    // Rounded at all four corners but drawn one radius taller than the band, so only the top ones show.
+    top.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, radius), radius, radius);
+    painter.fillPath(top, ViraroziColors::of(this).get(ColorToken::surfaceSunken));
+  }
+};
+
 // One day: a sunken band with the day and its running balance, then a row per column but the running one.
 QWidget *dayCard(const DailyRegisterRow &row, const QStringList &columns, bool bn, QWidget *parent) {
   auto *card = new ReportCard({}, parent);
   card->setObjectName(QStringLiteral("register-day-") + row.day);
-  auto *band = new TonePanel(ColorToken::surfaceSunken, std::nullopt, 0, card);
+  auto *band = new RegisterDayBand(card);
   band->setObjectName(QStringLiteral("register-day-band"));
   auto *line = new QHBoxLayout(band);
   line->setContentsMargins(16, 10, 16, 10);

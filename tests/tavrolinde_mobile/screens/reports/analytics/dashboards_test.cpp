@@ -11,10 +11,13 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/warranty_report_screen_p.h"
 
 #include "tavrolinde_mobile/src/util/csv.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/tavrolinde_mobile/screens/reports/analytics/analytics_test_support.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -344,6 +347,28 @@ TEST(AnalyticsRegister, DaysCheckOutByTheAppsOwnRule) {
     ASSERT_TRUE(rig.waitFor(QStringLiteral("report-data")));
     c.check(rig);
   }
+}
+
+// The day's band is the top of a rounded card: it keeps the card's corners instead of squaring them off over
+// the card's outline.
+TEST(AnalyticsRegister, TheDayBandKeepsTheCardsRoundedCorners) {
+  AnalyticsRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/daily-register"),
+                   okData(Json{{"rows", Json::array({registerDay("2026-03-05", 5000, 5000)})}, {"totals", Json{{"sales_count", 1}}}}));
+  open(rig, make<DailyRegisterScreen>());
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("register-day-2026-03-05")));
+  QWidget *card = rig.visible(QStringLiteral("register-day-2026-03-05"));
+  QWidget *band = findNamed<QWidget>(card, QStringLiteral("register-day-band"));
+  ASSERT_NE(band, nullptr);
+  QImage drawn(card->size(), QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  card->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+  // Outside the card's 12-pixel corner nothing is painted; inside the band, its fill.
+  for (const QPoint corner : {QPoint(2, 2), QPoint(card->width() - 3, 2)}) {
+    EXPECT_EQ(qAlpha(drawn.pixel(corner)), 0) << corner.x() << "," << corner.y();
+  }
+  const QPoint middle = band->geometry().center();
+  EXPECT_EQ(QColor(drawn.pixel(middle)), ViraroziColors::of(band).get(ColorToken::surfaceSunken));
 }
 
 TEST(AnalyticsRegister, DayLabelsAndCellsInBothLanguages) {
