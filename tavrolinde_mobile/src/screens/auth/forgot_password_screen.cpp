@@ -232,7 +232,7 @@ QCoro::Task<void> ForgotPasswordScreen::submit() {
                       QStringLiteral("সার্ভার ত্রুটি। একটু পরে আবার চেষ্টা করুন।"));
       break;
     case ForgotPasswordErrorKind::network:
-      error_ = trEnBn(this, QStringLiteral("Could not reach the server. Check your connection."),
+      error_ = trEnBn(this, QStringLiteral("Could not reach the worker. Check your connection."),
                       QStringLiteral("সার্ভারে পৌঁছানো যায়নি। কানেকশন পরীক্ষা করুন।"));
       break;
   }

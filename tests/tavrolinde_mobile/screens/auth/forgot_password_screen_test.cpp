@@ -95,7 +95,7 @@ TEST_F(ForgotPasswordTest, EachRefusalHasItsOwnText) {
        QStringLiteral("Too many attempts. Please wait a moment and try again.")},
       {"server down", LoopbackHttpResponse::empty(503), QStringLiteral("Server error. Please try again in a moment.")},
       {"offline", LoopbackHttpResponse::connectionReset(),
-       QStringLiteral("Could not reach the server. Check your connection.")},
+       QStringLiteral("Could not reach the worker. Check your connection.")},
   };
   open(QStringLiteral("my-shop"));
   email()->setText(QStringLiteral("Owner@Shop.example "));
