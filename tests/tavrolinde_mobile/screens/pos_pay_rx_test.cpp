@@ -192,6 +192,7 @@ TEST(PosPayRx, APhotoFromThePhoneIsCheckedAndTakenAsThePicture) {
     rx.rig.settle(120);
   };
   poll();
+  ASSERT_TRUE(rx.rig.settleUntil([&] { return payFind(rx.rig, QStringLiteral("pos-rx-image-error")) != nullptr; }));
   EXPECT_EQ(payText(rx.rig, QStringLiteral("pos-rx-image-error")),
             QStringLiteral("This file is not a picture that can be read. Pick a JPEG, PNG or WebP photo of the prescription."));
   EXPECT_FALSE(payFind<QPushButton>(rx.rig, QStringLiteral("pos-rx-attach"))->isEnabled());

@@ -127,9 +127,9 @@ TEST(PosPayFooter, TheCustomerChipAndThePrescriptionButton) {
   customer.phone = QStringLiteral("01811111111");
   customer.onAccountBalanceMinor = 10000;
   applyAttachedCustomer(*s.rig.container, customer, false, false);
-  s.rig.settle();
   // No name: the phone stands in; a credit balance owes nothing.
-  EXPECT_EQ(payText(s.rig, QStringLiteral("pos-attached-customer-text")), QStringLiteral("01811111111 · Due Tk 0"));
+  EXPECT_TRUE(s.rig.settleUntil([&] { return payText(s.rig, QStringLiteral("pos-attached-customer-text")) == QStringLiteral("01811111111 · Due Tk 0"); }))
+      << payText(s.rig, QStringLiteral("pos-attached-customer-text")).toStdString();
   payClick(s.rig, QStringLiteral("pos-detach-customer"));
   s.rig.settle();
   EXPECT_TRUE(payVisible(s.rig, QStringLiteral("pos-attach-customer")));
