@@ -71,7 +71,6 @@ const char *const kNoBackControlYet[] = {
     "sale-detail",       // the route shows the placeholder view of a page not built here
     "product-add",       // not mended yet
     "batch-receive",     // not mended yet
-    "compliance-audit",  // not mended yet
 };
 
 struct Opened {
