@@ -70,7 +70,6 @@ const char *const kNoBackControlYet[] = {
     "passkeys",          // not mended yet
     "sale-detail",       // the route shows the placeholder view of a page not built here
     "product-add",       // not mended yet
-    "batch-receive",     // not mended yet
 };
 
 struct Opened {
