@@ -66,8 +66,6 @@ QWidget *focusOn(QWidget *page) {
 // Pages below the sidebar that have no back control yet, each waiting for its header to get the shared arrow;
 // the walk says so when one of them has one, to be taken off this list.
 const char *const kNoBackControlYet[] = {
-    "expiring-soon",     // its page is built without the router it would go back through
-    "passkeys",          // not mended yet
     "sale-detail",       // the route shows the placeholder view of a page not built here
     "product-add",       // not mended yet
 };
