@@ -33,6 +33,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaEnum>
+#include <QMetaProperty>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSizePolicy>
@@ -830,12 +832,58 @@ QStringList shownPanelsAndStatesBelow(QWidget *window) {
   return sorted;
 }
 
+QStringList shownViewStatesBelow(QWidget *window) {
+  QSet<QString> shown;
+  QList<QWidget *> widgets = window->findChildren<QWidget *>();
+  widgets.prepend(window);
+  for (QWidget *w : widgets) {
+    if (w != window && !w->isVisibleTo(window)) continue;
+    const QMetaObject *meta = w->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+      const QMetaProperty property = meta->property(i);
+      if (!property.isEnumType()) continue;
+      const QMetaEnum values = property.enumerator();
+      const QString scope = QString::fromLatin1(values.scope());
+      // The toolkit's own enumerations (a widget's focus policy, a frame's shape) are no state of a view.
+      if (!scope.startsWith(QLatin1String("tavro::"))) continue;
+      bool known = false;
+      const int value = property.read(w).toInt(&known);
+      const char *key = known ? values.valueToKey(value) : nullptr;
+      if (key) shown.insert(QStringLiteral("state %1:%2").arg(bareClassName(scope), QString::fromLatin1(key)));
+    }
+  }
+  QStringList sorted(shown.cbegin(), shown.cend());
+  sorted.sort();
+  return sorted;
+}
+
+QStringList shownWidthsBelow(QWidget *window) {
+  QHash<QString, int> narrowest;
+  QList<QWidget *> widgets = window->findChildren<QWidget *>();
+  widgets.prepend(window);
+  for (QWidget *w : widgets) {
+    if (w != window && !w->isVisibleTo(window)) continue;
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+    const QString cls = status == 0 && demangled ? QString::fromLatin1(demangled) : QString();
+    std::free(demangled);
+    if (!cls.startsWith(QLatin1String("tavro::"))) continue;
+    const QString bare = bareClassName(cls);
+    narrowest[bare] = narrowest.contains(bare) ? std::min(narrowest[bare], w->width()) : w->width();
+  }
+  QStringList lines;
+  for (auto it = narrowest.cbegin(); it != narrowest.cend(); ++it) lines.append(QStringLiteral("width %1 %2").arg(it.key()).arg(it.value()));
+  lines.sort();
+  return lines;
+}
+
 void recordShownClasses(QWidget *window, const QString &name, bool bengali, Brightness brightness) {
   QString path = galleryPath(name, bengali, brightness);
   path.replace(path.size() - 4, 4, QStringLiteral(".classes"));
   QFile file(path);
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-    const QStringList lines = shownClassesBelow(window) + shownPanelsAndStatesBelow(window);
+    const QStringList lines = shownClassesBelow(window) + shownPanelsAndStatesBelow(window) + shownViewStatesBelow(window) +
+                              shownWidthsBelow(window);
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
   }
 }

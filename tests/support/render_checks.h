@@ -69,12 +69,19 @@ QStringList iconLineFindings(QWidget *window, QWidget *root);
 // The views a render shows, one a line, written beside the render's picture as <picture>.classes, which the
 // census of the views the gallery shows reads (view_census_test.cpp): the classes of the window, each page,
 // sheet, dialog or gate in it, and the classes they derive from; "panel <file>:<line>" for each sheet or dialog
-// of the kit open in it, by the call that opened it; "state <name>" for each page state shown (pageStateName).
+// of the kit open in it, by the call that opened it; "state <name>" for each page state shown (pageStateName),
+// "state <Class>:<value>" for each view state (shownViewStatesBelow) and "width <Class> <pixels>" for the widths.
 void recordShownClasses(QWidget *window, const QString &name, bool bengali, Brightness brightness);
 // The classes `widget` and every widget shown below it are, with the program's classes they derive from.
 QStringList shownClassesBelow(QWidget *widget);
 // The kit's panels open in `window` and the page states shown in it, as recordShownClasses writes them.
 QStringList shownPanelsAndStatesBelow(QWidget *window);
+// The state of each view shown, "state <Class>:<value>", read from every property of an enumeration of the
+// program's own that a shown widget has (Q_ENUM, Q_PROPERTY): a gate's "VersionPolicyGate:required".
+QStringList shownViewStatesBelow(QWidget *window);
+// The width each class of the program shown below `window` is drawn at, the narrowest where it shows more
+// than once: "width <Class> <pixels>".
+QStringList shownWidthsBelow(QWidget *window);
 // The object name of a page's state: "<page>-loading", "-empty", "-failed", "-offline" or "-skeleton".
 const QRegularExpression &pageStateName();
 

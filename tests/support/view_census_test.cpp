@@ -19,6 +19,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 namespace tavro::test {
@@ -147,6 +150,44 @@ QHash<QString, QString> statesOfTheSources() {
   return states;
 }
 
+// The states of the views one file declares: each value of an enumeration named as a state or a mode
+// ("…State", "…Mode", "Shown"), as "<Owner>:<value>" → the file; the owner is the class the enumeration is
+// declared in, or the enumeration itself where it stands at the namespace's level.
+void viewStatesOfTheFile(const QString &file, const QString &text, QHash<QString, QString> &states) {
+  static const QRegularExpression enumeration(
+      QStringLiteral(R"(^([ \t]*)enum\s+class\s+(\w*(?:State|Mode|Shown))\b[^{;]*\{([^}]*)\})"),
+      QRegularExpression::MultilineOption);
+  static const QRegularExpression classLine(QStringLiteral(R"(^class\s+(\w+)\b[^;]*$)"), QRegularExpression::MultilineOption);
+  static const QRegularExpression comment(QStringLiteral(R"(//[^\n]*)"));
+  for (auto it = enumeration.globalMatch(text); it.hasNext();) {
+    const auto match = it.next();
+    QString owner = match.captured(2);
+    if (!match.captured(1).isEmpty()) {
+      // Nested: the class whose definition opens last before it at the left margin.
+      for (auto c = classLine.globalMatch(text.left(match.capturedStart())); c.hasNext();) owner = c.next().captured(1);
+    }
+    QString body = match.captured(3);
+    body.remove(comment);
+    for (QString value : body.split(QLatin1Char(','))) {
+      value = value.section(QLatin1Char('='), 0, 0).trimmed();
+      if (!value.isEmpty()) states.insert(owner + QLatin1Char(':') + value, file);
+    }
+  }
+}
+
+// Every state of a view the sources declare, from the folders of the views.
+QHash<QString, QString> viewStatesOfTheSources() {
+  QHash<QString, QString> states;
+  const QHash<QString, QString> files = sourceFiles();
+  for (auto it = files.cbegin(); it != files.cend(); ++it) {
+    if (it.key().startsWith(QLatin1String("tavrolinde_mobile/src/screens/")) ||
+        it.key().startsWith(QLatin1String("tavrolinde_mobile/src/widgets/"))) {
+      viewStatesOfTheFile(it.key(), it.value(), states);
+    }
+  }
+  return states;
+}
+
 // The lines every render of the gallery wrote: the classes it showed, "panel <file>:<line>", "state <name>".
 QSet<QString> whatTheGalleryShowed() {
   QSet<QString> shown;
@@ -215,6 +256,43 @@ void expectEveryViewShownOrKept(const Census &census) {
                                   << keptGone.join(QLatin1Char('\n')).toStdString();
 }
 
+// The narrowest width each class of the program was drawn at over the whole gallery.
+QHash<QString, int> narrowestWidths(const QSet<QString> &shownLines) {
+  QHash<QString, int> narrowest;
+  for (const QString &line : shownLines) {
+    if (!line.startsWith(QLatin1String("width "))) continue;
+    const QString cls = line.section(QLatin1Char(' '), 1, 1);
+    const int width = line.section(QLatin1Char(' '), 2, 2).toInt();
+    narrowest[cls] = narrowest.contains(cls) ? std::min(narrowest[cls], width) : width;
+  }
+  return narrowest;
+}
+
+// The views whose host gives them less room than a window does, each with the narrowest width the host
+// allows (view_widths.txt: "Class<TAB>pixels<TAB>where that width comes from"): each must be drawn at that width
+// or narrower somewhere in the gallery.
+void expectEveryViewDrawnAtItsNarrowest(const QHash<QString, int> &drawn) {
+  QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/tests/support/view_widths.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList tooWide;
+  int listed = 0;
+  for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1Char('#')) || line.count(QLatin1Char('\t')) < 2) continue;
+    ++listed;
+    const QString cls = line.section(QLatin1Char('\t'), 0, 0).trimmed();
+    const int narrowest = line.section(QLatin1Char('\t'), 1, 1).trimmed().toInt();
+    if (!drawn.contains(cls)) {
+      tooWide.append(QStringLiteral("%1: never drawn").arg(cls));
+    } else if (drawn.value(cls) > narrowest) {
+      tooWide.append(QStringLiteral("%1: drawn %2 px wide at the narrowest, its host allows %3").arg(cls).arg(drawn.value(cls)).arg(narrowest));
+    }
+  }
+  std::printf("view census, widths: %lld classes drawn, %d views with a narrowest width of their host, %lld not drawn at it\n",
+              static_cast<long long>(drawn.size()), listed, static_cast<long long>(tooWide.size()));
+  EXPECT_TRUE(tooWide.isEmpty()) << "views not drawn at the narrowest width their host gives them:\n"
+                                 << tooWide.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(ViewCensus, FindsTheViewClassesOfTheSources) {
   const QHash<QString, QString> views = viewClassesOfTheSources();
   struct Case {
@@ -255,6 +333,37 @@ TEST(ViewCensus, NamesEachCallThatOpensAPanelByItsFunction) {
   EXPECT_EQ(sourcePath(QStringLiteral("/work/any/tavrolinde_mobile/src/screens/x.cpp:3")), QStringLiteral("tavrolinde_mobile/src/screens/x.cpp:3"));
 }
 
+TEST(ViewCensus, ListsEachValueOfAViewsStateOrModeByItsOwner) {
+  const QString text = QStringLiteral(
+      "namespace tavro {\n"
+      "enum class BranchExpiryState { none, ok = 2, soon, expired };\n"
+      "enum class Fit { cover, contain };  // no state: not counted\n"
+      "class QLabel;\n"
+      "class VersionPolicyGate final : public QWidget {\n"
+      "  Q_OBJECT\n"
+      " public:\n"
+      "  enum class Shown {\n"
+      "    page,    // the page alone\n"
+      "    banner,\n"
+      "    required,\n"
+      "  };\n"
+      "  Q_ENUM(Shown)\n"
+      "};\n"
+      "class SaleRefundScreen : public QWidget {\n"
+      "  enum class Mode : int { full, partial };\n"
+      "};\n"
+      "}\n");
+  QHash<QString, QString> states;
+  viewStatesOfTheFile(QStringLiteral("x.h"), text, states);
+  QStringList found = states.keys();
+  found.sort();
+  EXPECT_EQ(found, (QStringList{QStringLiteral("BranchExpiryState:expired"), QStringLiteral("BranchExpiryState:none"),
+                                QStringLiteral("BranchExpiryState:ok"), QStringLiteral("BranchExpiryState:soon"),
+                                QStringLiteral("SaleRefundScreen:full"), QStringLiteral("SaleRefundScreen:partial"),
+                                QStringLiteral("VersionPolicyGate:banner"), QStringLiteral("VersionPolicyGate:page"),
+                                QStringLiteral("VersionPolicyGate:required")}));
+}
+
 TEST(ViewCensus, EveryViewHasARenderOrAKeptReason) {
   if (qEnvironmentVariableIntValue("TAVRO_VIEW_CENSUS") != 1) GTEST_SKIP() << "run by ctest after the gallery";
   const QSet<QString> shownLines = whatTheGalleryShowed();
@@ -283,13 +392,18 @@ TEST(ViewCensus, EveryViewHasARenderOrAKeptReason) {
   }
 
   Census states{QStringLiteral("page states"), statesOfTheSources(), {}, keptList(QStringLiteral("states_kept.txt"))};
+  // A page state is an object name; a view's state is "<Class>:<value>".
+  Census viewStates{QStringLiteral("view states"), viewStatesOfTheSources(), {}, keptList(QStringLiteral("view_states_kept.txt"))};
   for (const QString &line : shownLines) {
-    if (line.startsWith(QLatin1String("state "))) states.shown.insert(line.mid(6));
+    if (!line.startsWith(QLatin1String("state "))) continue;
+    (line.contains(QLatin1Char(':')) ? viewStates : states).shown.insert(line.mid(6));
   }
 
   expectEveryViewShownOrKept(classes);
   expectEveryViewShownOrKept(panels);
   expectEveryViewShownOrKept(states);
+  expectEveryViewShownOrKept(viewStates);
+  expectEveryViewDrawnAtItsNarrowest(narrowestWidths(shownLines));
 }
 
 }  // namespace

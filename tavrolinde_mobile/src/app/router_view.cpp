@@ -2,10 +2,15 @@
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/shell/home_shell.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_mobile/src/widgets/route_views.h"
 #include "tavrolinde_mobile/src/widgets/shell_host.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QStackedWidget>
 
@@ -26,6 +31,21 @@ RouterView::RouterView(ProviderContainer &container, Router &router, QWidget *pa
         return false;
       },
       [this](std::function<void(bool)> decide) { confirmDiscard(this, std::move(decide)); });
+  // Alt+Left and the Back key go back from anywhere on a page, even where a scroll area or a list would take
+  // the arrow: as shortcuts, which come before the focused control. A page's own back arrow holds the same
+  // keys (pageBackButton); the two then share them and whichever Qt hands the key to presses the one arrow.
+  // Escape stays a key a control may use first (a field's completion, a search being cleared): it goes back
+  // only when no control took it (keyPressEvent).
+  for (const QKeySequence &keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
+    auto *shortcut = new QShortcut(keys, this);
+    shortcut->setObjectName(QStringLiteral("router-view-back-keys"));
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    const auto press = [this] {
+      if (QAbstractButton *back = pageBackControl(currentPage())) back->click();
+    };
+    connect(shortcut, &QShortcut::activated, this, press);
+    connect(shortcut, &QShortcut::activatedAmbiguously, this, press);
+  }
   sync();
 }
 
@@ -36,6 +56,17 @@ RouterView::~RouterView() {
 }
 
 QWidget *RouterView::currentPage() const { return entries_.empty() ? nullptr : entries_.back().page.data(); }
+
+void RouterView::keyPressEvent(QKeyEvent *event) {
+  if (isGoBackKey(event)) {
+    if (QAbstractButton *back = pageBackControl(currentPage())) {
+      event->accept();
+      back->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
 
 void RouterView::retire(QWidget *page) {
   if (!page) return;

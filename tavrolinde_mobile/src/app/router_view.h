@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class QKeyEvent;
 class QStackedLayout;
 
 namespace tavro {
@@ -26,6 +27,10 @@ class RouterView final : public QWidget {
   HomeShell *shell() const;
   // The page of the top stack entry.
   QWidget *currentPage() const;
+
+ protected:
+  // A go-back key that no control of the page took presses the page's back control (pageBackControl).
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
   struct Entry {

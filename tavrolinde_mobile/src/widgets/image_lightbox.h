@@ -33,6 +33,9 @@ qreal maxAxisScale(const QTransform &transform);
 
 // One picture, centred and fitted into the page, shown through the page's view transform.
 class LightboxPage final : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(State state READ state)
+
  public:
   static constexpr qreal kMinScale = 1.0;
   static constexpr qreal kMaxScale = 4.0;
@@ -53,6 +56,7 @@ class LightboxPage final : public QWidget {
   void doubleTapAt(QPointF position);
 
   enum class State { loading, loaded, failed };
+  Q_ENUM(State)
   State state() const { return state_; }
   // Where the fitted picture lies before the transform.
   QRectF fittedImageRect() const;

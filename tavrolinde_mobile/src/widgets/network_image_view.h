@@ -14,12 +14,16 @@ namespace tavro {
 class ImageLoader;
 
 class NetworkImageView final : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(State state READ state)
+
  public:
   enum class Fit {
     cover,    // fills the area, cropping what overflows
     contain,  // fits inside the area without cropping, centred
   };
   enum class State { loading, loaded, failed };
+  Q_ENUM(State)
 
   // `loadingView` and `errorView` are taken as children and shown in the state they stand for (either may
   // be null). `cornerRadius` clips the picture.

@@ -3,6 +3,8 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
@@ -39,11 +41,41 @@ QToolButton *pageBackButton(const QString &key, const QString &tip, Router *rout
     shortcut->setObjectName(key + QStringLiteral("-keys"));
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     const QPointer<QToolButton> arrow(back);
-    QObject::connect(shortcut, &QShortcut::activated, page, [arrow] {
+    const auto press = [arrow] {
       if (arrow && arrow->isEnabled() && arrow->isVisible()) arrow->click();
-    });
+    };
+    QObject::connect(shortcut, &QShortcut::activated, page, press);
+    // Under the router's view the same keys are its shortcuts too: Qt hands an ambiguous key to one of them.
+    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, page, press);
   }
   return back;
+}
+
+bool isGoBackKey(const QKeyEvent *event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (event->key() == Qt::Key_Back) return true;
+  if (event->key() == Qt::Key_Escape) return modifiers == Qt::NoModifier;
+  return event->key() == Qt::Key_Left && modifiers == Qt::AltModifier;
+}
+
+QAbstractButton *pageBackControl(QWidget *page) {
+  if (!page) return nullptr;
+  QAbstractButton *best = nullptr;
+  int bestTop = 0;
+  int bestLeft = 0;
+  for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+    const QString key = button->objectName();
+    // A photo slot of an ID card's back side is no way back.
+    if (!(key.endsWith(QLatin1String("-back")) || key.endsWith(QLatin1String("_back"))) || key.endsWith(QLatin1String("id_back"))) continue;
+    if (!button->isVisibleTo(page) || !button->isEnabled()) continue;
+    const QPoint at = button->mapTo(page, QPoint(0, 0));
+    if (!best || at.y() < bestTop || (at.y() == bestTop && at.x() < bestLeft)) {
+      best = button;
+      bestTop = at.y();
+      bestLeft = at.x();
+    }
+  }
+  return best;
 }
 
 }  // namespace tavro

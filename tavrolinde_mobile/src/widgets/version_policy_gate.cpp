@@ -73,6 +73,13 @@ QWidget *requiredScreen(VersionPolicyGate *gate, ProviderContainer &container, c
   scroll->setObjectName(QStringLiteral("version-hard-stop"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // The screen stands in the whole window's place, so it paints the theme's ground itself: a bare viewport
+  // paints the toolkit's grey, under a dark theme too.
+  scroll->viewport()->setObjectName(QStringLiteral("version-hard-stop-viewport"));
+  bindStyleSheet(scroll, [](const ViraroziColors &colors) {
+    return QStringLiteral("QScrollArea { background: transparent; } QWidget#version-hard-stop-viewport { background: %1; }")
+        .arg(cssColor(colors, ColorToken::bg));
+  });
   auto *page = new QWidget(scroll);
   auto *outer = new QVBoxLayout(page);
   outer->addStretch(1);
@@ -81,6 +88,9 @@ QWidget *requiredScreen(VersionPolicyGate *gate, ProviderContainer &container, c
   auto *layout = new QVBoxLayout(column);
   layout->setSpacing(14);
   auto *icon = new QLabel(column);
+  // The picture is set once the colours are known, after the layout has measured the label: held at its size.
+  icon->setFixedSize(64, 64);
+  icon->setAlignment(Qt::AlignCenter);
   ViraroziColors::watch(icon, [icon](const ViraroziColors &) {
     icon->setPixmap(themedIcon(QStringLiteral("exclamation-triangle"), ColorToken::warning, icon).pixmap(64, 64));
   });
@@ -128,6 +138,8 @@ QWidget *requiredScreen(VersionPolicyGate *gate, ProviderContainer &container, c
   outer->addWidget(column, 0, Qt::AlignHCenter);
   outer->addStretch(1);
   scroll->setWidget(page);
+  // The scroll area fills the page it is given with the toolkit's ground: the viewport's shows instead.
+  page->setAutoFillBackground(false);
   return scroll;
 }
 

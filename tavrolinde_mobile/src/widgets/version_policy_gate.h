@@ -22,6 +22,7 @@ void openVersionDownloadPage(QWidget *context, ProviderContainer &container, Bus
 
 class VersionPolicyGate final : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(Shown shown READ shown)
 
  public:
   // `child`, the page, becomes the gate's.
@@ -30,6 +31,7 @@ class VersionPolicyGate final : public QWidget {
   QWidget *child() const { return child_; }
   // What shows now: the page alone, the page under the banner, or the required screen.
   enum class Shown { page, banner, required };
+  Q_ENUM(Shown)
   Shown shown() const { return shown_; }
 
  private:

@@ -65,6 +65,7 @@ struct Shot {
   // holds a completed pull.
   std::optional<TenantCatalogSyncStatus> firstPull{};
   int unsentRecords = 0;  // records queued and not sent: the sign-out question says so
+  bool mustUpdate = false;  // the version is below the hard block: the required screen stands in the page's place
 };
 
 // The window with its pop-ups (the workspace menu) painted where they stand.
@@ -99,6 +100,10 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
        TenantCatalogSyncFailed{QStringLiteral("products page=1 failed: Request timed out after 8s"), QStringLiteral("timeout")}},
       {"sidebar-catalog-failed-collapsed", "/home/today", {1100, 700}, true, false, false, false, false, 0, false,
        TenantCatalogSyncFailed{QStringLiteral("products page=1 failed: Request timed out after 8s"), QStringLiteral("timeout")}},
+      // The version gate's blocking form, in a desktop window and in the narrowest (a phone's width).
+      {"version-update-required", "/home/today", {1100, 700}, false, false, false, false, false, 0, false, std::nullopt, 0, true},
+      {"version-update-required-narrow", "/home/today", {360, 700}, false, false, false, false, false, 0, false, std::nullopt, 0, true},
+      {"shell-banners-narrow", "/home/today", {360, 700}, false, false, false, false, false, 0, true},
   };
   for (const bool bengali : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -114,9 +119,11 @@ TEST(ShellGallery, RendersTheShellAndTheStandInViews) {
              overrideWithValue(autoUpdateProvider, std::static_pointer_cast<AutoUpdateService>(updater)),
              overrideWithValue(failedOutboxCountProvider, shot.failedRows),
              overrideWithValue(versionPolicyProvider,
-                               shot.banners ? VersionPolicy{QStringLiteral("1.0.11"), QStringLiteral("1.2.0"),
-                                                            VersionPolicyStatus::recommendUpdate}
-                                            : VersionPolicy{}),
+                               shot.mustUpdate ? VersionPolicy{QStringLiteral("1.0.11"), QStringLiteral("1.2.0"),
+                                                               VersionPolicyStatus::mustUpdate}
+                               : shot.banners ? VersionPolicy{QStringLiteral("1.0.11"), QStringLiteral("1.2.0"),
+                                                              VersionPolicyStatus::recommendUpdate}
+                                              : VersionPolicy{}),
              overrideWithValue(platformStatusProvider,
                                shot.banners ? std::optional<PlatformStatus>(PlatformStatus{
                                                   QStringLiteral("down"), QDateTime::currentDateTimeUtc(),

@@ -2,7 +2,10 @@
 // at a desktop window's size and a phone's, in English and Bengali, light and dark, to the gallery.
 #include "tavrolinde_mobile/src/widgets/image_lightbox.h"
 #include "tavrolinde_mobile/src/widgets/image_loader.h"
+#include "tavrolinde_mobile/src/widgets/network_image_view.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
 #include "tests/support/loopback_http_server.h"
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace tavro {
@@ -82,6 +86,46 @@ TEST(ImageLightboxGallery, RendersThePictureLoadingAndFailedOverTheWindow) {
                                 brightness));
           rig.closeWindow();
         }
+      }
+    }
+  }
+}
+
+// A picture of a page in each of its states: still on its way (its busy ring), shown, and failed (the picture's
+// sign), in a box of the size a prescription's scan gets.
+TEST(ImageLightboxGallery, RendersAPagesPictureInEachState) {
+  registerBundledFonts();
+  test::LoopbackHttpServer server;
+  ASSERT_TRUE(server.isListening());
+  server.route(QStringLiteral("GET"), QStringLiteral("/scan.png"), LoopbackHttpResponse::text(200, photoPng(), QByteArrayLiteral("image/png")));
+  server.route(QStringLiteral("GET"), QStringLiteral("/scan-slow.png"), LoopbackHttpResponse::stalled());
+  server.route(QStringLiteral("GET"), QStringLiteral("/scan-gone.png"), LoopbackHttpResponse::empty(404));
+  const struct {
+    const char *name;
+    const char *path;
+    NetworkImageView::State state;
+  } shots[] = {{"network-image-loading", "/scan-slow.png", NetworkImageView::State::loading},
+               {"network-image-loaded", "/scan.png", NetworkImageView::State::loaded},
+               {"network-image-failed", "/scan-gone.png", NetworkImageView::State::failed}};
+  for (const auto &shot : shots) {
+    for (const bool bengali : {false, true}) {
+      for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+        test::ScreenRig rig;
+        NetworkImageView *view = nullptr;
+        rig.show([&](QWidget *parent) {
+          auto *page = new QWidget(parent);
+          auto *column = new QVBoxLayout(page);
+          auto *failed = new QLabel;
+          failed->setPixmap(themedIcon(QStringLiteral("image"), ColorToken::fgSubtle, page).pixmap(56, 56));
+          failed->setAlignment(Qt::AlignCenter);
+          view = new NetworkImageView(std::make_shared<ImageLoader>(), server.url(QString::fromLatin1(shot.path)).toString(),
+                                      NetworkImageView::Fit::contain, new ButtonSpinner(28, ColorToken::accent), failed, 12, page);
+          view->setFixedSize(320, 240);
+          column->addWidget(view, 0, Qt::AlignCenter);
+          return page;
+        }, {400, 300}, bengali, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return view->state() == shot.state; })) << shot.name;
+        EXPECT_TRUE(rig.shoot(QString::fromLatin1(shot.name), bengali, brightness));
       }
     }
   }

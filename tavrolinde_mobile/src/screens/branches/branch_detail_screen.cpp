@@ -17,6 +17,7 @@
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -138,7 +139,8 @@ BranchDetailScreen::BranchDetailScreen(ProviderContainer &container, Router *rou
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("branch-detail-mock-pill"));
   mockPill_->setVisible(false);
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), QString(), {mockPill_}, nullptr, this);
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), QString(), {mockPill_},
+                                        pageBackButton(QStringLiteral("branch-detail-back"), QString(), router_, [] { return QStringLiteral("/home/branches"); }, this), this);
   column_->addWidget(header);
   watch(this, container_, branchDetailProvider(branchId_),
         [this](const AsyncValue<BranchDetailSnapshot> &value) { showBranch(value); });

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/utils/in_flight_guard.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -48,7 +49,7 @@ BranchFormPage::BranchFormPage(ProviderContainer &container, Router *router, std
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
   column_->addWidget(new BusinessPageHeader(branchId_ ? QStringLiteral("Edit branch") : QStringLiteral("New branch"), QString(),
-                                            {}, nullptr, this));
+                                            {}, pageBackButton(QStringLiteral("branch-form-back"), QString(), router_, [] { return QStringLiteral("/home/branches"); }, this), this));
   if (!branchId_) {
     showContent(buildForm());
     return;

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/state/read_future.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_subscription.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -164,7 +165,10 @@ ComplianceAuditScreen::ComplianceAuditScreen(ProviderContainer &container, Route
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("audit-mock-pill"));
   mockPill_->setVisible(false);
-  outer->addWidget(new BusinessPageHeader(QStringLiteral("Compliance audit"), QString(), {mockPill_}, nullptr, this));
+  outer->addWidget(new BusinessPageHeader(QStringLiteral("Compliance audit"), QString(), {mockPill_},
+                                          pageBackButton(QStringLiteral("compliance-audit-back"), QString(), router_,
+                                                         [] { return QStringLiteral("/home/compliance"); }, this),
+                                          this));
 
   tabBar_ = new QTabBar(this);
   tabBar_->setObjectName(QStringLiteral("audit-tabs"));

@@ -9,6 +9,7 @@
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -46,8 +47,8 @@ CustomerEditScreen::CustomerEditScreen(ProviderContainer &container, Router *rou
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Edit customer"), QStringLiteral("গ্রাহক সম্পাদনা")), QString(), {}, nullptr,
-                                        this);
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Edit customer"), QStringLiteral("গ্রাহক সম্পাদনা")), QString(), {},
+                                        pageBackButton(QStringLiteral("customer-edit-back"), QString(), router_, [] { return QStringLiteral("/home/customers"); }, this), this);
   column_->addWidget(header);
   detailWatch_ = watch(this, container_, customerDetailProvider(id_),
                        [this](const AsyncValue<CustomerDetailSnapshot> &value) { showCustomer(value); });

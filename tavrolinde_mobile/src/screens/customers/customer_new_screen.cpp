@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/widgets/customer_form_fields_p.h"
 #include "tavrolinde_mobile/src/state/customer_actions.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_save_bar.h"
@@ -26,7 +27,8 @@ CustomerNewScreen::CustomerNewScreen(ProviderContainer &container, Router *route
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("New customer"), QStringLiteral("নতুন গ্রাহক")), QString(), {}, nullptr, this);
+  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("New customer"), QStringLiteral("নতুন গ্রাহক")), QString(), {},
+                                        pageBackButton(QStringLiteral("customer-new-back"), QString(), router_, [] { return QStringLiteral("/home/customers"); }, this), this);
   column->addWidget(header);
   fields_ = new CustomerFormFields(this);
   column->addWidget(customerFormScroll(fields_, this), 1);

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -270,7 +271,7 @@ DueBookScreen::DueBookScreen(ProviderContainer &container, Router *router, QWidg
   mockPill_->setObjectName(QStringLiteral("due-book-mock-pill"));
   mockPill_->setVisible(false);
   auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")), QString(), {mockPill_},
-                                        nullptr, this);
+                                        pageBackButton(QStringLiteral("due-book-back"), QString(), router_, [] { return QStringLiteral("/home/customers"); }, this), this);
   outer_->addWidget(header);
   watch(this, container_, duesFromServerProvider, [this](bool fromServer) { mockPill_->setVisible(!fromServer); });
   watch(this, container_, dueAgingProvider, [this](const AsyncValue<DueAgingReport> &value) { follow(value); });

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
@@ -94,7 +95,7 @@ DoctorFormScreen::DoctorFormScreen(ProviderContainer &container, Router *router,
     return id_ ? trEnBn(bn, QStringLiteral("Edit doctor"), QStringLiteral("ডাক্তার সম্পাদনা"))
                : trEnBn(bn, QStringLiteral("New doctor"), QStringLiteral("নতুন ডাক্তার"));
   };
-  auto *header = new BusinessPageHeader(title(bn), QString(), {}, nullptr, this);
+  auto *header = new BusinessPageHeader(title(bn), QString(), {}, pageBackButton(QStringLiteral("doctor-form-back"), QString(), router_, [] { return QStringLiteral("/home/doctors"); }, this), this);
   column_->addWidget(header);
   // A language switched while the form is open: its title and form turn to it with what was typed kept.
   watchLocale(this, [this, header, title] {

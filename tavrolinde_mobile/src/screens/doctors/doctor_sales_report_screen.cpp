@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -141,7 +142,7 @@ DoctorSalesReportScreen::DoctorSalesReportScreen(ProviderContainer &container, R
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   // Its texts are set by retranslate(), which a language switch runs again.
-  header_ = new BusinessPageHeader(QStringLiteral(" "), QStringLiteral(" "), {}, nullptr, this);
+  header_ = new BusinessPageHeader(QStringLiteral(" "), QStringLiteral(" "), {}, pageBackButton(QStringLiteral("doctor-report-back"), QString(), router_, [] { return QStringLiteral("/home/doctors"); }, this), this);
   outer->addWidget(header_);
   // One page that scrolls as a whole: the warning, when it shows, pushes the report down instead of
   // squeezing the date boxes.

@@ -230,6 +230,7 @@ BatchReceiptsScreen::BatchReceiptsScreen(ProviderContainer &container, Router *r
   const bool bn = isBengaliContext(parent ? parent : this);
   StockOpListTexts texts;
   texts.keyPrefix = QStringLiteral("batch-receipts");
+  texts.back = true;
   texts.title = {QStringLiteral("Receive stock"), QStringLiteral("স্টক গ্রহণ")};
   texts.tabs = {{QStringLiteral("Draft"), QStringLiteral("খসড়া")},
                 {QStringLiteral("Finalized"), QStringLiteral("চূড়ান্ত")},

@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -66,7 +67,8 @@ ExpiryDaysPill expiryDaysPill(const QDateTime &expiry, const QDateTime &now, boo
   return {text, ColorToken::info};
 }
 
-ExpiringSoonScreen::ExpiringSoonScreen(ProviderContainer &container, QWidget *parent) : QWidget(parent), container_(container) {
+ExpiringSoonScreen::ExpiringSoonScreen(ProviderContainer &container, QWidget *parent, Router *router)
+    : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("expiring-soon-screen"));
   bn_ = isBengaliContext(parent ? parent : this);
   auto *outer = new QVBoxLayout(this);
@@ -85,7 +87,10 @@ ExpiringSoonScreen::ExpiringSoonScreen(ProviderContainer &container, QWidget *pa
     actions.append(reload);
   }
   auto *header = new BusinessPageHeader(trEnBn(bn_, QStringLiteral("Expiring soon"), QStringLiteral("মেয়াদ শেষ হচ্ছে")), QString(), actions,
-                                        nullptr, this);
+                                        router ? pageBackButton(QStringLiteral("expiring-soon-back"), QString(), router,
+                                                                [] { return QStringLiteral("/home/inventory"); }, this)
+                                               : nullptr,
+                                        this);
   outer->addWidget(header);
   body_ = new QVBoxLayout;
   body_->setContentsMargins(0, 0, 0, 0);

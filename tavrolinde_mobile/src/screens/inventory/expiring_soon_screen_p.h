@@ -14,10 +14,12 @@ class QVBoxLayout;
 namespace tavro {
 
 class ProviderContainer;
+class Router;
 
 class ExpiringSoonScreen final : public QWidget {
  public:
-  explicit ExpiringSoonScreen(ProviderContainer &container, QWidget *parent = nullptr);
+  // `router`: the one the page goes back through; none for a page shown on its own.
+  explicit ExpiringSoonScreen(ProviderContainer &container, QWidget *parent = nullptr, Router *router = nullptr);
 
   QCoro::Task<void> refresh();
   QCoro::Task<void> dismiss(ExpiryAlertRow alert);

@@ -52,8 +52,8 @@ void attachInventoryRoutes(std::vector<Route> &routes) {
                  return new StorefrontCategoriesScreen(container, &router, parent);
                }),
       withPage(page("/home/inventory/expiring-soon", "expiring-soon"),
-               [](const RouterState &, ProviderContainer &container, Router &, QWidget *parent) -> QWidget * {
-                 return new ExpiringSoonScreen(container, parent);
+               [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {
+                 return new ExpiringSoonScreen(container, parent, &router);
                }),
       withPage(page("/home/inventory/network-stock", "network-stock"),
                [](const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) -> QWidget * {

@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -23,7 +24,10 @@ NetworkStockScreen::NetworkStockScreen(ProviderContainer &container, Router *rou
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {},
+                                        pageBackButton(QStringLiteral("network-stock-back"), QString(), router,
+                                                       [] { return QStringLiteral("/home/inventory"); }, this),
+                                        this);
   outer->addWidget(header);
   // Each fixed text with its words in both languages, set now and again when the language is switched.
   TwoLanguageTexts words(isBengaliContext(parent ? parent : this));

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
@@ -224,7 +225,10 @@ StorefrontCategoriesScreen::StorefrontCategoriesScreen(ProviderContainer &contai
   TwoLanguageTexts words(bn_);
   words.say([reload](const QString &text) { reload->setToolTip(text); }, "Refresh", "রিফ্রেশ");
   connect(reload, &QToolButton::clicked, this, [this] { fireAndForget(load(), QStringLiteral("categories.load")); });
-  auto *header = new BusinessPageHeader(QString(), QString(), {reload}, nullptr, this);
+  auto *header = new BusinessPageHeader(QString(), QString(), {reload},
+                                        pageBackButton(QStringLiteral("storefront-categories-back"), QString(), router_,
+                                                       [] { return QStringLiteral("/home/inventory"); }, this),
+                                        this);
   words.say([header](const QString &text) { header->titleLabel()->setText(text); }, "Storefront categories", "স্টোরফ্রন্ট ক্যাটাগরি");
   outer->addWidget(header);
   body_ = new QVBoxLayout;

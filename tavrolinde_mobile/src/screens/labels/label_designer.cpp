@@ -283,12 +283,21 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
   propertyTitle_->setFont(kitFont(kitTextTheme().titleSmall));
   bindTextColor(propertyTitle_, ColorToken::fg);
   row->addWidget(propertyTitle_);
-  textControls_ = new QWidget(properties_);
-  auto *controls = new QHBoxLayout(textControls_);
-  controls->setContentsMargins(0, 0, 0, 0);
-  controls->setSpacing(4);
+  // The text controls stand in three groups of the wrapping row (the size, the alignment, bold), so that a
+  // panel narrower than all of them puts a group on the next line instead of cutting its buttons.
+  const auto group = [this] {
+    auto *holder = new QWidget(properties_);
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    textGroups_.push_back(holder);
+    return line;
+  };
+  QHBoxLayout *controls = group();
+  QHBoxLayout *alignControls = group();
+  QHBoxLayout *boldControl = group();
   const auto small = [this](const char *key, const QString &text, const QString &tipEn, const QString &tipBn) {
-    auto *button = new QPushButton(text, textControls_);
+    auto *button = new QPushButton(text, properties_);
     button->setObjectName(QString::fromLatin1(key));
     button->setProperty("variant", QStringLiteral("outlined"));
     told([button, tipEn, tipBn](bool bn) { button->setToolTip(trEnBn(bn, tipEn, tipBn)); });
@@ -297,7 +306,7 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
     return button;
   };
   auto *down = small("lbldesign_font_down", QStringLiteral("A−"), QStringLiteral("Smaller"), QStringLiteral("ছোট"));
-  fontSize_ = new QLabel(textControls_);
+  fontSize_ = new QLabel(properties_);
   fontSize_->setObjectName(QStringLiteral("lbldesign_font_size"));
   fontSize_->setMinimumWidth(36);
   fontSize_->setAlignment(Qt::AlignCenter);
@@ -314,7 +323,7 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
                          QString::fromUtf8(names.first), QString::fromUtf8(names.second));
     button->setObjectName(QStringLiteral("lbldesign_align_") + align);
     button->setCheckable(true);
-    controls->addWidget(button);
+    alignControls->addWidget(button);
     alignButtons_.push_back(button);
     connect(button, &QPushButton::clicked, this, [this, align] {
       if (!selected_ || *selected_ >= elements_.size()) return;
@@ -323,8 +332,8 @@ LabelDesigner::LabelDesigner(qint64 widthMm, qint64 heightMm, QList<LabelElement
   }
   bold_ = small("lbldesign_bold", QStringLiteral("B"), QStringLiteral("Bold"), QStringLiteral("বোল্ড"));
   bold_->setCheckable(true);
-  controls->addWidget(bold_);
-  row->addWidget(textControls_);
+  boldControl->addWidget(bold_);
+  for (QWidget *holder : textGroups_) row->addWidget(holder);
   auto *remove = new QToolButton(properties_);
   remove->setIcon(themedIcon(QStringLiteral("trash"), ColorToken::danger, remove));
   remove->setObjectName(QStringLiteral("lbldesign_remove"));
@@ -472,7 +481,7 @@ void LabelDesigner::refreshProperties() {
   const LabelElement &e = elements_[*selected_];
   propertyTitle_->setText(labelFieldName(e.el, bn_));
   const bool text = e.el != QLatin1String("code");
-  textControls_->setVisible(text);
+  for (QWidget *holder : textGroups_) holder->setVisible(text);
   if (!text) return;
   fontSize_->setText(localizedInt(std::lround(e.fontPt.value_or(9)), bn_) + QStringLiteral("pt"));
   const QString align = e.align.value_or(QStringLiteral("center"));

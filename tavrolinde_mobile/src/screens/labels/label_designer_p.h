@@ -67,7 +67,7 @@ class LabelDesigner final : public QWidget {
   QWidget *properties_ = nullptr;
   QLabel *propertyTitle_ = nullptr;
   QLabel *fontSize_ = nullptr;
-  QWidget *textControls_ = nullptr;
+  std::vector<QWidget *> textGroups_;
   std::vector<QPushButton *> alignButtons_;
   QPushButton *bold_ = nullptr;
 };

@@ -263,12 +263,16 @@ void LabelsScreen::retranslate() {
       block->deleteLater();
     }
   }
+  // The designer is made again in the new language with the element that was selected still selected.
+  std::optional<int> selected;
   if (designer_) {
+    selected = designer_->selected();
     designer_->hide();
     designer_->deleteLater();
     designer_ = nullptr;
   }
   renderTemplates();
+  if (designer_ && selected) designer_->select(selected);
   restoreScrollPlace(printTab, place);
 }
 
@@ -286,6 +290,9 @@ void LabelsScreen::buildPrintTab(QWidget *page) {
   words_.add(templateBox_, QStringLiteral("Label template"), QStringLiteral("লেবেল টেমপ্লেট"), PageWords::Part::accessibleName);
   words_.add(templateBox_, QStringLiteral("Label template"), QStringLiteral("লেবেল টেমপ্লেট"), PageWords::Part::toolTip);
   templateBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // As wide as its longest name where there is room; in a narrow window it takes the column and elides, rather
+  // than push the whole tab sideways.
+  templateBox_->setMinimumWidth(1);
   connect(templateBox_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0 && index < templates_.size()) selectTemplate(templates_[index].id);
   });

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/swapped_page_body.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -100,7 +101,7 @@ RoleEditorScreen::RoleEditorScreen(ProviderContainer &container, Router *router,
     return roleId_ ? trEnBn(bn, QStringLiteral("Edit role"), QStringLiteral("রোল সম্পাদনা"))
                    : trEnBn(bn, QStringLiteral("New role"), QStringLiteral("নতুন রোল"));
   };
-  auto *header = new BusinessPageHeader(title(bn), QString(), {}, nullptr, this);
+  auto *header = new BusinessPageHeader(title(bn), QString(), {}, pageBackButton(QStringLiteral("role-editor-back"), QString(), router_, [] { return QStringLiteral("/home/roles"); }, this), this);
   column_->addWidget(header);
   pharmacy_ = !container_.read(isNonViraroziProvider);
   motors_ = container_.read(isMotorsProvider);

@@ -32,8 +32,12 @@ class RefundApproverField;
 class Router;
 
 class SaleRefundScreen final : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(Mode mode READ mode)
+
  public:
   enum class Mode { full, partial };
+  Q_ENUM(Mode)
 
   SaleRefundScreen(ProviderContainer &container, Router *router, QString saleNo, std::optional<Sale> sale,
                    QWidget *parent = nullptr);

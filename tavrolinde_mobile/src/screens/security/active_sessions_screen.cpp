@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -363,7 +364,7 @@ QCoro::Task<void> ActiveSessionsScreen::confirmRevokeOthers() {
   showAppSnackBarOn(this, text, QStringLiteral("sessions-notice"));
 }
 
-PasskeysScreen::PasskeysScreen(ProviderContainer &container, QWidget *parent) : QWidget(parent) {
+PasskeysScreen::PasskeysScreen(ProviderContainer &container, QWidget *parent, Router *router) : QWidget(parent) {
   setObjectName(QStringLiteral("passkeys-screen"));
   const bool bengali = isBengaliContext(parent ? parent : this);
   // Watched so that the platform's service and the list state exist while the page shows; neither can
@@ -372,7 +373,10 @@ PasskeysScreen::PasskeysScreen(ProviderContainer &container, QWidget *parent) : 
   QTimer::singleShot(0, this, [&container] { (void)container.read(passkeyServiceProvider); });
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  auto *header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+  auto *header = new BusinessPageHeader(
+      QString(), QString(), {},
+      router ? pageBackButton(QStringLiteral("passkeys-back"), QString(), router, [] { return QStringLiteral("/home/settings"); }, this) : nullptr,
+      this);
   column->addWidget(header);
   column->addStretch(1);
   column->addStretch(2);

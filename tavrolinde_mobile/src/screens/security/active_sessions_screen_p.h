@@ -42,7 +42,8 @@ class ActiveSessionsScreen final : public QWidget {
 // the password.
 class PasskeysScreen final : public QWidget {
  public:
-  PasskeysScreen(ProviderContainer &container, QWidget *parent = nullptr);
+  // `router`: the one the page goes back through; none for a page shown on its own.
+  PasskeysScreen(ProviderContainer &container, QWidget *parent = nullptr, Router *router = nullptr);
 };
 
 }  // namespace tavro

@@ -17,8 +17,8 @@ QWidget *activeSessionsPage(const RouterState &, ProviderContainer &container, R
   return new ActiveSessionsScreen(container, router, parent);
 }
 
-QWidget *passkeysPage(const RouterState &, ProviderContainer &container, Router &, QWidget *parent) {
-  return new PasskeysScreen(container, parent);
+QWidget *passkeysPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {
+  return new PasskeysScreen(container, parent, &router);
 }
 
 QWidget *accessTokensPage(const RouterState &, ProviderContainer &container, Router &router, QWidget *parent) {

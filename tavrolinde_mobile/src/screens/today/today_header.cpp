@@ -236,6 +236,8 @@ TodayHeader::TodayHeader(ProviderContainer &container, Router *router, std::func
   date_->setTextFormat(Qt::PlainText);
   date_->setFont(kitFont(kitTextTheme().bodySmall));
   date_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // A long weekday and month in Bengali take a second line in a narrow window rather than lose their end.
+  date_->setWordWrap(true);
   bindTextColor(date_, ColorToken::fgMuted);
   names->addWidget(date_);
   top->addLayout(names, 1);

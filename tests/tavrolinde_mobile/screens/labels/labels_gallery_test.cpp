@@ -92,6 +92,18 @@ TEST_F(LabelsGallery, TheLabelsScreenInItsStates) {
         rig.click(QStringLiteral("labels-tab-templates"));
         ASSERT_TRUE(rig.shoot(QStringLiteral("labels-templates-tab"), bn, brightness));
       }
+      {
+        // The designer's property row at the width the preview panel gives it in the narrowest window.
+        LabelsRig rig;
+        rig.routeTemplates(galleryTemplates());
+        rig.routeProducts(galleryProducts());
+        rig.show([&](QWidget *parent) { return new LabelsScreen(*rig.container, rig.router.get(), parent); }, {360, 1500}, bn, brightness);
+        rig.settleUntil([&] { return rig.visible(QStringLiteral("labels-loading")) == nullptr; });
+        rig.click(QStringLiteral("lblprint_adjust"));
+        rig.click(QStringLiteral("lbldesign_el_0"));
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("lbldesign_properties")) != nullptr; }));
+        ASSERT_TRUE(rig.shoot(QStringLiteral("labels-screen-adjusting-narrow"), bn, brightness));
+      }
     }
   }
 }

@@ -23,9 +23,11 @@ class TimerFactory;
 
 class IntakeSellerPicker final : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(SellerMode mode READ mode)
 
  public:
   enum class SellerMode { search, manual, linked };
+  Q_ENUM(SellerMode)
   static constexpr int kDebounceMs = 300;
   static constexpr int kFetchLimit = 8;
   static constexpr int kShownRows = 4;
