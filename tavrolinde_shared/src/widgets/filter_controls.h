@@ -80,6 +80,8 @@ class DateFilterField final : public QWidget {
   QCoro::Task<void> openPicker();
   // What a long press does: reports no value, only while one is set.
   void clearByLongPress();
+  // Its caption is its name to a screen reader, the day it holds its description.
+  void tell();
 
   QSize sizeHint() const override;
 

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QObject>
+#include <QStringList>
 #include <QWidget>
 
 namespace tavro {
@@ -34,11 +35,30 @@ PressMark *markOf(const QObject *object) {
   return nullptr;
 }
 
+// What a card that names nothing of itself shows: the names its texts, pills and painted lines give a screen
+// reader, in order, once each, leaving out what is hidden and the buttons inside it (those speak for themselves).
+QString shownTexts(QWidget *widget) {
+  QStringList texts;
+  for (QObject *child : widget->children()) {
+    auto *part = qobject_cast<QWidget *>(child);
+    if (!part || part->isWindow() || part->isHidden()) continue;
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(part);
+    if (spoken && (spoken->role() == QAccessible::Button || spoken->actionInterface())) continue;
+    QString text = spoken ? spoken->text(QAccessible::Name).simplified() : QString();
+    if (text.isEmpty()) text = shownTexts(part);
+    if (!text.isEmpty() && !texts.contains(text)) texts.append(text);
+  }
+  return texts.join(QStringLiteral(", "));
+}
+
 class PressableAccessible final : public QAccessibleWidget {
  public:
   explicit PressableAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Button) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return widget()->accessibleName();
+    if (t == QAccessible::Name) {
+      const QString own = widget()->accessibleName();
+      return own.isEmpty() ? shownTexts(widget()) : own;
+    }
     if (t == QAccessible::Description || t == QAccessible::Help) return widget()->accessibleDescription();
     return QAccessibleWidget::text(t);
   }

@@ -1,6 +1,7 @@
 // A row or tile that paints itself and runs its action on a click or an activate key, yet is no QAbstractButton:
 // to a screen reader it is a plain panel, nothing it can press. This announces such a widget as a button named
-// by its accessible name, its accessible description the hint, whose press action runs the widget's action.
+// by its accessible name (else by the texts it shows), its accessible description the hint, whose press action
+// runs the widget's action.
 #pragma once
 
 #include <functional>
