@@ -459,7 +459,7 @@ class PaintedRow final : public QWidget {
 };
 
 TEST(RenderChecks, FindsAPressableRowAScreenReaderCannotPress) {
-  enum class Row { plain, announcedNamed, announcedSilent, announcedShowingTexts, aroundATick };
+  enum class Row { plain, announcedNamed, announcedLate, announcedSilent, announcedShowingTexts, aroundATick };
   struct Case {
     const char *what;
     Row row;
@@ -468,6 +468,8 @@ TEST(RenderChecks, FindsAPressableRowAScreenReaderCannotPress) {
   const Case cases[] = {
       {"a plain panel", Row::plain, "no button to a screen reader"},
       {"announced with its name", Row::announcedNamed, nullptr},
+      // A chip that becomes pressable once its data comes, after a screen reader was told it was a plain panel.
+      {"announced after a screen reader asked about it", Row::announcedLate, nullptr},
       {"announced, naming nothing and showing no text", Row::announcedSilent, "has no name to a screen reader"},
       // A card names nothing of itself: it is said by the texts it shows, its own buttons left out.
       {"announced, named by the texts it shows", Row::announcedShowingTexts, nullptr},
@@ -485,6 +487,10 @@ TEST(RenderChecks, FindsAPressableRowAScreenReaderCannotPress) {
           auto *column = new QVBoxLayout(page);
           auto *row = new PaintedRow(page);
           pressed = row;
+          if (c.row == Row::announcedLate) {
+            row->setAccessibleName(QStringLiteral("Main branch"));
+            EXPECT_NE(QAccessible::queryAccessibleInterface(row)->role(), QAccessible::Button) << "a plain panel at first";
+          }
           if (c.row != Row::plain && c.row != Row::aroundATick) announceAsButton(row, [&presses] { ++presses; });
           if (c.row == Row::announcedNamed) row->setAccessibleName(QStringLiteral("Main branch"));
           if (c.row == Row::announcedShowingTexts || c.row == Row::aroundATick) {
@@ -518,7 +524,7 @@ TEST(RenderChecks, FindsAPressableRowAScreenReaderCannotPress) {
     if (c.row == Row::announcedShowingTexts) {
       EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Main branch, Gulshan 2"));
     }
-    if (c.row == Row::announcedNamed || c.row == Row::announcedShowingTexts) {
+    if (c.row == Row::announcedNamed || c.row == Row::announcedLate || c.row == Row::announcedShowingTexts) {
       ASSERT_NE(spoken->actionInterface(), nullptr);
       spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
       EXPECT_EQ(presses, 1) << "the press action runs the row's action";

@@ -80,8 +80,6 @@ class DateFilterField final : public QWidget {
   QCoro::Task<void> openPicker();
   // What a long press does: reports no value, only while one is set.
   void clearByLongPress();
-  // Its caption is its name to a screen reader, the day it holds its description.
-  void tell();
 
   QSize sizeHint() const override;
 
@@ -92,6 +90,9 @@ class DateFilterField final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  // Its caption is its name to a screen reader, the day it holds its description.
+  void tell();
+
   QString placeholder_;
   std::optional<qint64> value_;
   OnChanged onChanged_;

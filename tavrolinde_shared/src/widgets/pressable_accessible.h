@@ -11,8 +11,8 @@ class QWidget;
 
 namespace tavro {
 
-// Call first in the widget's constructor: with a screen reader on, setting an accessible name already makes (and
-// keeps) the plain interface.
+// Best called in the widget's constructor; called later (a chip that becomes pressable), the plain interface a
+// screen reader was given before is let go.
 void announceAsButton(QWidget *widget, std::function<void()> press);
 
 // Whether `widget` was announced so (the render checks ask it of every pressable widget they meet).
