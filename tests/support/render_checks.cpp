@@ -10,6 +10,8 @@
 #include "tests/support/switch_check.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QAccessible>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -236,9 +238,7 @@ void reportRenderFindings(const QString &name, QList<RenderFinding> findings) {
     }
     return;
   }
-  // Kinds still being counted over the whole gallery: reported to the report file above, failing nothing yet.
-  static const QSet<QString> counting{QStringLiteral("press-role"), QStringLiteral("icon-line")};
-  findings.removeIf([&](const RenderFinding &f) { return listed(f) || counting.contains(f.kind); });
+  findings.removeIf(listed);
   if (findings.isEmpty()) return;
   QStringList lines;
   for (const RenderFinding &f : findings) lines.append(f.kind + QStringLiteral(": ") + f.detail);
@@ -554,9 +554,18 @@ QStringList busyIndicatorFindings(QWidget *window, QWidget *root) {
   for (ButtonSpinner *spinner : root->findChildren<ButtonSpinner *>()) {
     if (!seenIn(window, spinner)) continue;
     QWidget *parent = spinner->parentWidget();
-    // A button that lays out or paints its own content (a card) does not draw its text where the style would.
+    // A button that lays out or paints its own content (a card) does not draw its text where the style would;
+    // one whose layout holds nothing but a ring (set there to place it) still does.
     const auto styled = [](const QWidget *w) {
-      return (qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w)) && !w->layout();
+      if (!qobject_cast<const QPushButton *>(w) && !qobject_cast<const QToolButton *>(w)) return false;
+      const QLayout *inside = w->layout();
+      if (!inside) return true;
+      for (int i = 0; i < inside->count(); ++i) {
+        const QWidget *held = inside->itemAt(i)->widget();
+        if (held && !qobject_cast<const ButtonSpinner *>(held)) return false;
+        if (QLayout *nested = inside->itemAt(i)->layout(); nested && nested->count() > 0) return false;
+      }
+      return true;
     };
     if (auto *button = qobject_cast<QAbstractButton *>(parent)) {
       if (!styled(button)) continue;
@@ -570,8 +579,17 @@ QStringList busyIndicatorFindings(QWidget *window, QWidget *root) {
         QRect drawn(0, 0, icon + metrics.horizontalAdvance(text), metrics.height());
         drawn.moveCenter(button->rect().center());
         drawn.setLeft(drawn.left() + icon);
-        if (drawn.intersects(spinner->geometry())) {
+        const QRect ring = spinner->geometry();
+        if (drawn.intersects(ring)) {
           found.append(QStringLiteral("the busy ring of %1 is drawn over its text").arg(describe(button)));
+        } else if (ring.right() < drawn.left()) {
+          // Before the words the ring belongs where the icon goes: the icon's width and its gap at most.
+          const int apart = drawn.left() - ring.right() - 1;
+          if (apart > button->iconSize().width() + 4) {
+            found.append(QStringLiteral("the busy ring of %1 stands %2 px before its text, not in its icon's place")
+                             .arg(describe(button))
+                             .arg(apart));
+          }
         }
       }
       continue;
@@ -580,10 +598,15 @@ QStringList busyIndicatorFindings(QWidget *window, QWidget *root) {
     // A ring beside a button that shows nothing stands for it from outside.
     const QRect ring = spinner->geometry();
     for (QAbstractButton *button : parent->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
-      if (!styled(button) || !seenIn(window, button) || !button->text().trimmed().isEmpty() || !button->icon().isNull()) continue;
+      if (!styled(button) || !seenIn(window, button)) continue;
       const QRect beside = button->geometry().adjusted(-24, 0, 24, 0);
-      if (button->width() > 2 * ring.width() && beside.intersects(ring)) {
+      if (button->width() <= 2 * ring.width() || !beside.intersects(ring)) continue;
+      if (button->text().trimmed().isEmpty() && button->icon().isNull()) {
         found.append(QStringLiteral("a busy ring stands beside %1, which shows nothing while it turns")
+                         .arg(describe(button)));
+      } else if (buttonTextShown(button) && !button->isEnabled()) {
+        // The button turned off for the work the ring shows: the ring goes inside it, where its icon was.
+        found.append(QStringLiteral("a busy ring stands beside %1, which keeps its words while it turns, not in its icon's place")
                          .arg(describe(button)));
       }
     }
@@ -742,9 +765,18 @@ QStringList pressRoleFindings(QWidget *window, QWidget *root) {
     const QStringList names = actions ? actions->actionNames() : QStringList();
     const bool pressAction = names.contains(QAccessibleActionInterface::pressAction()) ||
                              names.contains(QAccessibleActionInterface::toggleAction());
-    if (pressRole && pressAction) continue;
+    // A row around a tick of the toolkit's: the tick is what a screen reader presses.
+    const auto tick = [&](QAbstractButton *b) {
+      return (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) && b->isVisibleTo(widget);
+    };
+    const QList<QAbstractButton *> held = widget->findChildren<QAbstractButton *>();
+    if (!pressRole && std::any_of(held.cbegin(), held.cend(), tick)) continue;
+    const QString name = spoken ? spoken->text(QAccessible::Name).trimmed() : QString();
+    if (pressRole && pressAction && !name.isEmpty()) continue;
     found.append(QStringLiteral("%1: pressed by a click but %2 to a screen reader")
-                     .arg(describe(widget), !pressRole ? QStringLiteral("no button") : QStringLiteral("has no press action")));
+                     .arg(describe(widget), !pressRole     ? QStringLiteral("no button")
+                                            : !pressAction ? QStringLiteral("has no press action")
+                                                           : QStringLiteral("has no name")));
   }
   return found;
 }

@@ -46,8 +46,9 @@ QStringList englishInBengaliFindings(const QStringList &englishTexts, const QStr
 // need (its text's bottom is cut), a label shorter or narrower than the picture it shows.
 QStringList contentOverflowFindings(QWidget *window, QWidget *root);
 // Busy rings that do not stand where a person looks for the work they show: one inside a button that reaches
-// out of it or is drawn over the button's text, and one beside a button that went blank for it (the ring
-// belongs inside the button, in place of its text).
+// out of it, is drawn over the button's text or stands apart before it (at the button's far edge, not where its
+// icon goes), one beside a button that went blank for it (the ring belongs inside the button, in place of its
+// text), and one beside a button that turned off for it and kept its words (the ring belongs in its icon's place).
 QStringList busyIndicatorFindings(QWidget *window, QWidget *root);
 // Grounds that are not the theme's: a view, a scroll area or a plain panel whose own pixels in `shot` are a
 // colour of the toolkit's standard palette that the window's theme does not have (a bare scroll area painting
@@ -60,7 +61,8 @@ QStringList textFieldFindings(QWidget *window, QWidget *root);
 // whose line stands more than 3 px above or below the pictures' middle.
 QStringList titleLineFindings(QWidget *window, QWidget *root);
 // Widgets of the program's own that a click presses (the pointing hand set on them) and that a screen reader is
-// not told are a button it can press: no button role, or no press action.
+// not told are a button it can press: no button role, no press action, or no name to say. A row whose press
+// flips the toolkit check box or radio button it holds is that control's wider target: the control speaks.
 QStringList pressRoleFindings(QWidget *window, QWidget *root);
 // Icon buttons of one bar (a page's header, or the children of one widget) on one line, whose middles stand more
 // than 1.5 px apart.
@@ -86,8 +88,7 @@ QStringList shownWidthsBelow(QWidget *window);
 const QRegularExpression &pageStateName();
 
 // Reports findings of the render `name` as the checks do: each not listed fails the test (or goes to the report
-// file). The newest kinds, "press-role" and "icon-line", go to the report file only, until their findings over
-// the whole gallery are mended or listed.
+// file).
 void reportRenderFindings(const QString &name, QList<RenderFinding> findings);
 
 // Runs every check that applies to the render `name` of `window` (the English and Bengali renders of one name

@@ -8,7 +8,9 @@
 #include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tests/support/screen_rig.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -233,7 +235,13 @@ TEST(RenderChecks, FindsAControlWhoseContentIsBiggerThanTheControl) {
 TEST(RenderChecks, FindsABusyRingThatDoesNotStandInPlaceOfItsButtonsText) {
   // The last two hold no ring: a small picture beside a clear button (a photo tile's open button over its
   // photo), and a part of a button's own that reaches out of it (a drop-down's menu).
-  enum class Ring { inBlankButton, overText, outOfButton, besideBlankButton, pictureBesideBlankButton, partOutOfButton };
+  // The rest hold a button that keeps its words while its ring turns: the ring in the icon's place as the kit puts
+  // it, at the far left where a layout of the button's own put it (its icon taken away), and beside the button
+  // turned off for the work, or beside one still on (a list's ring beside its page's button, not the button's).
+  enum class Ring {
+    inBlankButton, overText, outOfButton, besideBlankButton, pictureBesideBlankButton, partOutOfButton,
+    inIconPlace, atFarLeftByLayout, besideOffButtonWithWords, besideOnButtonWithWords
+  };
   struct Case {
     const char *what;
     Ring ring;
@@ -246,6 +254,10 @@ TEST(RenderChecks, FindsABusyRingThatDoesNotStandInPlaceOfItsButtonsText) {
       {"a blank button with its ring beside it", Ring::besideBlankButton, "beside"},
       {"a blank button with a picture beside it", Ring::pictureBesideBlankButton, nullptr},
       {"a button with a part of its own reaching out of it", Ring::partOutOfButton, nullptr},
+      {"a ring where the icon was, beside the words", Ring::inIconPlace, nullptr},
+      {"a ring set at the far left by the button's own layout", Ring::atFarLeftByLayout, "before its text"},
+      {"a ring beside a button turned off that keeps its words", Ring::besideOffButtonWithWords, "keeps its words"},
+      {"a ring beside a button still on", Ring::besideOnButtonWithWords, nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,6 +268,33 @@ TEST(RenderChecks, FindsABusyRingThatDoesNotStandInPlaceOfItsButtonsText) {
           auto *button = new QPushButton(c.ring == Ring::overText ? QStringLiteral("Verify") : QString(), row);
           button->setObjectName(QStringLiteral("verify"));
           button->setGeometry(20, 20, 160, 40);
+          QPixmap tick(16, 16);
+          tick.fill(Qt::darkGreen);
+          switch (c.ring) {
+            case Ring::inIconPlace:
+            case Ring::atFarLeftByLayout:
+            case Ring::besideOffButtonWithWords:
+            case Ring::besideOnButtonWithWords: {
+              button->setText(QStringLiteral("Pay"));
+              button->setGeometry(20, 20, 240, 40);
+              button->setIcon(QIcon(tick));
+              if (c.ring == Ring::inIconPlace) {
+                ButtonSpinner::showInIconPlace(button, new ButtonSpinner(16, std::nullopt, button), true, QIcon(tick));
+              } else if (c.ring == Ring::atFarLeftByLayout) {
+                auto *inside = new QHBoxLayout(button);
+                inside->setContentsMargins(14, 0, 0, 0);
+                inside->addWidget(new ButtonSpinner(16, std::nullopt, button), 0, Qt::AlignLeft | Qt::AlignVCenter);
+                inside->addStretch(1);
+                button->setIcon(QIcon());
+              } else {
+                button->setEnabled(c.ring == Ring::besideOnButtonWithWords);
+                (new ButtonSpinner(18, std::nullopt, row))->move(button->geometry().right() + 8, 31);
+              }
+              return row;
+            }
+            default:
+              break;
+          }
           if (c.ring == Ring::pictureBesideBlankButton || c.ring == Ring::partOutOfButton) {
             auto *other = c.ring == Ring::pictureBesideBlankButton ? static_cast<QWidget *>(new QLabel(row)) : new QWidget(button);
             other->setGeometry(c.ring == Ring::pictureBesideBlankButton ? QRect(button->geometry().right() + 8, 31, 18, 18)
@@ -273,6 +312,11 @@ TEST(RenderChecks, FindsABusyRingThatDoesNotStandInPlaceOfItsButtonsText) {
           return row;
         },
         {320, 120});
+    // The button's own layout places its ring when the window is laid out.
+    ASSERT_TRUE(rig.settleUntil([&] {
+      auto *ring = rig.window()->findChild<ButtonSpinner *>();
+      return !ring || ring->x() > 0;
+    }));
     const QStringList found = busyIndicatorFindings(rig.window(), rig.window());
     if (!c.found) {
       EXPECT_TRUE(found.isEmpty()) << joined(found).toStdString();
@@ -415,15 +459,49 @@ class PaintedRow final : public QWidget {
 };
 
 TEST(RenderChecks, FindsAPressableRowAScreenReaderCannotPress) {
-  for (const bool announced : {false, true}) {
-    SCOPED_TRACE(announced ? "announced" : "a plain panel");
+  enum class Row { plain, announcedNamed, announcedLate, announcedSilent, announcedShowingTexts, aroundATick };
+  struct Case {
+    const char *what;
+    Row row;
+    const char *found;  // the end of the finding, or none
+  };
+  const Case cases[] = {
+      {"a plain panel", Row::plain, "no button to a screen reader"},
+      {"announced with its name", Row::announcedNamed, nullptr},
+      // A chip that becomes pressable once its data comes, after a screen reader was told it was a plain panel.
+      {"announced after a screen reader asked about it", Row::announcedLate, nullptr},
+      {"announced, naming nothing and showing no text", Row::announcedSilent, "has no name to a screen reader"},
+      // A card names nothing of itself: it is said by the texts it shows, its own buttons left out.
+      {"announced, named by the texts it shows", Row::announcedShowingTexts, nullptr},
+      // A row whose click flips the check box it holds: the box is what a screen reader presses.
+      {"a plain panel around a check box", Row::aroundATick, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
     ScreenRig rig(20);
+    PaintedRow *pressed = nullptr;
+    int presses = 0;
     rig.show(
         [&](QWidget *parent) {
           auto *page = new QWidget(parent);
           auto *column = new QVBoxLayout(page);
           auto *row = new PaintedRow(page);
-          if (announced) announceAsButton(row, [] {});
+          pressed = row;
+          if (c.row == Row::announcedLate) {
+            row->setAccessibleName(QStringLiteral("Main branch"));
+            EXPECT_NE(QAccessible::queryAccessibleInterface(row)->role(), QAccessible::Button) << "a plain panel at first";
+          }
+          if (c.row != Row::plain && c.row != Row::aroundATick) announceAsButton(row, [&presses] { ++presses; });
+          if (c.row == Row::announcedNamed) row->setAccessibleName(QStringLiteral("Main branch"));
+          if (c.row == Row::announcedShowingTexts || c.row == Row::aroundATick) {
+            auto *line = new QHBoxLayout(row);
+            if (c.row == Row::aroundATick) line->addWidget(new QCheckBox(row));
+            line->addWidget(new QLabel(QStringLiteral("Main branch"), row));
+            line->addWidget(new QLabel(QStringLiteral("Gulshan 2"), row));
+            auto *inner = new QToolButton(row);
+            inner->setText(QStringLiteral("Edit"));
+            line->addWidget(inner);
+          }
           column->addWidget(row);
           // A toolkit button with the hand on it speaks for itself.
           auto *button = new QPushButton(QStringLiteral("Save"), page);
@@ -434,11 +512,22 @@ TEST(RenderChecks, FindsAPressableRowAScreenReaderCannotPress) {
         },
         {360, 160});
     const QStringList found = pressRoleFindings(rig.window(), rig.window());
-    if (announced) {
+    if (!c.found) {
       EXPECT_TRUE(found.isEmpty()) << joined(found).toStdString();
     } else {
       ASSERT_EQ(found.size(), 1) << joined(found).toStdString();
-      EXPECT_TRUE(found.front().startsWith(QLatin1String("painted-row: pressed by a click but no button"))) << found.front().toStdString();
+      EXPECT_TRUE(found.front().startsWith(QLatin1String("painted-row"))) << found.front().toStdString();
+      EXPECT_TRUE(found.front().endsWith(QLatin1String(c.found))) << found.front().toStdString();
+    }
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(pressed);
+    ASSERT_NE(spoken, nullptr);
+    if (c.row == Row::announcedShowingTexts) {
+      EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Main branch, Gulshan 2"));
+    }
+    if (c.row == Row::announcedNamed || c.row == Row::announcedLate || c.row == Row::announcedShowingTexts) {
+      ASSERT_NE(spoken->actionInterface(), nullptr);
+      spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      EXPECT_EQ(presses, 1) << "the press action runs the row's action";
     }
   }
 }

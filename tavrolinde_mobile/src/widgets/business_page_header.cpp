@@ -6,6 +6,11 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -45,13 +50,35 @@ class HeaderActions final : public QWidget {
   QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 };
 
-// An icon button of the bar is a 40 by 40 target whoever made it, so the back arrow and every action icon stand on
-// one middle line (each is placed at its row's top).
-void fitBarTarget(QWidget *widget) {
-  auto *button = qobject_cast<QToolButton *>(widget);
-  if (!button || button->icon().isNull()) return;
-  if (!button->text().isEmpty() && button->toolButtonStyle() != Qt::ToolButtonIconOnly) return;
-  button->setMinimumSize(button->minimumSize().expandedTo(QSize(40, 40)));
+bool iconOnly(const QToolButton *button) {
+  return !button->icon().isNull() && (button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly);
+}
+
+// The icon buttons of the bar: the leading one, and each among the actions, those an action holds inside it too
+// (an export button beside its ring); not the parts of a field or a drop-down (a search field's clear button).
+QList<QToolButton *> barIcons(QWidget *header) {
+  QList<QToolButton *> icons;
+  for (QToolButton *button : header->findChildren<QToolButton *>()) {
+    const QWidget *holder = button->parentWidget();
+    if (qobject_cast<const QLineEdit *>(holder) || qobject_cast<const QAbstractSpinBox *>(holder) ||
+        qobject_cast<const QComboBox *>(holder) || qobject_cast<const QTabBar *>(holder)) {
+      continue;
+    }
+    if (iconOnly(button)) icons.append(button);
+  }
+  return icons;
+}
+
+// Every icon button of the bar is a square target of one side whoever made it, at least 40, as large as the
+// largest of them (the style makes the kit's icon buttons taller), so that the back arrow and every action icon,
+// each placed at its row's top, stand on one middle line.
+void fitBarTargets(const QList<QToolButton *> &icons) {
+  int side = 40;
+  for (QToolButton *button : icons) {
+    button->ensurePolished();
+    side = std::max({side, button->minimumHeight(), button->minimumSizeHint().height()});
+  }
+  for (QToolButton *button : icons) button->setMinimumSize(button->minimumSize().expandedTo(QSize(side, side)));
 }
 
 }  // namespace page_header_detail
@@ -76,7 +103,6 @@ BusinessPageHeader::BusinessPageHeader(const QString &title, const QString &subt
   row->setContentsMargins(24, 16, 24, 16);
   row->setSpacing(12);
   if (leading) {
-    page_header_detail::fitBarTarget(leading);
     leading->setParent(this);
     row->addWidget(leading, 0, Qt::AlignTop);
   }
@@ -102,14 +128,23 @@ BusinessPageHeader::BusinessPageHeader(const QString &title, const QString &subt
   if (!actions.isEmpty()) {
     auto *actionRow = new page_header_detail::HeaderActions(this);
     for (QWidget *action : actions) {
-      page_header_detail::fitBarTarget(action);
       action->setParent(actionRow);
       actionRow->layout()->addWidget(action);
     }
     row->addWidget(actionRow, 0, Qt::AlignTop);
   }
+  page_header_detail::fitBarTargets(page_header_detail::barIcons(this));
   repaintOnThemeChange(this);
   connect(&AccessibilityFlags::instance(), &AccessibilityFlags::changed, this, [this] { update(); });
+}
+
+bool BusinessPageHeader::event(QEvent *event) {
+  // The style that sizes the kit's icon buttons may come with the window the header is shown in (or a theme
+  // switched): the bar's targets are made one side again once it is known.
+  if (event->type() == QEvent::Show || event->type() == QEvent::StyleChange) {
+    page_header_detail::fitBarTargets(page_header_detail::barIcons(this));
+  }
+  return QWidget::event(event);
 }
 
 QImage BusinessPageHeader::blurredBackdrop() {

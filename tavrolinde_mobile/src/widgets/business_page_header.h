@@ -37,6 +37,7 @@ class BusinessPageHeader final : public QWidget {
   QImage blurredBackdrop();
 
  protected:
+  bool event(QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
 
  private:

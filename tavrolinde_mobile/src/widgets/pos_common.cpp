@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/widgets/pos_common.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_mobile/src/widgets/pos_common_p.h"
 
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
@@ -162,6 +163,8 @@ QString tapCardCss(const ViraroziColors &colors, ColorToken background, ColorTok
 
 PosTapCard::PosTapCard(QWidget *parent, ColorToken background, ColorToken border)
     : QFrame(parent), background_(background), border_(border) {
+  // To a screen reader a button named by the card's texts, pressed as a click or an activate key presses it.
+  announceAsButton(this, [this] { tap(); });
   setAttribute(Qt::WA_StyledBackground, true);
   setCursor(Qt::PointingHandCursor);
   setProperty("posCard", true);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/widgets/product_units_section.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -73,7 +74,13 @@ class RegisterUnitTile final : public TonePanel {
 
   RegisterUnitTile(ProviderContainer &container, OnUnit onTap, OnUnit onEdit, QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 10, parent), container_(container), onTap_(std::move(onTap)) {
-    if (onTap_) setCursor(Qt::PointingHandCursor);
+    if (onTap_) {
+      // A unit a tap opens is a button to a screen reader, named by what the row shows.
+      announceAsButton(this, [this] {
+        if (onTap_) onTap_(unit_);
+      });
+      setCursor(Qt::PointingHandCursor);
+    }
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(12, 8, 12, 8);
     row_->setSpacing(10);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/widgets/report_controls_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/widgets/reports_kit.h"
@@ -145,6 +146,12 @@ void addToReportCard(QWidget *card, QWidget *child) {
 // --- ReportListRow ----------------------------------------------------------------------------------------
 
 ReportListRow::ReportListRow(ReportListRowSetup setup, QWidget *parent) : QWidget(parent), setup_(std::move(setup)) {
+  if (setup_.open) {
+    // A row that opens its record is a button to a screen reader, named by its title.
+    announceAsButton(this, [this] {
+      if (setup_.open) setup_.open();
+    });
+  }
   auto *line = new QHBoxLayout(this);
   line->setContentsMargins(16, 12, 16, 12);
   line->setSpacing(12);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/net/platform_status.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/color_token.h"
 
@@ -30,7 +31,15 @@ class BannerStrip final : public QWidget {
   BannerStrip(const QString &key, ColorToken background, ColorToken foreground, QWidget *parent = nullptr);
 
   void setContent(const QString &icon, const QString &text);
-  void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
+  // A banner a tap opens is a button to a screen reader, named by its text.
+  void setOnTap(std::function<void()> onTap) {
+    onTap_ = std::move(onTap);
+    if (onTap_ && !announcedAsButton(this)) {
+      announceAsButton(this, [this] {
+        if (onTap_) onTap_();
+      });
+    }
+  }
   void addTrailing(QWidget *widget);
   QString text() const;
   ColorToken background() const { return background_; }

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/widgets/support_contact_tile.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/support_contact.h"
@@ -93,6 +94,8 @@ void supportLaunch(QWidget *sheet, ModalRoute<bool> &route, UrlLauncher *launche
 
 SupportContactTile::SupportContactTile(ProviderContainer &container, QWidget *parent)
     : QWidget(parent), container_(container), title_(new QLabel(this)), line_(new QLabel(this)) {
+  // A screen reader hears a button that opens the support desk's ways, as a click or an activate key does.
+  announceAsButton(this, [this] { openSheet(); });
   setObjectName(QStringLiteral("support-contact-tile"));
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -43,6 +44,9 @@ void ButtonSpinner::showInIconPlace(QPushButton *button, ButtonSpinner *spinner,
   if (!spinner->inIconPlace_) {
     spinner->inIconPlace_ = true;
     button->installEventFilter(spinner);
+    // A layout of the button's own would move the ring back to wherever it puts it (the far left) at the next
+    // resize: the icon's place is kept here.
+    if (QLayout *inside = button->layout()) inside->removeWidget(spinner);
   }
   if (busy) {
     QPixmap blank(button->iconSize());

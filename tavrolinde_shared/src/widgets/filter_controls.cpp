@@ -1,4 +1,5 @@
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -166,6 +167,10 @@ DateFilterField::DateFilterField(const QString &placeholder, std::optional<qint6
                                  QWidget *parent)
     : QWidget(parent), placeholder_(placeholder), value_(value), onChanged_(std::move(onChanged)),
       picker_(showDatePickerPanel), hold_(new QTimer(this)) {
+  // A screen reader hears a button named by its caption, told the day, that opens the calendar.
+  announceAsButton(this, [this] {
+    fireAndForget(openPicker(), QStringLiteral("date-filter-picker"));
+  });
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFocusPolicy(Qt::StrongFocus);
@@ -178,15 +183,23 @@ DateFilterField::DateFilterField(const QString &placeholder, std::optional<qint6
     clearByLongPress();
   });
   repaintOnThemeChange(this);
+  tell();
+}
+
+void DateFilterField::tell() {
+  setAccessibleName(placeholder_);
+  setAccessibleDescription(value_ ? shownText() : QString());
 }
 
 void DateFilterField::setValue(std::optional<qint64> value) {
   value_ = value;
+  tell();
   update();
 }
 
 void DateFilterField::setPlaceholder(const QString &placeholder) {
   placeholder_ = placeholder;
+  tell();
   updateGeometry();
   update();
 }

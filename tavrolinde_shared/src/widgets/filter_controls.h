@@ -90,6 +90,9 @@ class DateFilterField final : public QWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  // Its caption is its name to a screen reader, the day it holds its description.
+  void tell();
+
   QString placeholder_;
   std::optional<qint64> value_;
   OnChanged onChanged_;

@@ -5,6 +5,7 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/text.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,6 +28,9 @@ QFont valueFont() { return TextStyle{16, 400, QColor(), 1.5, appFontFamilies()}.
 }  // namespace pick_field_detail
 
 PickField::PickField(PickFieldProps props, QWidget *parent) : QWidget(parent) {
+  // A screen reader hears a button named by the field's label, told the value (or what to pick), that opens the
+  // picker as a click or an activate key does.
+  announceAsButton(this, [this] { tap(); });
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -69,8 +73,9 @@ void PickField::apply() {
   // The plain icon belongs to the field: a press on it opens the picker like any other.
   trailing_->setAttribute(Qt::WA_TransparentForMouseEvents, !clear);
   trailing_->setVisible(clear || !props_.icon.isEmpty());
-  setAccessibleName(props_.label);
-  setAccessibleDescription(shownText());
+  // Without a caption, what it shows (the value, or what to pick) is its name.
+  setAccessibleName(props_.label.isEmpty() ? shownText() : props_.label);
+  setAccessibleDescription(props_.label.isEmpty() ? QString() : shownText());
   update();
 }
 

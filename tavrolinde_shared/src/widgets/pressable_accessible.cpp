@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QObject>
+#include <QStringList>
 #include <QWidget>
 
 namespace tavro {
@@ -34,11 +35,40 @@ PressMark *markOf(const QObject *object) {
   return nullptr;
 }
 
+// What a card that names nothing of itself shows: the names its texts, pills and painted lines give a screen
+// reader, in order, once each, leaving out what is hidden and the buttons inside it (those speak for themselves).
+bool pressable(QAccessibleInterface *spoken) {
+  const QAccessible::Role role = spoken->role();
+  if (role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::RadioButton ||
+      role == QAccessible::Link || role == QAccessible::ButtonMenu || role == QAccessible::ButtonDropDown) {
+    return true;
+  }
+  const QAccessibleActionInterface *actions = spoken->actionInterface();
+  return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+QString shownTexts(QWidget *widget) {
+  QStringList texts;
+  for (QObject *child : widget->children()) {
+    auto *part = qobject_cast<QWidget *>(child);
+    if (!part || part->isWindow() || part->isHidden()) continue;
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(part);
+    if (spoken && pressable(spoken)) continue;
+    QString text = spoken ? spoken->text(QAccessible::Name).simplified() : QString();
+    if (text.isEmpty()) text = shownTexts(part);
+    if (!text.isEmpty() && !texts.contains(text)) texts.append(text);
+  }
+  return texts.join(QStringLiteral(", "));
+}
+
 class PressableAccessible final : public QAccessibleWidget {
  public:
   explicit PressableAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Button) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return widget()->accessibleName();
+    if (t == QAccessible::Name) {
+      const QString own = widget()->accessibleName();
+      return own.isEmpty() ? shownTexts(widget()) : own;
+    }
     if (t == QAccessible::Description || t == QAccessible::Help) return widget()->accessibleDescription();
     return QAccessibleWidget::text(t);
   }
@@ -74,6 +104,12 @@ void announceAsButton(QWidget *widget, std::function<void()> press) {
   }();
   (void)installed;
   new pressable_detail::PressMark(std::move(press), widget);
+  // A widget a screen reader (or a check) already asked about keeps the plain interface made then: it is let go,
+  // so that the next question makes the button.
+  QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(widget);
+  if (spoken && !dynamic_cast<pressable_detail::PressableAccessible *>(spoken)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(spoken));
+  }
 }
 
 bool announcedAsButton(const QWidget *widget) { return pressable_detail::markOf(widget) != nullptr; }

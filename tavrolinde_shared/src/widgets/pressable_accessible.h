@@ -1,6 +1,7 @@
 // A row or tile that paints itself and runs its action on a click or an activate key, yet is no QAbstractButton:
 // to a screen reader it is a plain panel, nothing it can press. This announces such a widget as a button named
-// by its accessible name, its accessible description the hint, whose press action runs the widget's action.
+// by its accessible name (else by the texts it shows), its accessible description the hint, whose press action
+// runs the widget's action.
 #pragma once
 
 #include <functional>
@@ -10,8 +11,8 @@ class QWidget;
 
 namespace tavro {
 
-// Call first in the widget's constructor: with a screen reader on, setting an accessible name already makes (and
-// keeps) the plain interface.
+// Best called in the widget's constructor; called later (a chip that becomes pressable), the plain interface a
+// screen reader was given before is let go.
 void announceAsButton(QWidget *widget, std::function<void()> press);
 
 // Whether `widget` was announced so (the render checks ask it of every pressable widget they meet).

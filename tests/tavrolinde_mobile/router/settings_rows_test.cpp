@@ -9,14 +9,18 @@
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/render_checks.h"
 
 #include <QAccessible>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -157,6 +161,38 @@ TEST_F(SettingsRowsTest, AHeadersActionsWrapWhenTheTitleLeavesTooLittleRoom) {
   host.resize(1000, 400);
   test::processEventsUntil([&] { return rows() == 1; });
   EXPECT_EQ(rows(), 1);
+}
+
+// The kit's back arrow is made taller by the style than a plain icon button; the bar's icons, one held inside an
+// action beside its ring among them, are squares of one side, so their middles stand on one line.
+TEST_F(SettingsRowsTest, AHeadersIconsStandOnOneLineWhateverSizeTheirMakersGaveThem) {
+  const auto iconButton = [](const char *name, QWidget *parent = nullptr) {
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    QPixmap picture(20, 20);
+    picture.fill(Qt::darkGreen);
+    button->setIcon(QIcon(picture));
+    button->setAutoRaise(true);
+    return button;
+  };
+  QToolButton *back = iconButton("back");
+  back->setProperty("variant", QStringLiteral("icon"));
+  QToolButton *help = iconButton("help");
+  help->setMinimumSize(40, 40);
+  auto *holder = new QWidget;
+  auto *inside = new QHBoxLayout(holder);
+  inside->setContentsMargins(0, 0, 0, 0);
+  inside->addWidget(iconButton("export", holder));
+  auto *header = new BusinessPageHeader(QStringLiteral("Buyback history"), QString(), {holder, help}, back);
+  layout->addWidget(header);
+  layout->addStretch(1);
+  showHost();
+  auto *exported = header->findChild<QToolButton *>(QStringLiteral("export"));
+  ASSERT_NE(exported, nullptr);
+  ASSERT_TRUE(test::processEventsUntil([&] { return back->height() == help->height() && back->height() == exported->height(); }))
+      << back->height() << " " << help->height() << " " << exported->height();
+  EXPECT_GE(back->height(), 48) << "the style's size of the kit's icon button stands";
+  EXPECT_EQ(test::iconLineFindings(&host, header), QStringList());
 }
 
 TEST_F(SettingsRowsTest, GlassIsTranslucentUnlessReducedMotionOrHighContrastAsks) {

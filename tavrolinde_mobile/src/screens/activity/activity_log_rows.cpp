@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/activity/activity_log_rows_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/activity/audit_entry_view.h"
 #include "tavrolinde_mobile/src/screens/activity/activity_detail_sheet.h"
@@ -87,6 +88,10 @@ namespace ard = activity_rows_detail;
 ActivityRow::ActivityRow(const AuditLogEntry &entry, const std::optional<QString> &brand, const QLocale &locale,
                          std::function<void()> onOpen, QWidget *parent)
     : QWidget(parent), onOpen_(std::move(onOpen)), severity_(severityForAction(entry.action)) {
+  // A screen reader hears a button named by the entry, that opens it as a click does.
+  announceAsButton(this, [this] {
+    if (onOpen_) onOpen_();
+  });
   setObjectName(QStringLiteral("activity-row-") + entry.id);
   setMinimumHeight(ard::kLeast);
   setCursor(Qt::PointingHandCursor);

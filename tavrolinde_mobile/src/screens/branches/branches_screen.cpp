@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/branches/branches_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
@@ -61,6 +62,10 @@ class BranchCard final : public TonePanel {
  public:
   BranchCard(const Branch &branch, bool pharmacy, const QDateTime &now, std::function<void()> onOpen, QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
+    // A screen reader hears a button named by the branch, that opens it as a click does.
+    announceAsButton(this, [this] {
+      if (onOpen_) onOpen_();
+    });
     setObjectName(QStringLiteral("branch-card-") + branch.id);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/compliance/license_docs_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
 
@@ -143,6 +144,10 @@ LicenseDocRow::LicenseDocRow(const LicenseDoc &doc, bool bn, std::function<void(
       typeText_(licenseDocTypeLabel(doc.docType, bn)),
       clip_(doc.hasFile),
       onOpen_(std::move(onOpen)) {
+  // A screen reader hears a button named by the document, that opens it as a click does.
+  announceAsButton(this, [this] {
+    if (onOpen_) onOpen_();
+  });
   setObjectName(QStringLiteral("license-row-") + doc.id);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_mobile/src/screens/compliance/register_sheet_widgets_p.h"
 
 #include "tavrolinde_mobile/src/pos/pack_text.h"
@@ -220,6 +221,10 @@ constexpr int kRowGap = 4;
 
 RegisterRowCard::RegisterRowCard(const RegisterRowSetup &setup, QWidget *parent)
     : QWidget(parent), title_(orDash(setup.drug)), facts_(setup.facts), pill_(setup.pill), onOpen_(setup.onOpen) {
+  // A screen reader hears a button named by the entry, that opens it as a click does.
+  announceAsButton(this, [this] {
+    if (onOpen_) onOpen_();
+  });
   setObjectName(setup.key);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

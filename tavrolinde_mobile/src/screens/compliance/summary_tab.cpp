@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/compliance/summary_tab.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_mobile/src/screens/compliance/summary_tab_p.h"
 
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -205,6 +206,10 @@ ColorToken hardBlocksTone(const std::optional<qint64> &blocks) {
 
 LicenseVaultCard::LicenseVaultCard(ProviderContainer &container, std::function<void()> onOpen, QWidget *parent)
     : QWidget(parent), onOpen_(std::move(onOpen)) {
+  // A screen reader hears a button named by the card, that opens the vault as a click does.
+  announceAsButton(this, [this] {
+    if (onOpen_) onOpen_();
+  });
   setObjectName(QStringLiteral("compliance-license-vault-card"));
   setCursor(Qt::PointingHandCursor);
   const bool bn = isBengaliContext(parent ? parent : this);

@@ -286,11 +286,8 @@ void CollectDueSheet::buildForm() {
   submit_->setMinimumHeight(48);
   submit_->setAutoDefault(false);
   submit_->setCursor(Qt::PointingHandCursor);
-  auto *spinnerRow = new QHBoxLayout(submit_);
-  spinnerRow->setContentsMargins(16, 0, 0, 0);
   submitSpinner_ = new ButtonSpinner(18, std::nullopt, submit_);
-  spinnerRow->addWidget(submitSpinner_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  spinnerRow->addStretch(1);
+  submitSpinner_->hide();
   column->addWidget(submit_);
   const QPointer<CollectDueSheet> self(this);
   connect(submit_, &QPushButton::clicked, this, [self] {
@@ -403,8 +400,8 @@ void CollectDueSheet::refresh() {
                        customersMoney(splitTotalMinor(), bn_, false));
   allowAdvance_->setEnabled(!busy_);
   submit_->setEnabled(!busy_);
-  submitSpinner_->setVisible(busy_);
-  submit_->setIcon(busy_ ? QIcon() : themedIcon(QStringLiteral("check2"), ColorToken::accentFg, this));
+  // While the payment is recorded the ring stands where the tick was, beside the words.
+  ButtonSpinner::showInIconPlace(submit_, submitSpinner_, busy_, themedIcon(QStringLiteral("check2"), ColorToken::accentFg, this));
 }
 
 QCoro::Task<void> CollectDueSheet::submit() {

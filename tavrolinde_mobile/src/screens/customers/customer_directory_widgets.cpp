@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
@@ -113,8 +114,13 @@ CustomerKpiStat::CustomerKpiStat(const QString &key, const QString &label, const
                                  std::optional<ColorToken> tone, std::function<void()> onTap, QWidget *parent)
     : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), label_(label), onTap_(std::move(onTap)) {
   setObjectName(key);
-  if (onTap_) setCursor(Qt::PointingHandCursor);
-  setAccessibleDescription(onTap_ ? QStringLiteral("button") : QString());
+  if (onTap_) {
+    // A figure that opens its list is a button to a screen reader, named by its label and value.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_();
+    });
+    setCursor(Qt::PointingHandCursor);
+  }
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(14, 12, 14, 12);
@@ -151,6 +157,10 @@ CustomerCard::CustomerCard(const Customer &customer, std::function<void()> onOpe
                            QWidget *parent)
     : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)),
       onLongPress_(std::move(onLongPress)) {
+  // A screen reader hears a button named by the customer, that opens the profile as a tap does.
+  announceAsButton(this, [this] {
+    if (onOpen_) onOpen_();
+  });
   setObjectName(QStringLiteral("customer-card-") + customer.id);
   setCursor(Qt::PointingHandCursor);
   const bool bn = isBengaliContext(parent);

@@ -81,11 +81,8 @@ SendReminderButton::SendReminderButton(ProviderContainer &container, QString cus
   setMinimumHeight(48);
   setCursor(Qt::PointingHandCursor);
   setAutoDefault(false);
-  auto *overlay = new QHBoxLayout(this);
-  overlay->setContentsMargins(14, 0, 0, 0);
   spinner_ = new ButtonSpinner(16, ColorToken::accent, this);
-  overlay->addWidget(spinner_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  overlay->addStretch(1);
+  spinner_->hide();
   const QPointer<SendReminderButton> self(this);
   connect(this, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->send(), QStringLiteral("customers.remind"));
@@ -101,8 +98,8 @@ SendReminderButton::SendReminderButton(ProviderContainer &container, QString cus
 
 void SendReminderButton::refresh() {
   setEnabled(!sending_);
-  spinner_->setVisible(sending_);
-  setIcon(sending_ ? QIcon() : themedIcon(QStringLiteral("bell"), ColorToken::fg, this));
+  // While the reminder goes the ring stands where the bell was, beside the word.
+  ButtonSpinner::showInIconPlace(this, spinner_, sending_, themedIcon(QStringLiteral("bell"), ColorToken::fg, this));
   setToolTip(lastRemindedTooltip(lastAt_, bn_));
 }
 

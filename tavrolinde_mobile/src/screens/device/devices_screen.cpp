@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/device/devices_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/screens/device/device_labels.h"
 #include "tavrolinde_mobile/src/screens/device/mint_token_sheet.h"
@@ -50,6 +51,10 @@ class DeviceTile final : public QWidget {
  public:
   DeviceTile(const ManagedDevice &device, bool bengali, std::function<void()> onTap, QWidget *parent)
       : QWidget(parent), onTap_(std::move(onTap)) {
+    // A screen reader hears a button named by the device, that opens it as a tap does.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_();
+    });
     setObjectName(QStringLiteral("device-tile-") + device.id);
     setAttribute(Qt::WA_StyledBackground, true);
     setCursor(Qt::PointingHandCursor);

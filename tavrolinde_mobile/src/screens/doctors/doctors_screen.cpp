@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -92,6 +93,10 @@ class DoctorCard final : public TonePanel {
         nameFont_(kitFont(kitTextTheme().titleSmall, QFont::DemiBold)),
         badgeFont_(kitFont(kitTextTheme().labelSmall, 600)),
         lineFont_(kitFont(kitTextTheme().bodySmall)) {
+    // A screen reader hears a button named by the doctor, that opens the record as a click does.
+    announceAsButton(this, [this] {
+      if (onOpen_) onOpen_();
+    });
     setObjectName(QStringLiteral("doctor-card-") + doctor.id);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/imei_checker/imei_history_screens_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -128,8 +129,14 @@ struct ImeiHistoryRow::Geometry {
 
 ImeiHistoryRow::ImeiHistoryRow(const QString &key, Content content, bool ruleAbove, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), content_(std::move(content)), ruleAbove_(ruleAbove), onTap_(std::move(onTap)) {
+  if (onTap_) {
+    // A row that opens its record is a button to a screen reader, named by the title it paints.
+    announceAsButton(this, [this] {
+      if (onTap_) QTimer::singleShot(0, parentWidget(), onTap_);
+    });
+    setCursor(Qt::PointingHandCursor);
+  }
   setObjectName(key);
-  if (onTap_) setCursor(Qt::PointingHandCursor);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_picker_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
@@ -41,6 +42,8 @@ class BatchPickerRow final : public QFrame {
  public:
   BatchPickerRow(const inventory::Batch &batch, bool bn, std::function<void()> onTap, QWidget *parent)
       : QFrame(parent), onTap_(std::move(onTap)) {
+    // A screen reader hears a button named by the batch, that picks it as a click does.
+    announceAsButton(this, [this] { onTap_(); });
     const QString key = QStringLiteral("batch-picker-row-") + batch.id;
     setObjectName(key);
     setCursor(Qt::PointingHandCursor);

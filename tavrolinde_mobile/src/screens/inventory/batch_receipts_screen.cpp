@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -48,6 +49,10 @@ class BatchReceiptCard final : public TonePanel {
  public:
   BatchReceiptCard(const BatchReceipt &receipt, const std::optional<QString> &supplierLine, std::function<void()> onOpen, QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
+    // A screen reader hears a button named by the receipt, that opens it as a tap does.
+    announceAsButton(this, [this] {
+      if (onOpen_) onOpen_();
+    });
     setObjectName(QStringLiteral("batch-receipt-card-") + receipt.localId);
     setCursor(Qt::PointingHandCursor);
     const bool bn = isBengaliContext(parent);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/bulk_prices_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/l10n/app_localizations.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -47,6 +48,8 @@ constexpr int kPagingDistance = 240;
 class PriceCard final : public QWidget {
  public:
   PriceCard(bool bn, std::function<void(int)> onTap, QWidget *parent) : QWidget(parent), bn_(bn), onTap_(std::move(onTap)) {
+    // A screen reader hears a button named by the product it shows, that opens its price editor as a tap does.
+    announceAsButton(this, [this] { onTap_(index_); });
     setCursor(Qt::PointingHandCursor);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 10, 14, 10);

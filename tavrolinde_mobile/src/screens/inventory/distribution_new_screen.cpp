@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_mobile/src/screens/inventory/distribution_new_screen_p.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
@@ -53,6 +54,10 @@ class PickRow final : public TonePanel {
  public:
   PickRow(const DistributionBatchRow &row, bool bn, std::function<void()> onTap, QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 10, parent), onTap_(std::move(onTap)) {
+    // A screen reader hears a button named by the batch, that picks it as a tap does.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_();
+    });
     setObjectName(QStringLiteral("distribution-pick-") + row.batchId);
     setCursor(Qt::PointingHandCursor);
     auto *layout = new QHBoxLayout(this);

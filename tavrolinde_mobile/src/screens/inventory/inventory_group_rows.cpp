@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_group_rows_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/bulk_serialize_sheet.h"
@@ -86,6 +87,10 @@ InventoryVariantGroupHeader::InventoryVariantGroupHeader(ProviderContainer &cont
                                                          InventoryGroupHeaderRow row, QWidget *parent)
     : TonePanel(ColorToken::surfaceSunken, ColorToken::borderSubtle, 12, parent), container_(container), router_(router),
       row_(std::move(row)) {
+  // A screen reader hears a button named by the group, that opens its first product as a click does.
+  announceAsButton(this, [this] {
+    if (router_) router_->push(QStringLiteral("/home/inventory/products/") + row_.firstProductId);
+  });
   setObjectName(QStringLiteral("inventory-variant-group-") + row_.groupId);
   setCursor(Qt::PointingHandCursor);
   auto *line = new QHBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
 
 #include "tavrolinde_mobile/src/pos/batch_eligibility.h"
@@ -187,6 +188,8 @@ ActiveFilterChip::ActiveFilterChip(const QString &key, const QString &label, std
 
 InventoryProductCard::InventoryProductCard(ProviderContainer &container, Router *router, Setup setup, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), setup_(std::move(setup)) {
+  // A screen reader hears a button named by the product, pressed as a tap presses it.
+  announceAsButton(this, [this] { tap(); });
   setObjectName(QStringLiteral("inventory-product-card-") + setup_.product.id);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/network_stock_view_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
@@ -100,6 +101,10 @@ class NetworkStockRow final : public QFrame {
   NetworkStockRow(const NetworkStockItem &item, const QList<Branch> &branches, bool bn, bool pharmacy, ProviderContainer &container,
                   Router *router, QWidget *parent)
       : QFrame(parent), productId_(item.productId), router_(router) {
+    // A screen reader hears a button named by the product, that opens it as a click does.
+    announceAsButton(this, [this] {
+      if (router_) router_->push(QStringLiteral("/home/inventory/products/") + productId_);
+    });
     const QString key = QStringLiteral("inventory-network-row-") + item.productId;
     setObjectName(key);
     setAttribute(Qt::WA_StyledBackground);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_movement_rows_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/inventory_product_card_p.h"
@@ -86,6 +87,10 @@ class MovementRow final : public TonePanel {
  public:
   MovementRow(const StockMovement &movement, const QHash<QString, QString> &names, bool bn, std::function<void()> onTap, QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onTap_(std::move(onTap)) {
+    // A screen reader hears a button named by the movement, that opens it as a tap does.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_();
+    });
     setObjectName(QStringLiteral("stock-movements-row-") + movement.id);
     setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"
@@ -280,6 +281,10 @@ QString transferComplianceText(std::optional<StockTransferComplianceReason> reas
 
 StockOpCard::StockOpCard(std::function<void()> onTap, QWidget *parent)
     : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onTap_(std::move(onTap)) {
+  // To a screen reader a button named by the card's texts, that opens the record as a click does.
+  announceAsButton(this, [this] {
+    if (onTap_) onTap_();
+  });
   setCursor(Qt::PointingHandCursor);
 }
 

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/storefront_categories_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batches_tab.h"
@@ -45,7 +46,13 @@ class CategoryCard final : public QWidget {
     setObjectName(key);
     setAttribute(Qt::WA_StyledBackground);
     setProperty("categoryCard", true);
-    if (onClick_) setCursor(Qt::PointingHandCursor);
+    if (onClick_) {
+      // A category a click opens is a button to a screen reader, named by what the card shows.
+      announceAsButton(this, [this] {
+        if (onClick_) onClick_();
+      });
+      setCursor(Qt::PointingHandCursor);
+    }
     bindStyleSheet(this, [](const ViraroziColors &colors) {
       return QStringLiteral("QWidget[categoryCard=\"true\"] { background: %1; border: 1px solid %2; border-radius: 12px; }")
           .arg(cssColor(colors, ColorToken::surface), cssColor(colors, ColorToken::border));

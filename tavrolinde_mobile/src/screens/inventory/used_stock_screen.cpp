@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/used_stock_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -75,7 +76,13 @@ ColorToken usedStatusTone(const QString &status) {
 class UsedStockRowFrame final : public QFrame {
  public:
   UsedStockRowFrame(std::function<void()> onTap, QWidget *parent) : QFrame(parent), onTap_(std::move(onTap)) {
-    if (onTap_) setCursor(Qt::PointingHandCursor);
+    if (onTap_) {
+      // A row that opens its edit sheet is a button to a screen reader, named by the unit it shows.
+      announceAsButton(this, [this] {
+        if (onTap_) onTap_();
+      });
+      setCursor(Qt::PointingHandCursor);
+    }
   }
 
  protected:

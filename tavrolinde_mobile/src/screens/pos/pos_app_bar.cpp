@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/pos/pos_app_bar_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/screens/pos/pharmacist_sign_in_dialog.h"
 #include "tavrolinde_mobile/src/widgets/pos_common_p.h"
@@ -71,6 +72,14 @@ class ChromeChip : public QFrame {
   void setOnTap(std::function<void()> onTap) {
     onTap_ = std::move(onTap);
     setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A chip that a click presses is a button to a screen reader, named by what it shows.
+    if (onTap_ && !announcedAsButton(this)) {
+      announceAsButton(this, [this] {
+        if (!onTap_) return;
+        const auto action = onTap_;
+        action();
+      });
+    }
   }
   bool tappable() const { return bool(onTap_); }
 

@@ -34,12 +34,9 @@ QWidget *InvoiceScanConfirmBar::build(QWidget *parent, bool bn, std::function<vo
   confirm_->setObjectName(QStringLiteral("invoice-scan-confirm"));
   confirm_->setProperty("variant", QStringLiteral("filled"));
   setEntryButtonHeight(confirm_, 48);
-  auto *spinnerLayout = new QHBoxLayout(confirm_);
-  spinnerLayout->setContentsMargins(12, 0, 0, 0);
   confirmSpinner_ = new ButtonSpinner(18, ColorToken::accentFg, confirm_);
   confirmSpinner_->setObjectName(QStringLiteral("invoice-scan-confirm-spinner"));
   confirmSpinner_->hide();
-  spinnerLayout->addWidget(confirmSpinner_, 0, Qt::AlignLeft | Qt::AlignVCenter);
   QObject::connect(confirm_, &QPushButton::clicked, parent, std::move(onConfirm));
   barRow->addWidget(confirm_);
   barColumn->addLayout(barRow);
@@ -52,8 +49,8 @@ void InvoiceScanConfirmBar::update(bool bengali, bool busy, int pending, qint64 
                             .arg(bengali ? localizedInt(pending, true) : QString::number(pending)));
   goodsTotal_->setText(paperMoney(goodsMinor, bengali));
   confirm_->setEnabled(open);
-  confirm_->setIcon(busy ? QIcon() : themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, confirm_));
-  confirmSpinner_->setVisible(busy);
+  // While the draft is made the ring stands where the tick was, beside the words.
+  ButtonSpinner::showInIconPlace(confirm_, confirmSpinner_, busy, themedIcon(QStringLiteral("check-lg"), ColorToken::accentFg, confirm_));
 }
 
 }  // namespace tavro

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace tavro {
 
+class ButtonSpinner;
+
 class InvoiceScanConfirmBar {
  public:
   // The bar, a child of `parent` (the screen, which also holds the confirm's connection).
@@ -25,7 +27,7 @@ class InvoiceScanConfirmBar {
   QLabel *packPending_ = nullptr;
   QLabel *goodsTotal_ = nullptr;
   QPushButton *confirm_ = nullptr;
-  QWidget *confirmSpinner_ = nullptr;
+  ButtonSpinner *confirmSpinner_ = nullptr;
 };
 
 }  // namespace tavro

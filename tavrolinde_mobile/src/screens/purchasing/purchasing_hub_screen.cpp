@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_hub_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -43,6 +44,10 @@ class PurchasingHubKpiCard final : public QWidget {
   PurchasingHubKpiCard(const QString &key, const QString &icon, ColorToken tone, const QString &label, QString hint, bool bn,
                        std::function<void()> onTap, QWidget *parent)
       : QWidget(parent), label_(label), hint_(std::move(hint)), bengali_(bn), onTap_(std::move(onTap)) {
+    // A button to a screen reader, named by its figure; pressed, it opens the list only once it has a value.
+    announceAsButton(this, [this] {
+      if (tappable_ && onTap_) onTap_();
+    });
     setObjectName(key);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);

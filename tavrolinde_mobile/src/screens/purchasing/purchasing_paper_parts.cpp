@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/purchasing/purchasing_paper_parts_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/pos/pack_text.h"
 
@@ -44,6 +45,10 @@ namespace tavro {
 PaperTapCard::PaperTapCard(std::function<void()> onTap, int radius, QWidget *parent)
     : TonePanel(ColorToken::surface, ColorToken::border, radius, parent), onTap_(std::move(onTap)) {
   if (onTap_) {
+    // To a screen reader a button named by the card's texts, pressed as a click or an activate key presses it.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_();
+    });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
   }

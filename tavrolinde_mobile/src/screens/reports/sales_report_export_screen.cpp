@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/reports/sales_report_export_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/net/branch.h"
 #include "tavrolinde_mobile/src/screens/reports/export_result_parts.h"
@@ -59,6 +60,10 @@ class WideCheckBox final : public QCheckBox {
 class TapBox final : public TonePanel {
  public:
   TapBox(std::function<void()> onTap, QWidget *parent) : TonePanel(ColorToken::surface, ColorToken::border, 10, parent), onTap_(std::move(onTap)) {
+    // A screen reader hears a button named by its caption and the day, that opens the calendar as a tap does.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_();
+    });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
   }

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/roles/roles_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -41,6 +42,10 @@ class RoleCard final : public TonePanel {
  public:
   RoleCard(const RoleSummary &role, std::function<void()> onOpen, QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 12, parent), onOpen_(std::move(onOpen)) {
+    // A screen reader hears a button named by the role, that opens it as a click does.
+    announceAsButton(this, [this] {
+      if (onOpen_) onOpen_();
+    });
     setObjectName(QStringLiteral("role-card-") + role.id);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

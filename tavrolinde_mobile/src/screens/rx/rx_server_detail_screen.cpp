@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_mobile/src/screens/rx/rx_server_detail_screen_p.h"
 
 #include "tavrolinde_mobile/src/router/router_later.h"
@@ -94,6 +95,10 @@ QString nonEmpty(const std::optional<QString> &text) { return text ? trimText(*t
 class ScanBox final : public TonePanel {
  public:
   explicit ScanBox(QWidget *parent) : TonePanel(ColorToken::surfaceSunken, std::nullopt, 12, parent) {
+    // A scan a tap opens large is a button to a screen reader, named by what it is.
+    announceAsButton(this, [this] {
+      if (onTap) onTap();
+    });
     setFixedSize(kScanWidth, int(kScanWidth / kScanAspect));
   }
 
@@ -434,6 +439,7 @@ QWidget *RxServerDetailScreen::scanView(const RxDetail &detail, QWidget *parent)
     auto *box = new rxdd::ScanBox(scans);
     box->setObjectName(QStringLiteral("rx-detail-scan-%1").arg(i));
     box->setCursor(Qt::PointingHandCursor);
+    box->setAccessibleName(label);
     auto *loading = new ButtonSpinner(28, ColorToken::accent);
     auto *failed = new QWidget;
     failed->setObjectName(QStringLiteral("rx-detail-scan-unavailable"));

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/sales/sales_history_widgets_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/strings.h"
@@ -304,6 +305,10 @@ SalesSummaryStrip::SalesSummaryStrip(qint64 revenueMinor, qint64 refundedMinor, 
 
 SaleTile::SaleTile(const Sale &sale, const QString &numberLocale, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), onTap_(std::move(onTap)) {
+  // A screen reader hears a button named by the sale, that opens it as a tap does.
+  announceAsButton(this, [this] {
+    if (onTap_) onTap_();
+  });
   setObjectName(QStringLiteral("sale-tile-") + sale.id);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);

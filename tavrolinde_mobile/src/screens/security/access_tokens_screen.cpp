@@ -431,9 +431,10 @@ void AccessTokensScreen::showList(const AccessTokenPage &page) {
     create_->setMinimumHeight(48);
     connect(create_, &QPushButton::clicked, this, [this] { fireAndForget(mint(), QStringLiteral("access_tokens.mint")); });
     footer->addWidget(create_, 1);
-    createSpinner_ = new ButtonSpinner(20, ColorToken::accent, footer_);
+    // While a token is made the ring stands where the plus was, inside the button, beside its words.
+    createSpinner_ = new ButtonSpinner(18, ColorToken::accentFg, create_);
     createSpinner_->setObjectName(QStringLiteral("access-token-create-spinner"));
-    footer->addWidget(createSpinner_, 0, Qt::AlignVCenter);
+    createSpinner_->hide();
   } else {
     QLabel *note = wrappedPlainTextLabel(kitTextTheme().bodySmall, 400, ColorToken::fgMuted, footer_);
     note->setObjectName(QStringLiteral("access-tokens-owner-note"));
@@ -566,9 +567,10 @@ void AccessTokensScreen::applyFlags() {
   back_->setEnabled(!minting_);
   if (create_) {
     create_->setEnabled(!minting_);
-    create_->setIcon(minting_ ? QIcon() : themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, create_));
+    if (createSpinner_) {
+      ButtonSpinner::showInIconPlace(create_, createSpinner_, minting_, themedIcon(QStringLiteral("plus-lg"), ColorToken::accentFg, create_));
+    }
   }
-  if (createSpinner_) createSpinner_->setVisible(minting_);
   for (CardControls &controls : cards_) showCardFlags(controls);
 }
 
@@ -579,14 +581,18 @@ void AccessTokensScreen::showCardFlags(CardControls &controls) {
   // Only a change touches the card: a long list re-tints no icon and makes no spinner it does not need.
   controls.revokingShown = revoking;
   controls.revoke->setEnabled(!revoking);
-  controls.revoke->setIcon(revoking ? QIcon() : themedIcon(QStringLiteral("x-circle"), ColorToken::danger, controls.revoke));
-  if (revoking && !controls.spinner && controls.card && controls.row) {
-    auto *spinner = new ButtonSpinner(18, ColorToken::danger, controls.card);
+  // While the token is cancelled the ring stands where the cross was, inside the button, beside its words.
+  if (revoking && !controls.spinner) {
+    auto *spinner = new ButtonSpinner(16, ColorToken::danger, controls.revoke);
     spinner->setObjectName(QStringLiteral("access-token-revoking-") + controls.id);
-    controls.row->addWidget(spinner, 0, Qt::AlignVCenter);
     controls.spinner = spinner;
   }
-  if (controls.spinner) controls.spinner->setVisible(revoking);
+  const QIcon cross = themedIcon(QStringLiteral("x-circle"), ColorToken::danger, controls.revoke);
+  if (auto *spinner = qobject_cast<ButtonSpinner *>(controls.spinner.data())) {
+    ButtonSpinner::showInIconPlace(controls.revoke, spinner, revoking, cross);
+  } else {
+    controls.revoke->setIcon(cross);
+  }
 }
 
 void AccessTokensScreen::notice(const QString &text) { showAppSnackBarOn(this, text, QStringLiteral("access-tokens-notice")); }

@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class ButtonSpinner;
 class CardColumn;
 class LazyRowFiller;
 class ProviderContainer;
@@ -81,7 +82,7 @@ class AccessTokensScreen final : public QWidget {
   CardColumn *column_ = nullptr;  // the one the next card goes into
   QWidget *footer_ = nullptr;
   QPushButton *create_ = nullptr;
-  QWidget *createSpinner_ = nullptr;
+  ButtonSpinner *createSpinner_ = nullptr;
   LazyRowFiller *filler_ = nullptr;
 };
 

@@ -82,7 +82,8 @@ void AboutCard::rebuild() {
   if (info.isLoading() && !info.hasValue()) {
     auto *spinner = new ButtonSpinner(18, ColorToken::accent, body);
     spinner->setObjectName(QStringLiteral("settings-about-loading"));
-    column->addWidget(spinner, 0, Qt::AlignLeft);
+    // The ring stands for the rows still being read: in their middle, not at the card's far left edge.
+    column->addWidget(spinner, 0, Qt::AlignHCenter);
   } else if (info.hasValue() && !info.hasError()) {
     // A build that does not know its version or number says so in the page's language, not in the word the
     // build information carries.

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/settings/data_export_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/router/router.h"
@@ -74,6 +75,10 @@ QString dataExportEntityLabel(const QString &entityKey, bool gadget, bool bn) {
 DataExportEntityTile::DataExportEntityTile(const ExportEntity &entity, const QString &label, bool bn, std::function<void()> onTap,
                                            QWidget *parent)
     : QFrame(parent), onTap_(std::move(onTap)), rowCount_(entity.rowCount) {
+  // A screen reader hears a button named by the table and its rows, that exports it as a tap does.
+  announceAsButton(this, [this] {
+    if (isEnabled() && onTap_) onTap_();
+  });
   setObjectName(QStringLiteral("export-entity-") + entity.entity);
   setAttribute(Qt::WA_StyledBackground, true);
   setProperty("exportTile", true);

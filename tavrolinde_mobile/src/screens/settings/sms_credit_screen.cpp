@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/settings/sms_credit_screen_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "platform/url_launcher.h"
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
@@ -72,6 +73,10 @@ class PackRow final : public TonePanel {
  public:
   PackRow(const SmsTopupPack &pack, const QString &credits, const QString &price, QWidget *parent)
       : TonePanel(ColorToken::surface, ColorToken::border, 10, parent), id_(pack.id) {
+    // A screen reader hears a button named by the credits and the price, that chooses the pack as a tap does.
+    announceAsButton(this, [this] {
+      if (onTap) onTap();
+    });
     setObjectName(QStringLiteral("sms-credit-pack-") + pack.id);
     setMinimumHeight(44);
     setCursor(Qt::PointingHandCursor);
@@ -216,12 +221,8 @@ SmsCreditBody::SmsCreditBody(ProviderContainer &container, const SmsSummary &sum
   send_->setMinimumHeight(44);
   send_->setCursor(Qt::PointingHandCursor);
   send_->setIcon(themedIcon(QStringLiteral("send"), ColorToken::accentFg, testCard));
-  auto *sendInside = new QHBoxLayout(send_);
-  sendInside->setContentsMargins(12, 0, 12, 0);
   sendSpinner_ = new ButtonSpinner(16, std::nullopt, send_);
   sendSpinner_->hide();
-  sendInside->addWidget(sendSpinner_, 0, Qt::AlignLeft | Qt::AlignVCenter);
-  sendInside->addStretch(1);
   sendRow->addWidget(send_);
   column->addLayout(sendRow);
   feedback_ = scsd::line(QString(), type.bodySmall, QFont::DemiBold, ColorToken::success, testCard, QStringLiteral("sms-credit-send-feedback"));
@@ -319,24 +320,15 @@ void SmsCreditBody::showPicker() {
         pickerColumn_->addWidget(row);
         packRows_.append(row);
       }
-      buy_ = new QPushButton(picker_);
+      // The button's own words, so that a screen reader names it; while the payment link is asked for, a ring
+      // stands before them where an icon would.
+      buy_ = new QPushButton(trEnBn(bn_, QStringLiteral("Pay now"), QStringLiteral("পরিশোধ করুন")), picker_);
       buy_->setObjectName(QStringLiteral("sms-credit-buy-button"));
       buy_->setProperty("variant", QStringLiteral("filled"));
       buy_->setFixedHeight(44);
       buy_->setCursor(Qt::PointingHandCursor);
-      auto *inside = new QHBoxLayout(buy_);
-      inside->setContentsMargins(12, 0, 12, 0);
-      inside->addStretch(1);
       buySpinner_ = new ButtonSpinner(16, std::nullopt, buy_);
-      buySpinner_->setVisible(buying_);
-      inside->addWidget(buySpinner_);
-      buyLabel_ = new QLabel(trEnBn(bn_, QStringLiteral("Pay now"), QStringLiteral("পরিশোধ করুন")), buy_);
-      buyLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-      buyLabel_->setFont(kitFont(kitTextTheme().labelLarge, QFont::DemiBold));
-      bindTextColor(buyLabel_, ColorToken::accentFg);
-      buyLabel_->setVisible(!buying_);
-      inside->addWidget(buyLabel_);
-      inside->addStretch(1);
+      ButtonSpinner::showInIconPlace(buy_, buySpinner_, buying_, QIcon());
       buy_->setEnabled(selectedPack_.has_value() && !buying_);
       connect(buy_, &QPushButton::clicked, this, [this] { fireAndForget(buyPack(), QStringLiteral("sms-credit-topup")); });
       pickerColumn_->addWidget(buy_);
@@ -349,8 +341,8 @@ void SmsCreditBody::showPicker() {
 void SmsCreditBody::showFeedback() {
   phone_->setEnabled(!sending_);
   send_->setEnabled(!sending_);
-  sendSpinner_->setVisible(sending_);
-  send_->setIcon(sending_ ? QIcon() : themedIcon(QStringLiteral("send"), ColorToken::accentFg, send_));
+  // While the test goes the ring stands where the paper plane was, beside the word.
+  ButtonSpinner::showInIconPlace(send_, sendSpinner_, sending_, themedIcon(QStringLiteral("send"), ColorToken::accentFg, send_));
   feedback_->setVisible(bool(sendFeedback_));
   feedback_->setText(sendFeedback_ ? sendFeedback_(bn_) : QString());
   bindTextColor(feedback_, feedbackIsError_ ? ColorToken::danger : ColorToken::success);

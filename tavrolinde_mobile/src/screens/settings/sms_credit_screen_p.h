@@ -91,7 +91,6 @@ class SmsCreditBody final : public QWidget {
   QList<sms_credit_screen_detail::PackRow *> packRows_;
   QPushButton *buy_ = nullptr;
   ButtonSpinner *buySpinner_ = nullptr;
-  QLabel *buyLabel_ = nullptr;
   QLabel *packMessageLabel_ = nullptr;
   QPushButton *toggle_ = nullptr;
   QLineEdit *phone_ = nullptr;

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/signup/signup_inputs_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/widgets/plain_text_label.h"
 #include "tavrolinde_mobile/src/widgets/sign_in_kit.h"
@@ -166,9 +167,12 @@ SignupOptionalSection::SignupOptionalSection(bool pharmacy, std::function<void()
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(10);
   header_ = new QWidget(this);
+  // A screen reader hears a button named by the heading it shows, that opens or closes the section as a click does.
+  announceAsButton(header_, [this] {
+    if (!submitting_ && onToggle_) onToggle_();
+  });
   header_->setObjectName(QStringLiteral("signup-optional-toggle"));
   header_->setCursor(Qt::PointingHandCursor);
-  header_->setAccessibleName(QStringLiteral("button"));
   header_->installEventFilter(this);
   auto *headerRow = new QHBoxLayout(header_);
   headerRow->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -131,6 +132,10 @@ StaffCard::StaffCard(const User &user, const std::optional<QString> &customRole,
       customRole_(customRole),
       minute_(now.toSecsSinceEpoch() / 60),
       bengali_(bn) {
+  // A screen reader hears the card as a button that opens the person, named by the name and told the role.
+  announceAsButton(this, [this] {
+    if (onOpen_) onOpen_();
+  });
   setObjectName(QStringLiteral("users-card-") + user.id);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

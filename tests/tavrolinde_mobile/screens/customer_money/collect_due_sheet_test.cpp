@@ -4,13 +4,16 @@
 #include "tests/tavrolinde_mobile/screens/customer_money/customer_money_test_support.h"
 
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tests/support/render_checks.h"
 #include "tests/support/booking_route.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -116,6 +119,29 @@ TEST(CollectDueSheetTest, TheServerReceivesExactlyTheTendersOfTheViewShownAtSubm
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().bodyJson().dump(), std::string(c.body));
   }
+}
+
+// While the payment is recorded, Record payment keeps its words and shows its ring where the tick was, not at
+// the button's far left.
+TEST(CollectDueSheetTest, WhileThePaymentIsRecordedItsRingStandsWhereTheTickWas) {
+  MoneyRig rig;
+  const auto gate = test::LoopbackHttpGate::create();
+  rig.server.route(QStringLiteral("POST"), kSettle, settled("STL-1", -10000, 50000).heldBy(gate));
+  const auto run = openSheet(rig, 125050);
+  rig.click(QStringLiteral("collect-due-submit"));
+  auto *submit = rig.visible<QPushButton>(QStringLiteral("collect-due-submit"));
+  ASSERT_NE(submit, nullptr);
+  ButtonSpinner *ring = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] {
+    ring = submit->findChild<ButtonSpinner *>();
+    return ring && ring->isVisibleTo(submit);
+  }));
+  EXPECT_FALSE(submit->isEnabled());
+  EXPECT_EQ(submit->text(), QStringLiteral("Record payment"));
+  EXPECT_GT(ring->geometry().left(), submit->width() / 6);
+  EXPECT_EQ(test::busyIndicatorFindings(rig.window(), rig.window()), QStringList());
+  gate->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("collect-due-success")) != nullptr; }));
 }
 
 TEST(CollectDueSheetTest, AmountsTheFormRefusesAreNeverSent) {

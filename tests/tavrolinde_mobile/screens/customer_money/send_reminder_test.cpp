@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
+#include "tests/support/render_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,31 @@ TEST(SendReminderTest, RefusalsReadAsTheirMessages) {
   ASSERT_TRUE(signedOut.settleUntil([&] { return !signedOut.snackText().isEmpty(); }));
   EXPECT_EQ(signedOut.snackText(), QStringLiteral("Sign in to send a reminder."));
   EXPECT_TRUE(signedOut.server.requests().isEmpty());
+}
+
+// While the reminder goes the button keeps its word and shows its ring where the bell stood, next to the word,
+// not at the button's far left.
+TEST(SendReminderTest, WhileTheReminderGoesItsRingStandsWhereTheBellWas) {
+  MoneyRig rig;
+  const auto gate = test::LoopbackHttpGate::create();
+  rig.server.route(QStringLiteral("POST"), kRemind, okData(Json{{"sent_at", 1747720800}, {"remaining_credits", 41}}).heldBy(gate));
+  SendReminderButton *button = openButton(rig);
+  ASSERT_GT(button->width(), 300) << "a wide button, where the far left and the words' side stand apart";
+  rig.click(QStringLiteral("customer-send-reminder"));
+  ButtonSpinner *ring = nullptr;
+  ASSERT_TRUE(rig.settleUntil([&] {
+    ring = button->findChild<ButtonSpinner *>();
+    return ring && ring->isVisibleTo(button);
+  }));
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->text(), QStringLiteral("Remind"));
+  // The style centres the icon's place and the word together: the ring stands just before the middle.
+  EXPECT_GT(ring->geometry().left(), button->width() / 4);
+  EXPECT_LT(ring->geometry().right(), button->rect().center().x());
+  EXPECT_EQ(test::busyIndicatorFindings(rig.window(), rig.window()), QStringList());
+  gate->release();
+  ASSERT_TRUE(rig.settleUntil([&] { return !rig.snackText().isEmpty(); }));
+  EXPECT_FALSE(ring->isVisibleTo(button));
 }
 
 }  // namespace

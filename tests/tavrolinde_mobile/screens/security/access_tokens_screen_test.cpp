@@ -5,8 +5,10 @@
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
+#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 
+#include "tests/support/render_checks.h"
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/screens/sign_in_screen_test_support.h"
 
@@ -282,6 +284,11 @@ TEST_F(AccessTokensScreenTest, CancellingAsksFirstAndKeepItSendsNothing) {
   ASSERT_TRUE(test::processEventsUntil([&] { return screen->isRevoking(QStringLiteral("tok_till")); }));
   EXPECT_FALSE(shown("access-token-revoke-tok_till")->isEnabled());
   ASSERT_TRUE(gone("access-token-revoke-dialog"));
+  // The ring stands inside the button that keeps its words, where its cross was, not beside it on the card.
+  auto *revokeRing = shown("access-token-revoke-tok_till")->findChild<ButtonSpinner *>();
+  ASSERT_NE(revokeRing, nullptr);
+  EXPECT_TRUE(revokeRing->isVisibleTo(window.get()));
+  EXPECT_EQ(test::busyIndicatorFindings(window.get(), window.get()), QStringList());
   fireAndForget(screen->revoke(AccessToken::fromJson(till())), QStringLiteral("test.revoke"));
   EXPECT_FALSE(test::processEventsUntil([&] { return find<QWidget>("access-token-revoke-dialog") != nullptr; }, 20)) << "a second cancel of the same token asks nothing";
   EXPECT_FALSE(find<QWidget>("access-token-revoke-dialog")) << "a second cancel of the same token asks nothing";
@@ -354,6 +361,10 @@ TEST_F(AccessTokensScreenTest, ReplacingShowsTheSecretOnceThenSaysTheOldOneIsGon
   // While the mint runs the page cannot be left, by its back control or by Escape.
   EXPECT_FALSE(find<QAbstractButton>("access-tokens-back")->isEnabled());
   EXPECT_FALSE(shown("access-token-create")->isEnabled());
+  auto *createRing = shown("access-token-create")->findChild<ButtonSpinner *>();
+  ASSERT_NE(createRing, nullptr) << "the ring stands inside the button, where its plus was";
+  EXPECT_TRUE(createRing->isVisibleTo(window.get()));
+  EXPECT_EQ(test::busyIndicatorFindings(window.get(), window.get()), QStringList());
   EXPECT_FALSE(shown("access-token-replace-tok_till")->isEnabled());
   const std::size_t depth = router->stack().size();
   QTest::keyClick(screen, Qt::Key_Escape);

@@ -110,6 +110,22 @@ TEST_P(SmsPagesGallery, Credit) {
     f.settleUntil([&] { return !f.text(QStringLiteral("sms-credit-send-feedback")).isEmpty(); });
     EXPECT_TRUE(f.shoot(QStringLiteral("sms-credit-picker")));
   }
+  {
+    // While the test goes out, its button keeps its word and shows the ring where the paper plane stood.
+    SmsPagesFixture f(setup());
+    const auto gate = test::LoopbackHttpGate::create();
+    f.server.route(QStringLiteral("POST"), QStringLiteral("/api/sms/send"), okData(Json{{"status", "log_only"}, {"balance", 1500}}).heldBy(gate));
+    f.openCredit();
+    f.type("sms-credit-test-phone", QStringLiteral("01711000000"));
+    f.click("sms-credit-send-button");
+    ASSERT_TRUE(f.settleUntil([&] {
+      QWidget *send = f.shown(QStringLiteral("sms-credit-send-button"));
+      return send && !send->isEnabled();
+    }));
+    EXPECT_TRUE(f.shoot(QStringLiteral("sms-credit-sending")));
+    gate->release();
+    EXPECT_TRUE(f.settleUntil([&] { return !f.text(QStringLiteral("sms-credit-send-feedback")).isEmpty(); }));
+  }
   struct Failure {
     const char *name;
     LoopbackHttpResponse answer;

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 #include "tavrolinde_mobile/src/screens/inventory/product_edit/website_page_checklist_p.h"
 
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -362,6 +363,10 @@ WebsitePageRowStatus::WebsitePageRowStatus(const ChecklistRowState &row, bool bn
 class WebsitePageChecklistRow::Head final : public QWidget {
  public:
   Head(std::function<void()> toggle, QWidget *parent) : QWidget(parent), toggle_(std::move(toggle)) {
+    // A screen reader hears a button named by the row's heading, that opens or closes it as a click does.
+    announceAsButton(this, [this] {
+      if (toggle_) toggle_();
+    });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
   }

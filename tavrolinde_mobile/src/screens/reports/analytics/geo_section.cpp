@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/reports/analytics/geo_section_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/screens/reports/analytics/country_names.h"
 #include "tavrolinde_mobile/src/screens/reports/analytics/storefront_analytics_widgets_p.h"
@@ -148,6 +149,10 @@ QString geoShareText(const std::optional<double> &share) {
 GeoCountryRow::GeoCountryRow(int rank, const GeoListRow &row, const QString &metricLabel, bool divider, bool bengali,
                              std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), selected_(row.selected), divider_(divider), onTap_(std::move(onTap)) {
+  // A screen reader hears a button named by the country, that picks it as a tap does.
+  announceAsButton(this, [this] {
+    if (onTap_) onTap_();
+  });
   setObjectName(QStringLiteral("sa-geo-row-") + row.row.key);
   setMinimumHeight(48);
   setCursor(Qt::PointingHandCursor);

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_kyc_section_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/net/signup_phone_otp_types.h"
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_consent_video_slot_p.h"
@@ -51,6 +52,10 @@ namespace {
 class KycDobField final : public QFrame {
  public:
   KycDobField(std::function<void()> onTap, QWidget *parent) : QFrame(parent), onTap_(std::move(onTap)) {
+    // A screen reader hears a button named by its caption, that opens the picker as a click does.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_();
+    });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
   }

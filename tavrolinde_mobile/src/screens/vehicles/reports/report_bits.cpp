@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits_p.h"
+#include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
 #include "tavrolinde_mobile/src/widgets/report_controls.h"
@@ -238,6 +239,10 @@ ReportJumpTile::ReportJumpTile(const QString &label, const QString &value, const
   }
   column->addStretch(1);
   if (onTap_) {
+    // A tile that opens its tab is a button to a screen reader, named by its label and figure.
+    announceAsButton(this, [this] {
+      if (onTap_) onTap_();
+    });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
   }
