@@ -62,6 +62,8 @@ class ReceiptPhoneHandoffPanel final : public PhoneHandoffFrame {
   const QString &draftId() const { return config_.draftId; }
   bool isActive() const { return session_.has_value(); }
   bool isMinting() const;
+  // Whether a poll is on its way (a poll the timer starts meanwhile is skipped).
+  bool isPolling() const { return flags_->tickInFlight; }
   const std::optional<ReceiptHandoffSession> &session() const { return session_; }
   int received() const { return received_; }
   int stalledCount() const { return int(stalled_.size()); }

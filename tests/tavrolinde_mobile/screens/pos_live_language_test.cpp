@@ -150,11 +150,9 @@ TEST(PosKeysLanguage, TheCartLinesAreMadeAgainOnceInTheNewLanguage) {
   };
   ASSERT_EQ(shownTips(), QStringList{QStringLiteral("Decrease quantity")});
   setAppLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
-  rig.settle();
-  EXPECT_EQ(shownTips(), QStringList{QStringLiteral("পরিমাণ কমান")});
+  EXPECT_TRUE(rig.settleUntil([&] { return shownTips() == QStringList{QStringLiteral("পরিমাণ কমান")}; }));
   setAppLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-  rig.settle();
-  EXPECT_EQ(shownTips(), QStringList{QStringLiteral("Decrease quantity")});
+  EXPECT_TRUE(rig.settleUntil([&] { return shownTips() == QStringList{QStringLiteral("Decrease quantity")}; }));
 }
 
 // The empty cart follows the language both ways: to Bengali and back to English.
@@ -166,13 +164,11 @@ TEST(PosKeysLanguage, TheEmptyCartFollowsTheLanguageThereAndBack) {
     const auto *empty = rig.find<EmptyState>(QStringLiteral("pos-cart-empty"));
     return empty && empty->isVisibleTo(rig.window()) ? empty->setup().title : QStringLiteral("<not shown>");
   };
-  ASSERT_EQ(title(), QStringLiteral("Empty cart"));
+  ASSERT_TRUE(rig.settleUntil([&] { return title() == QStringLiteral("Empty cart"); })) << title().toStdString();
   setAppLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
-  rig.settle();
-  EXPECT_EQ(title(), QStringLiteral("খালি কার্ট"));
+  EXPECT_TRUE(rig.settleUntil([&] { return title() == QStringLiteral("খালি কার্ট"); }));
   setAppLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-  rig.settle();
-  EXPECT_EQ(title(), QStringLiteral("Empty cart"));
+  EXPECT_TRUE(rig.settleUntil([&] { return title() == QStringLiteral("Empty cart"); }));
 }
 
 }  // namespace pos_live_language_test

@@ -65,7 +65,11 @@ class HandoffPanelTest : public ::testing::Test {
   void poll(bool expectRead = true) {
     const int before = reads();
     rig.timers.advance(std::chrono::seconds(4));
-    if (expectRead) rig.settleUntil([&] { return reads() > before; });
+    if (expectRead) {
+      rig.settleUntil([&] { return reads() > before; });
+      // The poll's answer is taken in before the next one: a poll that comes while one runs is skipped.
+      rig.settleUntil([&] { return !panel->isPolling(); });
+    }
     rig.settle(60);
   }
   QStringList entries(const CrashLogCapture &log, const QString &context) {
