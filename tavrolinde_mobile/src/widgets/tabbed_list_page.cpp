@@ -130,8 +130,10 @@ void ListRowsArea::whenNearEnd(int distance, QObject *owner, std::function<void(
 }
 
 TabbedListPage::TabbedListPage(QWidget *parent) : QWidget(parent) {
-  // The page itself takes the focus a window gives when it opens, not the first of its header's keys.
-  setFocusPolicy(Qt::StrongFocus);
+  // The page itself takes the focus a window gives when it opens, not the first of its header's keys (which
+  // would wear the keyboard's ring before any key was pressed); never a click's, which stays with the field
+  // or button pressed.
+  setFocusPolicy(Qt::TabFocus);
   bn_ = isBengaliContext(parent ? parent : this);
   // F5 anywhere in the window while the page is shown, the focus on the page or not; one shortcut, so a key
   // press never refreshes twice.

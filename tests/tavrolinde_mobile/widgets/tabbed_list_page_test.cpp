@@ -1,8 +1,8 @@
 // The frame of the tabbed list pages: the refresh key and F5 each refresh once wherever the focus stands in
-// the window, the page and not its refresh key takes the window's first focus, a language switch turns the
-// frame's tips and then the page's own texts, the notice stands in place of the content and one made again
-// takes the earlier one's place, and the rows' area swaps its state panel and asks for the next page only near
-// the rows' end.
+// the window, the page and not its refresh key takes the window's first focus and never a click's, a language
+// switch turns the frame's tips and then the page's own texts, the notice stands in place of the content and
+// one made again takes the earlier one's place, and the rows' area swaps its state panel and asks for the next
+// page only near the rows' end.
 #include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -136,7 +136,7 @@ TEST(TabbedListPage, TheRefreshKeyAndF5EachRefreshOnceWhereverTheFocusStands) {
   EXPECT_EQ(page.refreshed, before);
 }
 
-TEST(TabbedListPage, AnOpenedPageHoldsTheWindowsFirstFocusNotItsRefreshKey) {
+TEST(TabbedListPage, AnOpenedPageHoldsTheWindowsFirstFocusButNeverTakesAClicksFocus) {
   Window host;
   SamplePage *page = host.hold(new SamplePage);
   ASSERT_NE(page, nullptr);
@@ -147,6 +147,15 @@ TEST(TabbedListPage, AnOpenedPageHoldsTheWindowsFirstFocusNotItsRefreshKey) {
   // The refresh key focused at the page's opening would wear the keyboard's ring before any key was pressed.
   EXPECT_EQ(QApplication::focusWidget(), page);
   EXPECT_FALSE(page->refreshButton()->hasFocus());
+
+  // A click on the page's buttons leaves the focus in the field being typed in.
+  page->field->setFocus();
+  QTest::keyClicks(page->field, QStringLiteral("Galaxy"));
+  QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
+  EXPECT_EQ(page->refreshed, 1);
+  EXPECT_TRUE(page->field->hasFocus());
+  QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() / 2));
+  EXPECT_TRUE(page->field->hasFocus());
 }
 
 TEST(TabbedListPage, ALanguageSwitchTurnsTheFrameTipsBeforeThePagesOwnTexts) {
