@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/widgets/sidebar_workspace_header.h"
 #include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
@@ -28,7 +29,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -270,12 +270,9 @@ QString doctorLocation(const QString &id) {
 }
 
 DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : TabbedListPage(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("doctors-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  const bool bn = bengali();
 
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("doctors-mock-pill"));
@@ -293,11 +290,13 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
   searchToggle_->setAutoRaise(true);
   searchToggle_->setCursor(Qt::PointingHandCursor);
   connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
-  header_ = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Doctors"), QStringLiteral("ডাক্তার")), QString(),
-                                   {mockPill_, report, searchToggle_}, nullptr, this);
-  outer->addWidget(header_);
+  TabbedListPage::Frame frame;
+  frame.actions = {mockPill_, report, searchToggle_};
+  buildFrame(std::move(frame));
+  QWidget *content = this->content();
+  QVBoxLayout *column = contentColumn();
 
-  searchRow_ = new QWidget(this);
+  searchRow_ = new QWidget(content);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(16, 10, 16, 0);
   const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("doctors-search"), 40, searchRow_, this);
@@ -305,49 +304,49 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
   clearSearch_ = searchField.clear;
   searchLayout->addWidget(search_);
   searchRow_->setVisible(false);
-  outer->addWidget(searchRow_);
+  column->addWidget(searchRow_);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
   connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
 
   auto *archivedRow = new QHBoxLayout;
   archivedRow->setContentsMargins(16, 8, 16, 4);
-  archivedLabel_ = dsc::plainText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, this);
+  archivedLabel_ = dsc::plainText(QString(), kitTextTheme().bodyMedium, ColorToken::fg, content);
   archivedRow->addWidget(archivedLabel_);
   archivedRow->addStretch(1);
-  showArchived_ = new QCheckBox(this);
+  showArchived_ = new QCheckBox(content);
   showArchived_->setObjectName(QStringLiteral("doctors-show-archived"));
   showArchived_->setCursor(Qt::PointingHandCursor);
   archivedRow->addWidget(showArchived_);
-  outer->addLayout(archivedRow);
+  column->addLayout(archivedRow);
   connect(showArchived_, &QCheckBox::toggled, this, [this] { followList(); });
 
-  body_ = new QScrollArea(this);
+  body_ = new QScrollArea(content);
   body_->setObjectName(QStringLiteral("doctors-body"));
   body_->setWidgetResizable(true);
   body_->setFrameShape(QFrame::NoFrame);
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(body_, 1);
+  column->addWidget(body_, 1);
 
-  QPushButton *fab = pageFootButton(QStringLiteral("doctors-new-fab"), QStringLiteral("person-plus"), QString(), this);
-  fab_ = fab;
-  connect(fab, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/doctors/new")); });
-  outer->addLayout(pageFootRow(fab));
+  fab_ = addFootButton(QStringLiteral("doctors-new-fab"), QStringLiteral("person-plus"));
+  connect(fab_, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/doctors/new")); });
 
   retranslate(bn);
   followList();
-  // A language switched while the page is open: its texts turn to it, with the search as typed, and the list
-  // it shows is shown again in it, nothing asked of the server again.
-  watchLocale(this, [this] {
-    const bool now = isBengaliContext(this);
-    if (now == bengali_) return;
-    retranslate(now);
-    showList(container_.read(doctorsListProvider(activeQuery())));
-  });
 }
+
+// A language switched while the page is open: its texts turn to it, with the search as typed, and the list it
+// shows is shown again in it, nothing asked of the server again.
+void DoctorsScreen::languageChanged() {
+  if (bengali() == bengali_) return;
+  retranslate(bengali());
+  showList(container_.read(doctorsListProvider(activeQuery())));
+}
+
+void DoctorsScreen::refreshList() { fireAndForget(refresh(), QStringLiteral("doctors-refresh")); }
 
 void DoctorsScreen::retranslate(bool bn) {
   bengali_ = bn;
-  header_->titleLabel()->setText(trEnBn(bn, QStringLiteral("Doctors"), QStringLiteral("ডাক্তার")));
+  setTitle(trEnBn(bn, QStringLiteral("Doctors"), QStringLiteral("ডাক্তার")));
   report_->setToolTip(trEnBn(bn, QStringLiteral("Sales report"), QStringLiteral("বিক্রয় রিপোর্ট")));
   searchToggle_->setToolTip(trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
   search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, phone, specialty, BMDC"), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন")));
@@ -514,13 +513,5 @@ QCoro::Task<void> DoctorsScreen::refresh() {
 }
 
 void DoctorsScreen::push(const QString &location) { pushLater(router_, location); }
-
-void DoctorsScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    fireAndForget(refresh(), QStringLiteral("doctors-refresh"));
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 
 #include "tavrolinde_mobile/src/screens/doctors/doctors_screen.h"
 #include "tavrolinde_mobile/src/state/doctors.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QPointer>
@@ -29,7 +30,7 @@ class Router;
 class BusinessPageHeader;
 class StatusPill;
 
-class DoctorsScreen final : public QWidget {
+class DoctorsScreen final : public TabbedListPage {
   Q_OBJECT
 
  public:
@@ -41,7 +42,8 @@ class DoctorsScreen final : public QWidget {
   QCoro::Task<void> refresh();
 
  protected:
-  void keyPressEvent(QKeyEvent *event) override;
+  void refreshList() override;
+  void languageChanged() override;
 
  private:
   void toggleSearch();
@@ -60,7 +62,6 @@ class DoctorsScreen final : public QWidget {
   ProviderContainer &container_;
   QPointer<Router> router_;
   StatusPill *mockPill_ = nullptr;
-  BusinessPageHeader *header_ = nullptr;
   QToolButton *report_ = nullptr;
   QLabel *archivedLabel_ = nullptr;
   QPushButton *fab_ = nullptr;

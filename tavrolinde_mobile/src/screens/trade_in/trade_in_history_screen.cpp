@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/trade_in/buyback_voucher_dialog.h"
-#include "tavrolinde_mobile/src/screens/trade_in/trade_in_back_button_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list_p.h"
 #include "tavrolinde_mobile/src/services/app_services.h"
 #include "tavrolinde_mobile/src/state/branches_list_provider.h"
@@ -13,6 +12,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/painted_text_block.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"
@@ -34,7 +34,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -468,17 +467,10 @@ QCoro::Task<void> TradeInPayoutsFilterBar::pickDate(bool endOfDay) {
 // --- The screen ------------------------------------------------------------------------------------------
 
 TradeInHistoryScreen::TradeInHistoryScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : TabbedListPage(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("trade-in-history-screen"));
-  bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
+  const bool bn = bengali();
   const QPointer<TradeInHistoryScreen> self(this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QToolButton *back = tradeInBackButton(QStringLiteral("payouts-back"), bn, [self] {
-    if (self) popOrGoLater(self->router_, self->container_.read(landingRouteProvider));
-  }, this);
   auto *exportHolder = new QWidget(this);
   auto *exportLayout = new QHBoxLayout(exportHolder);
   exportLayout->setContentsMargins(0, 0, 0, 0);
@@ -495,25 +487,24 @@ TradeInHistoryScreen::TradeInHistoryScreen(ProviderContainer &container, Router 
   connect(export_, &QToolButton::clicked, this, [self] {
     if (self) fireAndForget(self->exportCsv(), QStringLiteral("trade_in.export_csv"));
   });
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস")), QString(),
-                                        {exportHolder}, back, this);
-  outer->addWidget(header);
+  TabbedListPage::Frame frame;
+  frame.actions = {exportHolder};
+  frame.backKey = QStringLiteral("payouts-back");
+  frame.router = router;
+  frame.backFallback = [this] { return container_.read(landingRouteProvider); };
+  buildFrame(std::move(frame));
+  setTitle(trEnBn(bn, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস")));
 
-  content_ = new QWidget(this);
-  auto *contentColumn = new QVBoxLayout(content_);
-  contentColumn->setContentsMargins(0, 0, 0, 0);
-  contentColumn->setSpacing(0);
   filterBar_ = new TradeInPayoutsFilterBar(container_.read(tradeInListProvider).filters, [self](TradeInHistoryFilters filters) {
     if (self) fireAndForget(self->container_.notifier(tradeInListProvider).applyFilters(std::move(filters)), QStringLiteral("trade_in.history_filters"));
-  }, content_);
-  contentColumn->addWidget(filterBar_);
+  }, content());
+  contentColumn()->addWidget(filterBar_);
 
   list_ = new TradeInPagedList(QStringLiteral("payouts"), ColorToken::borderSubtle, kLoadMoreDistance,
                                [this](int index, QWidget *parent) { return makeRow(index, parent); }, [self] {
                                  if (self) fireAndForget(self->container_.notifier(tradeInListProvider).loadMore(), QStringLiteral("trade_in.history_more"));
-                               }, content_);
-  contentColumn->addWidget(list_, 1);
-  outer->addWidget(content_, 1);
+                               }, content());
+  contentColumn()->addWidget(list_, 1);
 
   watch(this, container_, tradeInListProvider, [self](const TradeInHistoryState &state) {
     if (self) self->showState(state);
@@ -536,47 +527,34 @@ TradeInHistoryScreen::TradeInHistoryScreen(ProviderContainer &container, Router 
   });
   // Kept loaded so a reprint finds the shop header ready.
   watch(this, container_, siteConfigProvider, [](const AsyncValue<SiteConfig> &) {});
-  // A language switched while the page is open: its title, tips and rows (or its empty, error or gadget-only
-  // panel) turn to it, the filters and the rows loaded kept, nothing asked of the server again.
-  watchLocale(this, [this, header, back] {
-    bengali_ = isBengaliContext(this);
-    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস")));
-    back->setToolTip(trEnBn(bengali_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-    export_->setToolTip(trEnBn(bengali_, QStringLiteral("Export CSV"), QStringLiteral("CSV রপ্তানি")));
-    if (blocked_) showAccess();
-    const TradeInHistoryState &state = container_.read(tradeInListProvider);
-    if (state.items.isEmpty()) {
-      showState(state);
-    } else {
-      shown_ = state.items;
-      list_->showRows(int(shown_.size()), false, state.isLoadingMore);
-    }
-  });
   QTimer::singleShot(0, this, [self] {
-    if (self) self->refresh();
+    if (self) self->refreshList();
   });
 }
 
-void TradeInHistoryScreen::refresh() { fireAndForget(container_.notifier(tradeInListProvider).refresh(), QStringLiteral("trade_in.history_refresh")); }
-
-void TradeInHistoryScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    refresh();
-    return;
+// A language switched while the page is open: its title, tips and rows (or its empty, error or gadget-only
+// panel) turn to it, the filters and the rows loaded kept, nothing asked of the server again.
+void TradeInHistoryScreen::languageChanged() {
+  const bool bn = bengali();
+  setTitle(trEnBn(bn, QStringLiteral("Buyback history"), QStringLiteral("বাইব্যাক ইতিহাস")));
+  export_->setToolTip(trEnBn(bn, QStringLiteral("Export CSV"), QStringLiteral("CSV রপ্তানি")));
+  if (!container_.read(isGadgetProvider)) showAccess();
+  const TradeInHistoryState &state = container_.read(tradeInListProvider);
+  if (state.items.isEmpty()) {
+    showState(state);
+  } else {
+    shown_ = state.items;
+    list_->showRows(int(shown_.size()), false, state.isLoadingMore);
   }
-  QWidget::keyPressEvent(event);
 }
+
+void TradeInHistoryScreen::refreshList() { fireAndForget(container_.notifier(tradeInListProvider).refresh(), QStringLiteral("trade_in.history_refresh")); }
 
 void TradeInHistoryScreen::showAccess() {
-  const bool bn = bengali_;
+  const bool bn = bengali();
   const bool gadget = container_.read(isGadgetProvider);
-  content_->setVisible(gadget);
   export_->parentWidget()->setVisible(gadget);
-  if (blocked_) {
-    blocked_->deleteLater();
-    blocked_ = nullptr;
-  }
-  if (gadget) return;
+  if (gadget) return showNotice(false);
   EmptyState::Setup setup;
   setup.icon = QStringLiteral("phone");
   setup.title = trEnBn(bn, QStringLiteral("Gadget shops only"), QStringLiteral("শুধুমাত্র গ্যাজেট দোকানের জন্য"));
@@ -588,12 +566,12 @@ void TradeInHistoryScreen::showAccess() {
   column->addStretch(1);
   column->addWidget(new EmptyState(setup, holder));
   column->addStretch(2);
-  blocked_ = holder;
-  layout()->addWidget(holder);
+  setNotice(holder);
+  showNotice(true);
 }
 
 void TradeInHistoryScreen::showState(const TradeInHistoryState &state) {
-  const bool bn = bengali_;
+  const bool bn = bengali();
   filterBar_->setFilters(state.filters);
   if (state.items.isEmpty()) {
     shown_.clear();
@@ -614,7 +592,7 @@ void TradeInHistoryScreen::showState(const TradeInHistoryState &state) {
       setup.message = *state.error;
       setup.actionLabel = trEnBn(bn, QStringLiteral("Retry"), QStringLiteral("আবার চেষ্টা"));
       setup.action = [self] {
-        if (self) self->refresh();
+        if (self) self->refreshList();
       };
       column->addWidget(new EmptyState(setup, holder));
     } else {
@@ -645,7 +623,7 @@ QWidget *TradeInHistoryScreen::makeRow(int index, QWidget *parent) {
   if (item.branchId) {
     if (const auto found = branchNames_.constFind(*item.branchId); found != branchNames_.constEnd()) branchName = *found;
   }
-  return buybackRow(container_, router_, item, branchName, bengali_, parent);
+  return buybackRow(container_, router_, item, branchName, bengali(), parent);
 }
 
 void TradeInHistoryScreen::refreshExportButton() {
@@ -659,7 +637,7 @@ QCoro::Task<void> TradeInHistoryScreen::exportCsv() {
   exporting_ = true;
   refreshExportButton();
   const QPointer<TradeInHistoryScreen> self(this);
-  const bool bn = bengali_;
+  const bool bn = bengali();
   Result<QByteArray, QString> bytes = co_await container_.notifier(tradeInListProvider).exportCsvBytes();
   if (!self) co_return;
   exporting_ = false;

@@ -3,6 +3,7 @@
 
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_history_screen.h"
 #include "tavrolinde_mobile/src/state/trade_in_history.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QAbstractButton>
@@ -91,7 +92,7 @@ class TradeInPayoutsFilterBar final : public QWidget {
   bool filling_ = false;
 };
 
-class TradeInHistoryScreen final : public QWidget {
+class TradeInHistoryScreen final : public TabbedListPage {
   Q_OBJECT
 
  public:
@@ -105,24 +106,21 @@ class TradeInHistoryScreen final : public QWidget {
   QCoro::Task<void> exportCsv();
 
  protected:
-  void keyPressEvent(QKeyEvent *event) override;
+  void refreshList() override;
+  void languageChanged() override;
 
  private:
   void showAccess();
   void showState(const TradeInHistoryState &state);
   QWidget *makeRow(int index, QWidget *parent);
-  void refresh();
   void refreshExportButton();
 
   ProviderContainer &container_;
   QPointer<Router> router_;
-  bool bengali_ = false;
   bool exporting_ = false;
   QHash<QString, QString> branchNames_;
   QToolButton *export_ = nullptr;
   QWidget *exportSpinner_ = nullptr;
-  QWidget *blocked_ = nullptr;
-  QWidget *content_ = nullptr;
   TradeInPayoutsFilterBar *filterBar_ = nullptr;
   TradeInPagedList *list_ = nullptr;
   QList<TradeInListItem> shown_;

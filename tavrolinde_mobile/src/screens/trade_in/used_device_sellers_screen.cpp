@@ -3,7 +3,6 @@
 #include "tavrolinde_mobile/src/router/landing.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
-#include "tavrolinde_mobile/src/screens/trade_in/trade_in_back_button_p.h"
 #include "tavrolinde_mobile/src/screens/trade_in/trade_in_paged_list_p.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
@@ -11,6 +10,7 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/util/whatsapp.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tappable_row.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
@@ -28,7 +28,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,27 +166,20 @@ bool canViewSellersRegistry(const QString &role) {
 }
 
 UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : TabbedListPage(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("used-device-sellers-screen"));
-  bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
+  const bool bn = bengali();
   const QPointer<UsedDeviceSellersScreen> self(this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QToolButton *back = tradeInBackButton(QStringLiteral("sellers-back"), bn, [self] {
-    if (self) popOrGoLater(self->router_, self->container_.read(landingRouteProvider));
-  }, this);
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Used-device sellers"), QStringLiteral("ব্যবহৃত ডিভাইস বিক্রেতা")), QString(),
-                                        {}, back, this);
-  outer->addWidget(header);
-
-  content_ = new QWidget(this);
-  auto *contentColumn = new QVBoxLayout(content_);
-  contentColumn->setContentsMargins(0, 0, 0, 0);
-  contentColumn->setSpacing(0);
+  TabbedListPage::Frame frame;
+  frame.backKey = QStringLiteral("sellers-back");
+  frame.router = router;
+  frame.backFallback = [this] { return container_.read(landingRouteProvider); };
+  buildFrame(std::move(frame));
+  setTitle(trEnBn(bn, QStringLiteral("Used-device sellers"), QStringLiteral("ব্যবহৃত ডিভাইস বিক্রেতা")));
+  QWidget *content = this->content();
+  QVBoxLayout *contentColumn = this->contentColumn();
   // The filter panel.
-  auto *filters = new TonePanel(ColorToken::surface, ColorToken::borderSubtle, 0, content_);
+  auto *filters = new TonePanel(ColorToken::surface, ColorToken::borderSubtle, 0, content);
   filters->setObjectName(QStringLiteral("sellers-filter-panel"));
   auto *filterColumn = new QVBoxLayout(filters);
   filterColumn->setContentsMargins(16, 10, 16, 12);
@@ -221,24 +213,24 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
   };
   search_ = entrySearchField(QStringLiteral("sellers-search-input"),
                              trEnBn(bn, QStringLiteral("Seller name or phone"), QStringLiteral("বিক্রেতার নাম বা ফোন")), filters);
-  QToolButton *searchGo = searchRow(search_, QStringLiteral("sellers-search-button"), trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
+  searchGo_ = searchRow(search_, QStringLiteral("sellers-search-button"), trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
   nid_ = entrySearchField(QStringLiteral("sellers-nid-input"),
                           trEnBn(bn, QStringLiteral("Government-ID number (exact match)"), QStringLiteral("এনআইডি (সঠিক মিল)")), filters);
   nid_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
   // An identity card in front tells the exact-ID search from the name search above it.
   if (!nid_->actions().isEmpty()) nid_->actions().first()->setIcon(themedIcon(QStringLiteral("person-vcard"), ColorToken::fgMuted, nid_));
-  QToolButton *nidGo = searchRow(nid_, QStringLiteral("sellers-nid-button"),
+  nidGo_ = searchRow(nid_, QStringLiteral("sellers-nid-button"),
                                  trEnBn(bn, QStringLiteral("Search by NID"), QStringLiteral("এনআইডি দিয়ে খুঁজুন")));
   connect(search_, &QLineEdit::returnPressed, this, [self] {
     if (self) self->submitSearch();
   });
-  connect(searchGo, &QToolButton::clicked, this, [self] {
+  connect(searchGo_, &QToolButton::clicked, this, [self] {
     if (self) self->submitSearch();
   });
   connect(nid_, &QLineEdit::returnPressed, this, [self] {
     if (self) self->submitNid();
   });
-  connect(nidGo, &QToolButton::clicked, this, [self] {
+  connect(nidGo_, &QToolButton::clicked, this, [self] {
     if (self) self->submitNid();
   });
   contentColumn->addWidget(filters);
@@ -246,9 +238,8 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
   list_ = new TradeInPagedList(QStringLiteral("sellers"), ColorToken::border, kLoadMoreDistance,
                                [this](int index, QWidget *parent) { return sellerRow(shown_.at(index), parent); }, [self] {
                                  if (self) fireAndForget(self->container_.notifier(tradeInSellersProvider).loadMore(), QStringLiteral("trade-in.sellers-more"));
-                               }, content_);
+                               }, content);
   contentColumn->addWidget(list_, 1);
-  outer->addWidget(content_, 1);
 
   // The list state lives while this screen does; a fresh one on every visit.
   watch(this, container_, tradeInSellersProvider, [self](const TradeInSellersState &state) {
@@ -263,42 +254,40 @@ UsedDeviceSellersScreen::UsedDeviceSellersScreen(ProviderContainer &container, R
   QTimer::singleShot(0, this, [self] {
     if (self) fireAndForget(self->container_.notifier(tradeInSellersProvider).refresh(), QStringLiteral("trade-in.sellers-refresh"));
   });
-  // A language switched while the page is open: its title, hints, tips and rows (or its panel) turn to it,
-  // the search as typed and the rows loaded kept, nothing asked of the server again.
-  watchLocale(this, [this, header, back, searchGo, nidGo] {
-    bengali_ = isBengaliContext(this);
-    const bool now = bengali_;
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Used-device sellers"), QStringLiteral("ব্যবহৃত ডিভাইস বিক্রেতা")));
-    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
-    clear_->setText(trEnBn(now, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
-    search_->setPlaceholderText(trEnBn(now, QStringLiteral("Seller name or phone"), QStringLiteral("বিক্রেতার নাম বা ফোন")));
-    searchGo->setToolTip(trEnBn(now, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
-    nid_->setPlaceholderText(trEnBn(now, QStringLiteral("Government-ID number (exact match)"), QStringLiteral("এনআইডি (সঠিক মিল)")));
-    nidGo->setToolTip(trEnBn(now, QStringLiteral("Search by NID"), QStringLiteral("এনআইডি দিয়ে খুঁজুন")));
-    if (blocked_) showAccess();
-    const TradeInSellersState state = container_.read(tradeInSellersProvider);
-    shown_.clear();  // every row made again in the new language
-    if (!state.items.isEmpty()) {
-      total_->setText(trEnBn(now, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + localizedInt(state.totalCount, now));
-      shown_ = state.items;
-      list_->showRows(int(shown_.size()), false, state.isLoadingMore);
-    } else {
-      showState(state);
-    }
-  });
+}
+
+// A language switched while the page is open: its title, hints, tips and rows (or its panel) turn to it, the
+// search as typed and the rows loaded kept, nothing asked of the server again.
+void UsedDeviceSellersScreen::languageChanged() {
+  const bool now = bengali();
+  setTitle(trEnBn(now, QStringLiteral("Used-device sellers"), QStringLiteral("ব্যবহৃত ডিভাইস বিক্রেতা")));
+  clear_->setText(trEnBn(now, QStringLiteral("Clear"), QStringLiteral("মুছুন")));
+  search_->setPlaceholderText(trEnBn(now, QStringLiteral("Seller name or phone"), QStringLiteral("বিক্রেতার নাম বা ফোন")));
+  searchGo_->setToolTip(trEnBn(now, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
+  nid_->setPlaceholderText(trEnBn(now, QStringLiteral("Government-ID number (exact match)"), QStringLiteral("এনআইডি (সঠিক মিল)")));
+  nidGo_->setToolTip(trEnBn(now, QStringLiteral("Search by NID"), QStringLiteral("এনআইডি দিয়ে খুঁজুন")));
+  showAccess();
+  const TradeInSellersState state = container_.read(tradeInSellersProvider);
+  shown_.clear();  // every row made again in the new language
+  if (!state.items.isEmpty()) {
+    total_->setText(trEnBn(now, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + localizedInt(state.totalCount, now));
+    shown_ = state.items;
+    list_->showRows(int(shown_.size()), false, state.isLoadingMore);
+  } else {
+    showState(state);
+  }
+}
+
+void UsedDeviceSellersScreen::refreshList() {
+  fireAndForget(container_.notifier(tradeInSellersProvider).refresh(), QStringLiteral("trade-in.sellers-refresh"));
 }
 
 void UsedDeviceSellersScreen::showAccess() {
-  const bool bn = bengali_;
+  const bool bn = bengali();
   const bool gadget = container_.read(isGadgetProvider);
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   const bool allowed = gadget && user && canViewSellersRegistry(user->role);
-  content_->setVisible(allowed);
-  if (blocked_) {
-    blocked_->deleteLater();
-    blocked_ = nullptr;
-  }
-  if (allowed) return;
+  if (allowed) return showNotice(false);
   EmptyState::Setup setup;
   if (!gadget) {
     setup.icon = QStringLiteral("phone");
@@ -317,12 +306,12 @@ void UsedDeviceSellersScreen::showAccess() {
   column->addStretch(1);
   column->addWidget(new EmptyState(setup, holder));
   column->addStretch(2);
-  blocked_ = holder;
-  layout()->addWidget(holder);
+  setNotice(holder);
+  showNotice(true);
 }
 
 void UsedDeviceSellersScreen::showState(const TradeInSellersState &state) {
-  const bool bn = bengali_;
+  const bool bn = bengali();
   total_->setText(trEnBn(bn, QStringLiteral("Distinct sellers: "), QStringLiteral("মোট বিক্রেতা: ")) + localizedInt(state.totalCount, bn));
   clear_->setVisible(state.hasActiveFilter());
   const QPointer<UsedDeviceSellersScreen> self(this);
@@ -378,7 +367,7 @@ void UsedDeviceSellersScreen::showState(const TradeInSellersState &state) {
 int UsedDeviceSellersScreen::madeRowCount() const { return list_->madeRows(); }
 
 QWidget *UsedDeviceSellersScreen::sellerRow(const TradeInSellerRow &seller, QWidget *parent) {
-  const bool bn = bengali_;
+  const bool bn = bengali();
   const bool tappable = seller.trimmedPhone().has_value();
   QWidget *row = tappable ? static_cast<QWidget *>(new TappableRow(parent)) : new QWidget(parent);
   row->setObjectName(QStringLiteral("seller-row-") + seller.sellerKey);
@@ -462,14 +451,6 @@ void UsedDeviceSellersScreen::clearFilters() {
   search_->clear();
   nid_->clear();
   fireAndForget(container_.notifier(tradeInSellersProvider).clearFilters(), QStringLiteral("trade-in.sellers-clear"));
-}
-
-void UsedDeviceSellersScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    fireAndForget(container_.notifier(tradeInSellersProvider).refresh(), QStringLiteral("trade-in.sellers-refresh"));
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 
 #include "tavrolinde_mobile/src/screens/trade_in/used_device_sellers_screen.h"
 #include "tavrolinde_mobile/src/state/trade_in_sellers.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ namespace tavro {
 class Router;
 class TradeInPagedList;
 
-class UsedDeviceSellersScreen final : public QWidget {
+class UsedDeviceSellersScreen final : public TabbedListPage {
   Q_OBJECT
 
  public:
@@ -33,7 +34,8 @@ class UsedDeviceSellersScreen final : public QWidget {
   QCoro::Task<void> openSeller(TradeInSellerRow row);
 
  protected:
-  void keyPressEvent(QKeyEvent *event) override;
+  void refreshList() override;
+  void languageChanged() override;
 
  private:
   void showAccess();
@@ -45,9 +47,8 @@ class UsedDeviceSellersScreen final : public QWidget {
 
   ProviderContainer &container_;
   QPointer<Router> router_;
-  bool bengali_ = false;
-  QWidget *blocked_ = nullptr;
-  QWidget *content_ = nullptr;
+  QToolButton *searchGo_ = nullptr;
+  QToolButton *nidGo_ = nullptr;
   QLabel *total_ = nullptr;
   QPushButton *clear_ = nullptr;
   QLineEdit *search_ = nullptr;

@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/state/roles.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
@@ -30,7 +31,6 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,22 +109,21 @@ QString usersStatusTabText(UserStatus status, bool bn) {
 }  // namespace
 
 UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : TabbedListPage(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("users-screen"));
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
 
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("users-mock-pill"));
   mockPill_->setVisible(false);
   searchToggle_ = usd::usersBarButton("users-search-toggle", QStringLiteral("search"), QString(), this);
   connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
-  header_ = new BusinessPageHeader(QString(), QString(), {new HelpAction(QStringLiteral("staff"), this), mockPill_, searchToggle_},
-                                   nullptr, this);
-  outer->addWidget(header_);
+  TabbedListPage::Frame frame;
+  frame.actions = {new HelpAction(QStringLiteral("staff"), this), mockPill_, searchToggle_};
+  buildFrame(std::move(frame));
+  QWidget *content = this->content();
+  QVBoxLayout *column = contentColumn();
 
-  searchRow_ = new QWidget(this);
+  searchRow_ = new QWidget(content);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(16, 10, 16, 4);
   const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("users-search"), 40, searchRow_, this);
@@ -132,11 +131,11 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   clearSearch_ = searchField.clear;
   searchLayout->addWidget(search_);
   searchRow_->setVisible(false);
-  outer->addWidget(searchRow_);
+  column->addWidget(searchRow_);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
   connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
 
-  auto *tabs = new QWidget(this);
+  auto *tabs = new QWidget(content);
   auto *tabRow = new QHBoxLayout(tabs);
   tabRow->setContentsMargins(16, 10, 16, 4);
   tabRow->setSpacing(8);
@@ -147,9 +146,9 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
     statusTabs_ << tab;
     connect(tab, &QPushButton::clicked, this, [this, status] { chooseStatus(status); });
   }
-  outer->addWidget(tabs);
+  column->addWidget(tabs);
 
-  auto *chipScroll = new QScrollArea(this);
+  auto *chipScroll = new QScrollArea(content);
   chipScroll->setObjectName(QStringLiteral("users-role-chips"));
   chipScroll->setFrameShape(QFrame::NoFrame);
   chipScroll->setWidgetResizable(true);
@@ -173,19 +172,18 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   chipScroll->setWidget(chips);
   retranslate(isBengaliContext(this));
   chipScroll->setFixedHeight(chips->sizeHint().height() + 4);
-  outer->addWidget(chipScroll);
+  column->addWidget(chipScroll);
 
-  body_ = new QScrollArea(this);
+  body_ = new QScrollArea(content);
   body_->setObjectName(QStringLiteral("users-body"));
   body_->setWidgetResizable(true);
   body_->setFrameShape(QFrame::NoFrame);
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(body_, 1);
+  column->addWidget(body_, 1);
 
-  QPushButton *invite = pageFootButton(QStringLiteral("users-invite-fab"), QStringLiteral("person-plus"), trEnBn(this, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")), this);
-  invite_ = invite;
-  connect(invite, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/users/new")); });
-  outer->addLayout(pageFootRow(invite));
+  invite_ = addFootButton(QStringLiteral("users-invite-fab"), QStringLiteral("person-plus"));
+  invite_->setText(trEnBn(this, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")));
+  connect(invite_, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/users/new")); });
 
   refreshChips();
   // The custom roles' names come with the roles list, which may answer after the staff.
@@ -195,16 +193,19 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
     if (shown_) showList(*shown_);
   });
   followList();
-  // A language switched while the list is open: its texts and cards turn to it, with the search as typed and
-  // the tab and chip chosen, nothing asked of the server again.
-  watchLocale(this, [this] {
-    retranslate(isBengaliContext(this));
-    if (shown_) showList(*shown_);
-  });
 }
 
+// A language switched while the list is open: its texts and cards turn to it, with the search as typed and the
+// tab and chip chosen, nothing asked of the server again.
+void UsersScreen::languageChanged() {
+  retranslate(bengali());
+  if (shown_) showList(*shown_);
+}
+
+void UsersScreen::refreshList() { fireAndForget(refresh(), QStringLiteral("users-refresh")); }
+
 void UsersScreen::retranslate(bool bn) {
-  header_->titleLabel()->setText(trEnBn(bn, QStringLiteral("Users"), QStringLiteral("ব্যবহারকারী")));
+  setTitle(trEnBn(bn, QStringLiteral("Users"), QStringLiteral("ব্যবহারকারী")));
   searchToggle_->setToolTip(trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
   searchToggle_->setAccessibleName(searchToggle_->toolTip());
   search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, email, phone"), QStringLiteral("নাম, ইমেইল বা ফোন দিয়ে খুঁজুন")));
@@ -430,13 +431,5 @@ QCoro::Task<void> UsersScreen::refresh() {
 }
 
 void UsersScreen::push(const QString &location) { pushLater(router_, location); }
-
-void UsersScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    fireAndForget(refresh(), QStringLiteral("users-refresh"));
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
 
 }  // namespace tavro

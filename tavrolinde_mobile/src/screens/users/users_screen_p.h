@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/state/users.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QMap>
@@ -26,7 +27,7 @@ class ProviderWatch;
 class Router;
 class StatusPill;
 
-class UsersScreen final : public QWidget {
+class UsersScreen final : public TabbedListPage {
   Q_OBJECT
 
  public:
@@ -38,7 +39,8 @@ class UsersScreen final : public QWidget {
   QCoro::Task<void> refresh();
 
  protected:
-  void keyPressEvent(QKeyEvent *event) override;
+  void refreshList() override;
+  void languageChanged() override;
 
  private:
   void toggleSearch();
@@ -58,7 +60,6 @@ class UsersScreen final : public QWidget {
 
   ProviderContainer &container_;
   QPointer<Router> router_;
-  BusinessPageHeader *header_ = nullptr;
   QPushButton *invite_ = nullptr;
   StatusPill *mockPill_ = nullptr;
   QToolButton *searchToggle_ = nullptr;

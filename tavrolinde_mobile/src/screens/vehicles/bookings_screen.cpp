@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card.h"
@@ -33,13 +34,11 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -167,77 +166,25 @@ VehicleBookingRowWidget::VehicleBookingRowWidget(const VehicleBookingRow &bookin
 }
 
 VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : TabbedListPage(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("vehicle-bookings-screen"));
-  setFocusPolicy(Qt::StrongFocus);
-  bn_ = isBengaliContext(parent ? parent : this);
   list_ = new VehicleBookingsList(container_, this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-bookings-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
-  auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
-  header->setObjectName(QStringLiteral("vehicle-bookings-header"));
-  outer->addWidget(header);
-
-  content_ = new QWidget(this);
-  auto *column = new QVBoxLayout(content_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(buildChips());
-  scroll_ = new QScrollArea(content_);
-  scroll_->setObjectName(QStringLiteral("vehicle-bookings-list"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rowsHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
-  rowsColumn_ = new QVBoxLayout(rowsHolder_);
-  rowsColumn_->setContentsMargins(0, 4, 0, 16);
-  rowsColumn_->setSpacing(0);
-  footer_ = vehicleListMoreFooter(QStringLiteral("vehicle-bookings-more"), rowsHolder_);
-  rowsColumn_->addWidget(footer_);
-  rowsColumn_->addStretch(1);
-  scroll_->setWidget(rowsHolder_);
-  column->addWidget(scroll_, 1);
-  fab_ = pageFootButton(QStringLiteral("vehicle-booking-fab-new"), QStringLiteral("plus-lg"), QString(), content_);
-  column->addLayout(pageFootRow(fab_));
-  outer->addWidget(content_, 1);
-
-  notMotors_ = buildNotMotors();
-  outer->addWidget(notMotors_, 1);
-  const auto tell = [this, header, refresh] {
-    const bool now = bn_;
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Bookings"), QStringLiteral("বুকিং")));
-    tellVehicleRefresh(refresh, now);
-    fab_->setText(trEnBn(now, QStringLiteral("New booking"), QStringLiteral("নতুন বুকিং")));
-    for (qsizetype i = 0; i < chips_.size(); ++i) {
-      chips_.at(i).first->setText(trEnBn(now, QString::fromUtf8(kOutcomeChips[i].en), QString::fromUtf8(kOutcomeChips[i].bn)));
-    }
-  };
+  TabbedListPage::Frame frame;
+  frame.headerKey = QStringLiteral("vehicle-bookings-header");
+  frame.refreshKey = QStringLiteral("vehicle-bookings-refresh");
+  buildFrame(std::move(frame));
+  contentColumn()->addWidget(buildChips());
+  rowsArea_ = makeListRowsArea(QStringLiteral("vehicle-bookings-list"), QStringLiteral("vehicle-bookings-more"), content());
+  contentColumn()->addWidget(rowsArea_.scroll, 1);
+  fab_ = addFootButton(QStringLiteral("vehicle-booking-fab-new"), QStringLiteral("plus-lg"));
+  setNotice(buildNotMotors());
   tell();
-  // A language switched while the list is open: its texts and the bookings it holds turn to it with the
-  // outcome chosen and the place scrolled to, nothing asked of the server again.
-  watchLocale(this, [this, tell] {
-    bn_ = isBengaliContext(this);
-    tell();
-    replaceVehiclePanel(notMotors_, buildNotMotors());
-    showAccess();
-    const int place = scrollPlaceOf(scroll_);
-    showRows();
-    restoreScrollPlace(scroll_, place);
-  });
 
   const QPointer<VehicleBookingsScreen> self(this);
-  connect(refresh, &QToolButton::clicked, this, [self] {
-    if (self) self->list_->requestFirstPage();
-  });
   connect(fab_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->newBooking(), QStringLiteral("vehicles.booking-new"));
   });
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
-    if (self) self->onScrolled();
-  });
-  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
+  rowsArea_.whenNearEnd(kLoadMoreDistance, this, [self] {
     if (self) self->onScrolled();
   });
   connect(list_, &VehicleBookingsList::changed, this, [self] {
@@ -256,15 +203,38 @@ VehicleBookingsScreen::VehicleBookingsScreen(ProviderContainer &container, Route
   }
 }
 
+void VehicleBookingsScreen::tell() {
+  const bool now = bengali();
+  setTitle(trEnBn(now, QStringLiteral("Bookings"), QStringLiteral("বুকিং")));
+  fab_->setText(trEnBn(now, QStringLiteral("New booking"), QStringLiteral("নতুন বুকিং")));
+  for (qsizetype i = 0; i < chips_.size(); ++i) {
+    chips_.at(i).first->setText(trEnBn(now, QString::fromUtf8(kOutcomeChips[i].en), QString::fromUtf8(kOutcomeChips[i].bn)));
+  }
+}
+
+// A language switched while the list is open: its texts and the bookings it holds turn to it with the outcome
+// chosen and the place scrolled to, nothing asked of the server again.
+void VehicleBookingsScreen::languageChanged() {
+  tell();
+  setNotice(buildNotMotors());
+  showAccess();
+  const int place = scrollPlaceOf(rowsArea_.scroll);
+  showRows();
+  restoreScrollPlace(rowsArea_.scroll, place);
+}
+
+void VehicleBookingsScreen::refreshList() { list_->requestFirstPage(); }
+
 QWidget *VehicleBookingsScreen::buildNotMotors() {
+  const bool bn = bengali();
   return vehicleNotMotorsNotice(QStringLiteral("vehicle-bookings-not-motors"),
-                                trEnBn(bn_, QStringLiteral("Bookings are motors-vertical only."), QStringLiteral("বুকিং শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
-                                bn_, this);
+                                trEnBn(bn, QStringLiteral("Bookings are motors-vertical only."), QStringLiteral("বুকিং শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
+                                bn, this);
 }
 
 QWidget *VehicleBookingsScreen::buildChips() {
   const QPointer<VehicleBookingsScreen> self(this);
-  const VehicleChipBar chips = vehicleChipBar(QStringLiteral("vehicle-bookings-filter-bar"), content_);
+  const VehicleChipBar chips = vehicleChipBar(QStringLiteral("vehicle-bookings-filter-bar"), content());
   QWidget *bar = chips.bar;
   QHBoxLayout *row = chips.row;
   for (const OutcomeChip &chip : kOutcomeChips) {
@@ -281,23 +251,15 @@ QWidget *VehicleBookingsScreen::buildChips() {
   return chips.scroll;
 }
 
-void VehicleBookingsScreen::showAccess() {
-  const bool motors = container_.read(isMotorsProvider);
-  content_->setVisible(motors);
-  notMotors_->setVisible(!motors);
-}
+void VehicleBookingsScreen::showAccess() { showNotice(!container_.read(isMotorsProvider)); }
 
 void VehicleBookingsScreen::showRows() {
-  const bool bn = bn_;
+  const bool bn = bengali();
   const QPointer<VehicleBookingsScreen> self(this);
   const QString filter = list_->outcomeFilter().value_or(QString());
   for (const auto &[chip, value] : std::as_const(chips_)) chip->setSelectedChip(value == filter);
-  if (panel_) {
-    panel_->hide();
-    panel_->deleteLater();
-    panel_ = nullptr;
-  }
-  rowsHolder_->setUpdatesEnabled(false);
+  rowsArea_.showPanel(nullptr);
+  rowsArea_.holder->setUpdatesEnabled(false);
   // Those replaced go once this turn has returned: their release menus are windows of their own, which a
   // language switch may be walking through.
   for (VehicleBookingRowWidget *gone : std::as_const(rows_)) {
@@ -305,7 +267,7 @@ void VehicleBookingsScreen::showRows() {
     gone->deleteLater();
   }
   rows_.clear();
-  VehicleListPanelSetup panel;
+  ListStatePanelSetup panel;
   panel.key = QStringLiteral("vehicle-bookings");
   panel.bn = bn;
   panel.retry = [self] {
@@ -313,14 +275,12 @@ void VehicleBookingsScreen::showRows() {
   };
   panel.emptyIcon = QStringLiteral("calendar-event");
   panel.emptyTitle = trEnBn(bn, QStringLiteral("No bookings yet"), QStringLiteral("কোনো বুকিং নেই"));
-  const VehicleListState state = vehicleListStateOf(list_->isFirstLoad(), list_->hasFailed(), list_->rows().isEmpty());
-  QWidget *holder = vehicleListPanel(state, panel, rowsHolder_);
-  int at = 0;
+  const ListState state = listStateOf(list_->isFirstLoad(), list_->hasFailed(), list_->rows().isEmpty());
+  QWidget *holder = listStatePanel(state, panel, rowsArea_.holder);
   if (holder) {
-    panel_ = holder;
-    rowsColumn_->insertWidget(at++, holder);
-    holder->show();
+    rowsArea_.showPanel(holder);
   } else {
+    int at = 0;
     for (const VehicleBookingRow &booking : list_->rows()) {
       auto *row = new VehicleBookingRowWidget(
           booking, list_->titleOf(booking), bn,
@@ -330,28 +290,19 @@ void VehicleBookingsScreen::showRows() {
           [self, booking](QString outcome) {
             if (self) fireAndForget(self->release(booking, std::move(outcome)), QStringLiteral("vehicles.booking-release"));
           },
-          rowsHolder_);
-      rowsColumn_->insertWidget(at++, row);
+          rowsArea_.holder);
+      rowsArea_.column->insertWidget(at++, row);
       row->show();
       rows_.append(row);
     }
   }
-  footer_->setVisible(!holder && list_->hasMore());
-  rowsHolder_->setUpdatesEnabled(true);
+  rowsArea_.footer->setVisible(!holder && list_->hasMore());
+  rowsArea_.holder->setUpdatesEnabled(true);
 }
 
 void VehicleBookingsScreen::onScrolled() {
-  QScrollBar *bar = scroll_->verticalScrollBar();
-  if (!list_->hasMore() || list_->isInFlight() || bar->maximum() <= 0) return;
-  if (bar->value() > bar->maximum() - kLoadMoreDistance) list_->requestNextPage();
-}
-
-void VehicleBookingsScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    list_->requestFirstPage();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  if (!list_->hasMore() || list_->isInFlight()) return;
+  list_->requestNextPage();
 }
 
 QCoro::Task<void> VehicleBookingsScreen::newBooking() {
@@ -362,7 +313,7 @@ QCoro::Task<void> VehicleBookingsScreen::newBooking() {
 }
 
 QCoro::Task<void> VehicleBookingsScreen::release(VehicleBookingRow booking, QString outcome) {
-  const bool bn = bn_;
+  const bool bn = bengali();
   const QPointer<VehicleBookingsScreen> self(this);
   const std::optional<AuthUser> user = container_.read(currentUserProvider);
   if (!user || user->id.isEmpty()) co_return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tavrolinde_mobile/src/db/vehicle_booking_rows.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QAbstractButton>
@@ -60,7 +61,7 @@ class VehicleBookingRowWidget final : public QWidget {
   QMenu *menu_ = nullptr;
 };
 
-class VehicleBookingsScreen final : public QWidget {
+class VehicleBookingsScreen final : public TabbedListPage {
   Q_OBJECT
 
  public:
@@ -71,11 +72,13 @@ class VehicleBookingsScreen final : public QWidget {
   VehicleBookingsList *list() const { return list_; }
 
  protected:
-  void keyPressEvent(QKeyEvent *event) override;
+  void refreshList() override;
+  void languageChanged() override;
 
  private:
   QWidget *buildChips();
   QWidget *buildNotMotors();
+  void tell();
   void showAccess();
   void showRows();
   void onScrolled();
@@ -85,16 +88,9 @@ class VehicleBookingsScreen final : public QWidget {
 
   ProviderContainer &container_;
   QPointer<Router> router_;
-  bool bn_ = false;
   VehicleBookingsList *list_ = nullptr;
-  QWidget *content_ = nullptr;
-  QWidget *notMotors_ = nullptr;
   QPushButton *fab_ = nullptr;
-  QScrollArea *scroll_ = nullptr;
-  QWidget *rowsHolder_ = nullptr;
-  QVBoxLayout *rowsColumn_ = nullptr;
-  QWidget *panel_ = nullptr;
-  QWidget *footer_ = nullptr;
+  ListRowsArea rowsArea_;
   QList<QPair<FilterChip *, QString>> chips_;
   QList<VehicleBookingRowWidget *> rows_;
 };

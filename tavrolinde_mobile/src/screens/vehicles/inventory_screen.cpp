@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_unit_card_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_verification_banner_p.h"
@@ -125,7 +126,7 @@ VehicleInventoryScreen::VehicleInventoryScreen(ProviderContainer &container, Rou
   cardsSpace_->setObjectName(QStringLiteral("vehicles-cards"));
   rowsColumn_->addWidget(cardsSpace_);
   measure_ = std::make_unique<VehicleUnitCardMeasure>(cardsSpace_);
-  footer_ = vehicleListMoreFooter(QStringLiteral("vehicles-more"), rowsHolder_);
+  footer_ = listMoreFooter(QStringLiteral("vehicles-more"), rowsHolder_);
   rowsColumn_->addWidget(footer_);
   rowsColumn_->addStretch(1);
   list_->setWidget(rowsHolder_);
@@ -222,7 +223,7 @@ QWidget *VehicleInventoryScreen::buildHeader() {
   const bool bn = bn_;
   const QPointer<VehicleInventoryScreen> self(this);
   QList<QWidget *> actions;
-  sortButton_ = vehicleHeaderAction(QStringLiteral("vehicles-sort-toggle"), QStringLiteral("arrow-down"), QString(), this);
+  sortButton_ = listHeaderAction(QStringLiteral("vehicles-sort-toggle"), QStringLiteral("arrow-down"), QString(), this);
   connect(sortButton_, &QToolButton::clicked, this, [self] {
     if (!self) return;
     self->sortOrder_ = self->sortOrder_ == VehicleUnitSortOrder::newest ? VehicleUnitSortOrder::oldest : VehicleUnitSortOrder::newest;
@@ -230,19 +231,19 @@ QWidget *VehicleInventoryScreen::buildHeader() {
     self->layOutCards();
   });
   actions.append(sortButton_);
-  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicles-refresh"), QStringLiteral("arrow-clockwise"),
+  QToolButton *refresh = listHeaderAction(QStringLiteral("vehicles-refresh"), QStringLiteral("arrow-clockwise"),
                                       trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")), this);
   connect(refresh, &QToolButton::clicked, this, [self] {
     if (self) self->stock_->requestFirstPage();
   });
   actions.append(refresh);
-  QToolButton *reports = vehicleHeaderAction(QStringLiteral("vehicles-nav-reports"), QStringLiteral("bar-chart"),
+  QToolButton *reports = listHeaderAction(QStringLiteral("vehicles-nav-reports"), QStringLiteral("bar-chart"),
                                       trEnBn(bn, QStringLiteral("Reports"), QStringLiteral("রিপোর্ট")), this);
   connect(reports, &QToolButton::clicked, this, [self] {
     if (self) self->open(QStringLiteral("/home/vehicles/reports"), OnReturn::nothing);
   });
   actions.append(reports);
-  bulkImport_ = vehicleHeaderAction(QStringLiteral("vehicles-nav-bulk-import"), QStringLiteral("upload"),
+  bulkImport_ = listHeaderAction(QStringLiteral("vehicles-nav-bulk-import"), QStringLiteral("upload"),
                              trEnBn(bn, QStringLiteral("Bulk import"), QStringLiteral("বাল্ক ইমপোর্ট")), this);
   connect(bulkImport_, &QToolButton::clicked, this, [self] {
     if (self) self->open(QStringLiteral("/home/vehicles/bulk-import"), OnReturn::reload);
@@ -259,7 +260,7 @@ QWidget *VehicleInventoryScreen::buildHeader() {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
     const QString key = QString::fromLatin1(nav.key);
-    QToolButton *button = vehicleHeaderAction(key, QString::fromLatin1(nav.icon), trEnBn(bn, QString::fromUtf8(nav.en), QString::fromUtf8(nav.bn)), holder);
+    QToolButton *button = listHeaderAction(key, QString::fromLatin1(nav.icon), trEnBn(bn, QString::fromUtf8(nav.en), QString::fromUtf8(nav.bn)), holder);
     const QString path = QString::fromLatin1(nav.path);
     connect(button, &QToolButton::clicked, this, [self, path] {
       if (self) self->open(path, OnReturn::refreshAlerts);
@@ -381,7 +382,7 @@ void VehicleInventoryScreen::showPanel() {
   }
   const bool bn = bn_;
   const QPointer<VehicleInventoryScreen> self(this);
-  VehicleListPanelSetup panel;
+  ListStatePanelSetup panel;
   panel.key = QStringLiteral("vehicles");
   panel.bn = bn;
   panel.failedMessage = trEnBn(bn, QStringLiteral("Check your connection and try again."), QStringLiteral("ইন্টারনেট সংযোগ পরীক্ষা করে আবার চেষ্টা করুন।"));
@@ -391,8 +392,8 @@ void VehicleInventoryScreen::showPanel() {
   panel.emptyIcon = QStringLiteral("car-front");
   panel.emptyTitle = trEnBn(bn, QStringLiteral("No vehicles yet"), QStringLiteral("এখনো কোনো গাড়ি নেই"));
   panel.emptyMessage = trEnBn(bn, QStringLiteral("Tap \"New vehicle\" to add your first unit."), QStringLiteral("\"নতুন গাড়ি\" চেপে প্রথম ইউনিট যুক্ত করুন।"));
-  const VehicleListState state = vehicleListStateOf(stock_->isLoading(), stock_->hasFailed(), stock_->units().isEmpty());
-  QWidget *holder = vehicleListPanel(state, panel, rowsHolder_);
+  const ListState state = listStateOf(stock_->isLoading(), stock_->hasFailed(), stock_->units().isEmpty());
+  QWidget *holder = listStatePanel(state, panel, rowsHolder_);
   if (!holder) return;
   panel_ = holder;
   rowsColumn_->insertWidget(0, holder);

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_lead_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
@@ -41,9 +42,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -240,30 +239,15 @@ VehicleLeadsTabBody::VehicleLeadsTabBody(ProviderContainer &container, Setup set
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("vehicle-leads-list-") + setup_.status);
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rowsHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
-  rowsColumn_ = new QVBoxLayout(rowsHolder_);
-  rowsColumn_->setContentsMargins(0, 4, 0, 16);
-  rowsColumn_->setSpacing(0);
-  footer_ = vehicleListMoreFooter(QStringLiteral("vehicle-leads-more"), rowsHolder_);
-  rowsColumn_->addWidget(footer_);
-  rowsColumn_->addStretch(1);
-  scroll_->setWidget(rowsHolder_);
-  column->addWidget(scroll_, 1);
-  filler_ = new LazyRowFiller(scroll_);
+  area_ = makeListRowsArea(QStringLiteral("vehicle-leads-list-") + setup_.status, QStringLiteral("vehicle-leads-more"), this);
+  column->addWidget(area_.scroll, 1);
+  filler_ = new LazyRowFiller(area_.scroll);
   // A lead card costs its dozen widgets and buttons: a page shows the cards that reach the view's bottom in its
   // first frame and the margin below after it, not ten cards at once whatever the view holds.
   filler_->setAtLeast(1);
 
   const QPointer<VehicleLeadsTabBody> self(this);
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
-    if (self) self->onScrolled();
-  });
-  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [self] {
+  area_.whenNearEnd(kLoadMoreDistance, this, [self] {
     if (self) self->onScrolled();
   });
   connect(list_, &VehicleLeadsList::changed, this, [self] {
@@ -276,12 +260,8 @@ VehicleLeadsTabBody::VehicleLeadsTabBody(ProviderContainer &container, Setup set
 void VehicleLeadsTabBody::showRows() {
   const bool bn = bn_;
   const QPointer<VehicleLeadsTabBody> self(this);
-  if (panel_) {
-    panel_->hide();
-    panel_->deleteLater();
-    panel_ = nullptr;
-  }
-  VehicleListPanelSetup panel;
+  area_.showPanel(nullptr);
+  ListStatePanelSetup panel;
   panel.key = QStringLiteral("vehicle-leads");
   panel.bn = bn;
   panel.retry = [self] {
@@ -289,19 +269,16 @@ void VehicleLeadsTabBody::showRows() {
   };
   panel.emptyIcon = QStringLiteral("inbox");
   panel.emptyTitle = trEnBn(bn, QStringLiteral("No leads here"), QStringLiteral("কোনো লিড নেই"));
-  const VehicleListState state = vehicleListStateOf(list_->isFirstLoad(), list_->isUnavailable(), list_->rows().isEmpty());
-  panel_ = vehicleListPanel(state, panel, rowsHolder_);
-  rowsHolder_->setUpdatesEnabled(false);
+  const ListState state = listStateOf(list_->isFirstLoad(), list_->isUnavailable(), list_->rows().isEmpty());
+  QWidget *made = listStatePanel(state, panel, area_.holder);
+  area_.holder->setUpdatesEnabled(false);
   // The column is laid again from its top: the panel, then the cards as the view reaches them.
-  while (rowsColumn_->indexOf(footer_) > 0) delete rowsColumn_->takeAt(0);
-  if (panel_) {
-    rowsColumn_->insertWidget(0, panel_);
-    panel_->show();
-  }
+  while (area_.column->indexOf(area_.footer) > 0) delete area_.column->takeAt(0);
+  area_.showPanel(made);
   // A card whose lead reads the same is put back as it is (a page load begins and ends with a redraw, and an
   // assign or a move changes one card); the others are made as the view reaches them.
   spare_ = std::exchange(cards_, {});
-  shownRows_ = panel_ ? QList<VehicleLeadRow>() : list_->rows();
+  shownRows_ = area_.panel ? QList<VehicleLeadRow>() : list_->rows();
   for (QWidget *rule : std::as_const(rules_)) rule->hide();
   filler_->reset(int(shownRows_.size()), [this](int index) { return placeCard(index); });
   // Those replaced go once this turn has returned: the redraw may run inside a click on one of their buttons.
@@ -310,8 +287,8 @@ void VehicleLeadsTabBody::showRows() {
     gone->deleteLater();
   }
   spare_.clear();
-  footer_->setVisible(!panel_ && list_->hasMore());
-  rowsHolder_->setUpdatesEnabled(true);
+  area_.footer->setVisible(!area_.panel && list_->hasMore());
+  area_.holder->setUpdatesEnabled(true);
 }
 
 QWidget *VehicleLeadsTabBody::placeCard(int index) {
@@ -343,17 +320,17 @@ QWidget *VehicleLeadsTabBody::placeCard(int index) {
       const QString title = vehicleUnitTitle(container_, *lead.vehicleUnitId);
       if (title != *lead.vehicleUnitId) vehicle = title;
     }
-    card = new VehicleLeadCard(lead, vehicle, setup_.canManage, setup_.staff, setup_.canBook, bn_, std::move(actions), rowsHolder_);
+    card = new VehicleLeadCard(lead, vehicle, setup_.canManage, setup_.staff, setup_.canBook, bn_, std::move(actions), area_.holder);
   }
   cards_.insert(lead.id, card);
   // Thin rules between the cards.
   if (index > 0) {
-    if (index > rules_.size()) rules_.append(new LeadRule(rowsHolder_));
+    if (index > rules_.size()) rules_.append(new LeadRule(area_.holder));
     QWidget *rule = rules_.at(index - 1);
-    rowsColumn_->insertWidget(rowsColumn_->indexOf(footer_), rule);
+    area_.column->insertWidget(area_.column->indexOf(area_.footer), rule);
     rule->show();
   }
-  rowsColumn_->insertWidget(rowsColumn_->indexOf(footer_), card);
+  area_.column->insertWidget(area_.column->indexOf(area_.footer), card);
   card->show();
   return card;
 }
@@ -366,9 +343,9 @@ void VehicleLeadsTabBody::setStaff(QList<User> staff) {
 
 void VehicleLeadsTabBody::retranslate() {
   bn_ = isBengaliContext(this);
-  const int place = scrollPlaceOf(scroll_);
+  const int place = scrollPlaceOf(area_.scroll);
   remakeCards();
-  restoreScrollPlace(scroll_, place);
+  restoreScrollPlace(area_.scroll, place);
 }
 
 void VehicleLeadsTabBody::remakeCards() {
@@ -381,10 +358,9 @@ void VehicleLeadsTabBody::remakeCards() {
 }
 
 void VehicleLeadsTabBody::onScrolled() {
-  QScrollBar *bar = scroll_->verticalScrollBar();
   // The next page only once every card held is made: until then the end of the view is not the list's end.
-  if (!list_->hasMore() || list_->isInFlight() || bar->maximum() <= 0 || filler_->made() < shownRows_.size()) return;
-  if (bar->value() > bar->maximum() - kLoadMoreDistance) list_->requestNextPage();
+  if (!list_->hasMore() || list_->isInFlight() || filler_->made() < shownRows_.size()) return;
+  list_->requestNextPage();
 }
 
 bool VehicleLeadsTabBody::write(const QString &leadId, const std::optional<QString> &status, const std::optional<QString> &assignee) {
@@ -451,33 +427,24 @@ const QStringList &VehicleLeadsInboxScreen::statuses() {
 }
 
 VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : TabbedListPage(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("vehicle-leads-screen"));
-  setFocusPolicy(Qt::StrongFocus);
-  bn_ = isBengaliContext(parent ? parent : this);
   const QPointer<VehicleLeadsInboxScreen> self(this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-leads-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
-  refresh->setShortcut(QKeySequence(Qt::Key_F5));
-  auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
-  header->setObjectName(QStringLiteral("vehicle-leads-header"));
-  outer->addWidget(header);
-
-  content_ = new QWidget(this);
-  auto *column = new QVBoxLayout(content_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  TabbedListPage::Frame frame;
+  frame.headerKey = QStringLiteral("vehicle-leads-header");
+  frame.refreshKey = QStringLiteral("vehicle-leads-refresh");
+  buildFrame(std::move(frame));
+  QWidget *content = this->content();
+  QVBoxLayout *column = contentColumn();
   QList<VehicleTab> tabs;
   for (const QString &status : statuses()) tabs.append({QString(), QStringLiteral("vehicle-leads-tab-") + status});
   column->addWidget(vehicleTabStrip(QStringLiteral("vehicle-leads-tabs"), tabs, [self](int position) {
     if (self) self->selectTab(position);
-  }, tabs_, content_));
+  }, tabs_, content));
 
   auto *filterRow = new QHBoxLayout;
   filterRow->setContentsMargins(16, 8, 16, 4);
-  filterButton_ = new QPushButton(themedIcon(QStringLiteral("person"), ColorToken::fg, content_), QString(), content_);
+  filterButton_ = new QPushButton(themedIcon(QStringLiteral("person"), ColorToken::fg, content), QString(), content);
   filterButton_->setObjectName(QStringLiteral("vehicle-leads-assignee-filter"));
   filterButton_->setIconSize(QSize(18, 18));
   filterButton_->setProperty("variant", QStringLiteral("outlined"));
@@ -490,39 +457,15 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   filterRow->addStretch(1);
   column->addLayout(filterRow);
 
-  auto *bodyHolder = new QWidget(content_);
+  auto *bodyHolder = new QWidget(content);
   bodyColumn_ = new QVBoxLayout(bodyHolder);
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(bodyHolder, 1);
 
-  fab_ = pageFootButton(QStringLiteral("vehicle-lead-fab-new"), QStringLiteral("plus-lg"), QString(), content_);
-  column->addLayout(pageFootRow(fab_));
-  outer->addWidget(content_, 1);
-
-  notMotors_ = buildNotMotors();
-  outer->addWidget(notMotors_, 1);
-  const auto tell = [this, header, refresh] {
-    const bool now = bn_;
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Leads inbox"), QStringLiteral("লিড ইনবক্স")));
-    tellVehicleRefresh(refresh, now);
-    for (qsizetype i = 0; i < tabs_.size(); ++i) tabs_.at(i)->setText(vehicleLeadStatusLabel(statuses().at(i), now));
-    fab_->setText(trEnBn(now, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")));
-  };
+  fab_ = addFootButton(QStringLiteral("vehicle-lead-fab-new"), QStringLiteral("plus-lg"));
+  setNotice(buildNotMotors());
   tell();
-  // A language switched while the inbox is open: its texts, the assignee entries and the leads it holds turn
-  // to it on the tab and filter chosen, where it was scrolled, nothing asked of the server again.
-  watchLocale(this, [this, tell] {
-    bn_ = isBengaliContext(this);
-    tell();
-    rebuildFilter();
-    replaceVehiclePanel(notMotors_, buildNotMotors());
-    showAccess();
-    if (body_) body_->retranslate();
-  });
 
-  connect(refresh, &QToolButton::clicked, this, [self] {
-    if (self && self->body_) self->body_->list()->requestFirstPage();
-  });
   connect(fab_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->newLead(), QStringLiteral("vehicles.lead-new"));
   });
@@ -544,17 +487,38 @@ VehicleLeadsInboxScreen::VehicleLeadsInboxScreen(ProviderContainer &container, R
   fireAndForget(loadStaff(), QStringLiteral("vehicles.leads-staff"));
 }
 
+void VehicleLeadsInboxScreen::tell() {
+  const bool now = bengali();
+  setTitle(trEnBn(now, QStringLiteral("Leads inbox"), QStringLiteral("লিড ইনবক্স")));
+  for (qsizetype i = 0; i < tabs_.size(); ++i) tabs_.at(i)->setText(vehicleLeadStatusLabel(statuses().at(i), now));
+  fab_->setText(trEnBn(now, QStringLiteral("New lead"), QStringLiteral("নতুন লিড")));
+}
+
+// A language switched while the inbox is open: its texts, the assignee entries and the leads it holds turn to
+// it on the tab and filter chosen, where it was scrolled, nothing asked of the server again.
+void VehicleLeadsInboxScreen::languageChanged() {
+  tell();
+  rebuildFilter();
+  setNotice(buildNotMotors());
+  showAccess();
+  if (body_) body_->retranslate();
+}
+
+void VehicleLeadsInboxScreen::refreshList() {
+  if (body_) body_->list()->requestFirstPage();
+}
+
 QWidget *VehicleLeadsInboxScreen::buildNotMotors() {
+  const bool bn = bengali();
   return vehicleNotMotorsNotice(QStringLiteral("vehicle-leads-not-motors"),
-                                trEnBn(bn_, QStringLiteral("The leads inbox is motors-vertical only."),
+                                trEnBn(bn, QStringLiteral("The leads inbox is motors-vertical only."),
                                        QStringLiteral("লিড ইনবক্স শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
-                                bn_, this);
+                                bn, this);
 }
 
 void VehicleLeadsInboxScreen::showAccess() {
   const bool motors = container_.read(isMotorsProvider);
-  content_->setVisible(motors);
-  notMotors_->setVisible(!motors);
+  showNotice(!motors);
   const bool canManage = container_.read(canProvider(kCustomersManage));
   const bool canBook = container_.read(canProvider(kInventoryManage));
   fab_->setVisible(motors && canManage);
@@ -589,14 +553,14 @@ void VehicleLeadsInboxScreen::rebuildBody() {
   setup.onChanged = [self] {
     if (self) fireAndForget(self->container_.notifier(vehicleAlertsProvider).refresh(), QStringLiteral("vehicles.alerts"));
   };
-  body_ = new VehicleLeadsTabBody(container_, std::move(setup), bn_, bodyColumn_->parentWidget());
+  body_ = new VehicleLeadsTabBody(container_, std::move(setup), bengali(), bodyColumn_->parentWidget());
   body_->setObjectName(QStringLiteral("vehicle-leads-body-%1-%2-%3").arg(statuses().at(position_)).arg(reloads_).arg(filter_));
   bodyColumn_->addWidget(body_);
   body_->show();
 }
 
 void VehicleLeadsInboxScreen::rebuildFilter() {
-  const bool bn = bn_;
+  const bool bn = bengali();
   const QPointer<VehicleLeadsInboxScreen> self(this);
   filterMenu_->clear();
   QList<std::pair<QString, QString>> entries = {

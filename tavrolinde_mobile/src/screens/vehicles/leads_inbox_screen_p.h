@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/leads_inbox_screen.h"
 #include "tavrolinde_mobile/src/db/vehicle_lead_rows.h"
 #include "tavrolinde_mobile/src/net/users_models.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QHash>
@@ -90,11 +91,7 @@ class VehicleLeadsTabBody final : public QWidget {
   Setup setup_;
   bool bn_ = false;
   VehicleLeadsList *list_ = nullptr;
-  QScrollArea *scroll_ = nullptr;
-  QWidget *rowsHolder_ = nullptr;
-  QVBoxLayout *rowsColumn_ = nullptr;
-  QWidget *panel_ = nullptr;
-  QWidget *footer_ = nullptr;
+  ListRowsArea area_;
   LazyRowFiller *filler_ = nullptr;
   // The rows of the last redraw; their cards made so far by lead id, each kept while its lead reads the same;
   // during a redraw, the cards of the one before not placed again yet; the rules between the cards.
@@ -104,7 +101,7 @@ class VehicleLeadsTabBody final : public QWidget {
   QList<QWidget *> rules_;
 };
 
-class VehicleLeadsInboxScreen final : public QWidget {
+class VehicleLeadsInboxScreen final : public TabbedListPage {
   Q_OBJECT
 
  public:
@@ -118,8 +115,13 @@ class VehicleLeadsInboxScreen final : public QWidget {
   int position() const { return position_; }
   QMenu *filterMenu() const { return filterMenu_; }
 
+ protected:
+  void refreshList() override;
+  void languageChanged() override;
+
  private:
   QWidget *buildNotMotors();
+  void tell();
   void showAccess();
   void rebuildBody();
   void rebuildFilter();
@@ -131,13 +133,10 @@ class VehicleLeadsInboxScreen final : public QWidget {
 
   ProviderContainer &container_;
   QPointer<Router> router_;
-  bool bn_ = false;
   int position_ = 0;
   int reloads_ = 0;
   QString filter_ = QStringLiteral("all");
   QList<User> staff_;
-  QWidget *content_ = nullptr;
-  QWidget *notMotors_ = nullptr;
   QVBoxLayout *bodyColumn_ = nullptr;
   VehicleLeadsTabBody *body_ = nullptr;
   QPushButton *filterButton_ = nullptr;

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/lead_conversion_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/stock_aging_tab_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/reports/summary_tab_p.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
@@ -53,7 +54,7 @@ VehicleReportsScreen::VehicleReportsScreen(ProviderContainer &container, Router 
   outer_ = new QVBoxLayout(this);
   outer_->setContentsMargins(0, 0, 0, 0);
   outer_->setSpacing(0);
-  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-reports-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
+  QToolButton *refresh = listHeaderAction(QStringLiteral("vehicle-reports-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
   refresh->setMinimumSize(40, 40);
   const QPointer<VehicleReportsScreen> self(this);
   connect(refresh, &QToolButton::clicked, this, [self] {

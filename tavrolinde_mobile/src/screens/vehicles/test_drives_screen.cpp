@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/widgets/settings_view_kit.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_moment_picker.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tab_strip_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge.h"
@@ -43,7 +44,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -153,18 +153,8 @@ VehicleTestDriveTabBody::VehicleTestDriveTabBody(ProviderContainer &container, Q
   setObjectName(QStringLiteral("vehicle-test-drive-body-") + tab_);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("vehicle-test-drive-scroll-") + tab_);
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rowsHolder_ = new TonePanel(ColorToken::bg, std::nullopt, 0, scroll_);
-  rowsColumn_ = new QVBoxLayout(rowsHolder_);
-  rowsColumn_->setContentsMargins(0, 4, 0, 16);
-  rowsColumn_->setSpacing(0);
-  rowsColumn_->addStretch(1);
-  scroll_->setWidget(rowsHolder_);
-  column->addWidget(scroll_, 1);
+  area_ = makeListRowsArea(QStringLiteral("vehicle-test-drive-scroll-") + tab_, QString(), this);
+  column->addWidget(area_.scroll, 1);
   redraw();
   fireAndForget(refresh(), QStringLiteral("vehicles.test-drives-refresh"));
 }
@@ -176,31 +166,25 @@ QList<TestDriveBookingRow> VehicleTestDriveTabBody::rows() const {
 void VehicleTestDriveTabBody::redraw() {
   const bool bn = bn_;
   const QPointer<VehicleTestDriveTabBody> self(this);
-  if (panel_) {
-    panel_->hide();
-    panel_->deleteLater();
-    panel_ = nullptr;
-  }
+  area_.showPanel(nullptr);
   const QList<TestDriveBookingRow> drives = rows();
   if (drives.isEmpty()) {
     if (list_) list_->hide();
-    VehicleListPanelSetup panel;
+    ListStatePanelSetup panel;
     panel.key = QStringLiteral("vehicle-test-drive");
     panel.bn = bn;
     panel.emptyIcon = QStringLiteral("car-front");
     panel.emptyTitle = trEnBn(bn, QStringLiteral("No test drives here"), QStringLiteral("কোনো টেস্ট ড্রাইভ নেই"));
-    panel_ = vehicleListPanel(loading_ ? VehicleListState::loading : VehicleListState::empty, panel, rowsHolder_);
-    rowsColumn_->insertWidget(0, panel_);
-    panel_->show();
+    area_.showPanel(listStatePanel(loading_ ? ListState::loading : ListState::empty, panel, area_.holder));
     return;
   }
   if (!list_) {
-    list_ = new QWidget(rowsHolder_);
+    list_ = new QWidget(area_.holder);
     list_->setObjectName(QStringLiteral("vehicle-test-drive-list-") + tab_);
     listColumn_ = new QVBoxLayout(list_);
     listColumn_->setContentsMargins(0, 0, 0, 0);
     listColumn_->setSpacing(0);
-    rowsColumn_->insertWidget(0, list_);
+    area_.column->insertWidget(0, list_);
   }
   QHash<QString, VehicleTestDriveRowWidget *> kept;
   QList<VehicleTestDriveRowWidget *> ordered;
@@ -246,24 +230,24 @@ void VehicleTestDriveTabBody::redraw() {
   bool same = listColumn_->count() == ordered.size();
   for (int i = 0; same && i < ordered.size(); ++i) same = listColumn_->itemAt(i)->widget() == ordered.at(i);
   if (!same) {
-    rowsHolder_->setUpdatesEnabled(false);
+    area_.holder->setUpdatesEnabled(false);
     while (listColumn_->count() > 0) delete listColumn_->takeAt(0);
     for (VehicleTestDriveRowWidget *row : ordered) {
       listColumn_->addWidget(row);
       row->show();
     }
-    rowsHolder_->setUpdatesEnabled(true);
+    area_.holder->setUpdatesEnabled(true);
   }
   list_->show();
 }
 
 void VehicleTestDriveTabBody::retranslate() {
   bn_ = isBengaliContext(this);
-  const int place = scrollPlaceOf(scroll_);
+  const int place = scrollPlaceOf(area_.scroll);
   qDeleteAll(rows_);
   rows_.clear();
   redraw();
-  restoreScrollPlace(scroll_, place);
+  restoreScrollPlace(area_.scroll, place);
 }
 
 QCoro::Task<void> VehicleTestDriveTabBody::refresh() {
@@ -479,63 +463,26 @@ const QStringList &VehicleTestDrivesScreen::tabs() {
 }
 
 VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : TabbedListPage(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("vehicle-test-drives-screen"));
-  bn_ = isBengaliContext(parent ? parent : this);
   const QPointer<VehicleTestDrivesScreen> self(this);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-test-drive-refresh"), QStringLiteral("arrow-clockwise"), QString(), this);
-  refresh->setShortcut(QKeySequence(Qt::Key_F5));
-  auto *header = new BusinessPageHeader(QString(), QString(), {refresh}, nullptr, this);
-  header->setObjectName(QStringLiteral("vehicle-test-drives-header"));
-  outer->addWidget(header);
-
-  content_ = new QWidget(this);
-  auto *column = new QVBoxLayout(content_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  TabbedListPage::Frame frame;
+  frame.headerKey = QStringLiteral("vehicle-test-drives-header");
+  frame.refreshKey = QStringLiteral("vehicle-test-drive-refresh");
+  buildFrame(std::move(frame));
   QList<VehicleTab> strip;
   for (const QString &tab : tabs()) strip.append({QString(), QStringLiteral("vehicle-test-drive-tab-") + tab});
-  column->addWidget(vehicleTabStrip(QStringLiteral("vehicle-test-drive-tabs"), strip, [self](int index) {
+  contentColumn()->addWidget(vehicleTabStrip(QStringLiteral("vehicle-test-drive-tabs"), strip, [self](int index) {
     if (self) self->selectTab(index);
-  }, tabButtons_, content_));
-  auto *bodyHolder = new QWidget(content_);
+  }, tabButtons_, content()));
+  auto *bodyHolder = new QWidget(content());
   bodyColumn_ = new QVBoxLayout(bodyHolder);
   bodyColumn_->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(bodyHolder, 1);
-  fab_ = pageFootButton(QStringLiteral("vehicle-test-drive-fab-new"), QStringLiteral("plus-lg"), QString(), content_);
-  column->addLayout(pageFootRow(fab_));
-  outer->addWidget(content_, 1);
-
-  notMotors_ = buildNotMotors();
-  outer->addWidget(notMotors_, 1);
-  const auto tell = [this, header, refresh] {
-    const bool now = bn_;
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Test drives"), QStringLiteral("টেস্ট ড্রাইভ")));
-    tellVehicleRefresh(refresh, now);
-    for (qsizetype i = 0; i < tabButtons_.size(); ++i) {
-      const QString &tab = tabs().at(i);
-      tabButtons_.at(i)->setText(tab == QLatin1String("upcoming") ? trEnBn(now, QStringLiteral("Upcoming"), QStringLiteral("আসন্ন"))
-                                                                   : vehicleTestDriveStatusLabel(tab, now));
-    }
-    fab_->setText(trEnBn(now, QStringLiteral("Propose"), QStringLiteral("প্রস্তাব দিন")));
-  };
+  contentColumn()->addWidget(bodyHolder, 1);
+  fab_ = addFootButton(QStringLiteral("vehicle-test-drive-fab-new"), QStringLiteral("plus-lg"));
+  setNotice(buildNotMotors());
   tell();
-  // A language switched while the page is open: its texts and the drives of the tab shown turn to it, where
-  // the tab was scrolled, nothing asked of the server again.
-  watchLocale(this, [this, tell] {
-    bn_ = isBengaliContext(this);
-    tell();
-    replaceVehiclePanel(notMotors_, buildNotMotors());
-    showAccess();
-    if (body_) body_->retranslate();
-  });
 
-  connect(refresh, &QToolButton::clicked, this, [self] {
-    if (self && self->body_) fireAndForget(self->body_->refresh(), QStringLiteral("vehicles.test-drives-refresh"));
-  });
   connect(fab_, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->openProposeSheet(), QStringLiteral("vehicles.test-drive-propose"));
   });
@@ -553,17 +500,41 @@ VehicleTestDrivesScreen::VehicleTestDrivesScreen(ProviderContainer &container, R
   }
 }
 
+void VehicleTestDrivesScreen::tell() {
+  const bool now = bengali();
+  setTitle(trEnBn(now, QStringLiteral("Test drives"), QStringLiteral("টেস্ট ড্রাইভ")));
+  for (qsizetype i = 0; i < tabButtons_.size(); ++i) {
+    const QString &tab = tabs().at(i);
+    tabButtons_.at(i)->setText(tab == QLatin1String("upcoming") ? trEnBn(now, QStringLiteral("Upcoming"), QStringLiteral("আসন্ন"))
+                                                                 : vehicleTestDriveStatusLabel(tab, now));
+  }
+  fab_->setText(trEnBn(now, QStringLiteral("Propose"), QStringLiteral("প্রস্তাব দিন")));
+}
+
+// A language switched while the page is open: its texts and the drives of the tab shown turn to it, where the
+// tab was scrolled, nothing asked of the server again.
+void VehicleTestDrivesScreen::languageChanged() {
+  tell();
+  setNotice(buildNotMotors());
+  showAccess();
+  if (body_) body_->retranslate();
+}
+
+void VehicleTestDrivesScreen::refreshList() {
+  if (body_) fireAndForget(body_->refresh(), QStringLiteral("vehicles.test-drives-refresh"));
+}
+
 QWidget *VehicleTestDrivesScreen::buildNotMotors() {
+  const bool bn = bengali();
   return vehicleNotMotorsNotice(QStringLiteral("vehicle-test-drives-not-motors"),
-                                trEnBn(bn_, QStringLiteral("Test drives are motors-vertical only."),
+                                trEnBn(bn, QStringLiteral("Test drives are motors-vertical only."),
                                        QStringLiteral("টেস্ট ড্রাইভ শুধুমাত্র Zephorn ডিলারশিপের জন্য।")),
-                                bn_, this);
+                                bn, this);
 }
 
 void VehicleTestDrivesScreen::showAccess() {
   const bool motors = container_.read(isMotorsProvider);
-  content_->setVisible(motors);
-  notMotors_->setVisible(!motors);
+  showNotice(!motors);
   const bool canManage = container_.read(canProvider(kCustomersManage));
   fab_->setVisible(motors && canManage);
   // The rows' buttons follow the right; outside the motors vertical nothing is asked for.
@@ -588,7 +559,7 @@ void VehicleTestDrivesScreen::rebuildBody() {
     body_->deleteLater();
     body_ = nullptr;
   }
-  body_ = new VehicleTestDriveTabBody(container_, tabs().at(index_), container_.read(canProvider(kCustomersManage)), bn_, bodyColumn_->parentWidget());
+  body_ = new VehicleTestDriveTabBody(container_, tabs().at(index_), container_.read(canProvider(kCustomersManage)), bengali(), bodyColumn_->parentWidget());
   bodyColumn_->addWidget(body_);
   body_->show();
 }

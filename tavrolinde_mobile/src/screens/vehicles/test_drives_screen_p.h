@@ -4,6 +4,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/test_drives_screen.h"
 #include "tavrolinde_mobile/src/db/vehicle_test_drive_rows.h"
 #include "tavrolinde_mobile/src/state/vehicle_test_drives.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
 #include <QDateTime>
@@ -79,10 +80,7 @@ class VehicleTestDriveTabBody final : public QWidget {
   bool canManage_ = false;
   bool bn_ = false;
   bool loading_ = true;
-  QScrollArea *scroll_ = nullptr;
-  QWidget *rowsHolder_ = nullptr;
-  QVBoxLayout *rowsColumn_ = nullptr;
-  QWidget *panel_ = nullptr;
+  ListRowsArea area_;
   QWidget *list_ = nullptr;
   QVBoxLayout *listColumn_ = nullptr;
   // The rows shown, by drive id: a redraw keeps those whose drive, unit and lead have not changed.
@@ -129,7 +127,7 @@ class VehicleProposeTestDriveSheet final : public QWidget {
   ButtonSpinner *spinner_ = nullptr;
 };
 
-class VehicleTestDrivesScreen final : public QWidget {
+class VehicleTestDrivesScreen final : public TabbedListPage {
   Q_OBJECT
 
  public:
@@ -140,8 +138,13 @@ class VehicleTestDrivesScreen final : public QWidget {
   VehicleTestDriveTabBody *body() const { return body_; }
   int index() const { return index_; }
 
+ protected:
+  void refreshList() override;
+  void languageChanged() override;
+
  private:
   QWidget *buildNotMotors();
+  void tell();
   void showAccess();
   void selectTab(int index);
   void rebuildBody();
@@ -149,10 +152,7 @@ class VehicleTestDrivesScreen final : public QWidget {
 
   ProviderContainer &container_;
   QPointer<Router> router_;
-  bool bn_ = false;
   int index_ = 0;
-  QWidget *content_ = nullptr;
-  QWidget *notMotors_ = nullptr;
   QVBoxLayout *bodyColumn_ = nullptr;
   VehicleTestDriveTabBody *body_ = nullptr;
   QPushButton *fab_ = nullptr;

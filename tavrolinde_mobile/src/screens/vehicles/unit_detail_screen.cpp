@@ -12,6 +12,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_booking_create_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_sell_sheet.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/state/auth.h"
 #include "tavrolinde_mobile/src/state/repository_providers.h"
@@ -118,11 +119,11 @@ VehicleUnitDetailScreen::VehicleUnitDetailScreen(ProviderContainer &container, R
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  QToolButton *back = vehicleHeaderAction(QStringLiteral("vehicle-unit-detail-back"), QStringLiteral("chevron-left"),
+  QToolButton *back = listHeaderAction(QStringLiteral("vehicle-unit-detail-back"), QStringLiteral("chevron-left"),
                                    trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")), this);
-  editAction_ = vehicleHeaderAction(QStringLiteral("vehicle-unit-detail-edit"), QStringLiteral("pencil"),
+  editAction_ = listHeaderAction(QStringLiteral("vehicle-unit-detail-edit"), QStringLiteral("pencil"),
                              trEnBn(bn, QStringLiteral("Edit"), QStringLiteral("সম্পাদনা করুন")), this);
-  QToolButton *refresh = vehicleHeaderAction(QStringLiteral("vehicle-unit-detail-refresh"), QStringLiteral("arrow-clockwise"),
+  QToolButton *refresh = listHeaderAction(QStringLiteral("vehicle-unit-detail-refresh"), QStringLiteral("arrow-clockwise"),
                                       trEnBn(bn, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")), this);
   header_ = new BusinessPageHeader(title(), QString(), {editAction_, refresh}, back, this);
   header_->setObjectName(QStringLiteral("vehicle-unit-detail-header"));

@@ -6,6 +6,7 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -55,6 +56,31 @@ TEST(UsedDeviceSellers, OnlyOwnersOfGadgetShops) {
     rig.showSellers();
     EXPECT_EQ(emptyTitle(rig, QStringLiteral("sellers-gadget-only")), QStringLiteral("Gadget shops only"));
   }
+}
+
+// F5 reads the registry again from wherever the focus stands, and Escape, like the back arrow, leaves for the
+// page below.
+TEST(UsedDeviceSellers, F5ReadsAgainFromTheSearchFieldAndEscapeGoesBack) {
+  TradeInRig rig;
+  rig.router->go(QStringLiteral("/home/more"));
+  rig.router->push(QStringLiteral("/home/trade-in/sellers"));
+  rig.server.enqueue(QStringLiteral("GET"), kSellers, dataAnswer(page(1, 2, std::nullopt, 2)));
+  UsedDeviceSellersScreen *screen = rig.showSellers();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("seller-row-sk_2")) != nullptr; }));
+  ASSERT_EQ(rig.requestsTo(kSellers), 1);
+
+  rig.server.enqueue(QStringLiteral("GET"), kSellers, dataAnswer(page(1, 3, std::nullopt, 3)));
+  QLineEdit *search = rig.edit(QStringLiteral("sellers-search-input"));
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_F5);
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("seller-row-sk_3")) != nullptr; }));
+  EXPECT_EQ(rig.requestsTo(kSellers), 2);
+  EXPECT_TRUE(search->hasFocus());
+
+  ASSERT_NE(rig.visible(QStringLiteral("sellers-back")), nullptr);
+  screen->setFocus();
+  QTest::keyClick(screen, Qt::Key_Escape);
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.router->location() == QStringLiteral("/home/more"); }));
 }
 
 TEST(UsedDeviceSellers, NameThenIdSearchAndClear) {

@@ -1,6 +1,7 @@
 // The motors vertical's labels, expected papers, listing hint, role rules and error texts, and the panel its
 // list pages show in place of their rows.
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_shared.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/vehicle_shared_panels.h"
 #include "tavrolinde_mobile/src/screens/vehicles/vehicle_tone_badge_p.h"
 #include "tavrolinde_mobile/src/screens/vehicles/bookings_screen_p.h"
@@ -144,14 +145,14 @@ TEST(VehicleShared, ErrorTextsNeverShowTheServersMessage) {
 }
 
 TEST(VehicleShared, ListPanelFollowsTheListsStateUnderItsPagesKey) {
-  EXPECT_EQ(vehicleListStateOf(true, true, true), VehicleListState::loading);
-  EXPECT_EQ(vehicleListStateOf(false, true, true), VehicleListState::failed);
-  EXPECT_EQ(vehicleListStateOf(false, false, true), VehicleListState::empty);
-  EXPECT_EQ(vehicleListStateOf(false, false, false), VehicleListState::rows);
+  EXPECT_EQ(listStateOf(true, true, true), ListState::loading);
+  EXPECT_EQ(listStateOf(false, true, true), ListState::failed);
+  EXPECT_EQ(listStateOf(false, false, true), ListState::empty);
+  EXPECT_EQ(listStateOf(false, false, false), ListState::rows);
 
   QWidget page;
   int retries = 0;
-  VehicleListPanelSetup setup;
+  ListStatePanelSetup setup;
   setup.key = QStringLiteral("vehicle-things");
   setup.bn = true;
   setup.failedMessage = QStringLiteral("Check the line");
@@ -159,26 +160,26 @@ TEST(VehicleShared, ListPanelFollowsTheListsStateUnderItsPagesKey) {
   setup.emptyIcon = QStringLiteral("inbox");
   setup.emptyTitle = QStringLiteral("Nothing here");
   struct Case {
-    VehicleListState state;
+    ListState state;
     const char *key;
     QString title;  // of the panel's notice; empty for the spinner alone
     std::optional<QString> message;
-  } cases[] = {{VehicleListState::loading, "vehicle-things-loading", QString(), std::nullopt},
-               {VehicleListState::failed, "vehicle-things-failed", QStringLiteral("লোড করা যায়নি"), QStringLiteral("Check the line")},
-               {VehicleListState::empty, "vehicle-things-empty", QStringLiteral("Nothing here"), std::nullopt}};
+  } cases[] = {{ListState::loading, "vehicle-things-loading", QString(), std::nullopt},
+               {ListState::failed, "vehicle-things-failed", QStringLiteral("লোড করা যায়নি"), QStringLiteral("Check the line")},
+               {ListState::empty, "vehicle-things-empty", QStringLiteral("Nothing here"), std::nullopt}};
   for (const Case &c : cases) {
-    QWidget *panel = vehicleListPanel(c.state, setup, &page);
+    QWidget *panel = listStatePanel(c.state, setup, &page);
     ASSERT_NE(panel, nullptr) << c.key;
     EXPECT_EQ(panel->objectName(), QString::fromLatin1(c.key));
     auto *notice = panel->findChild<EmptyState *>();
     EXPECT_EQ(notice ? notice->setup().title : QString(), c.title) << c.key;
     if (notice) { EXPECT_EQ(notice->setup().message, c.message) << c.key; }
     auto *retry = panel->findChild<QPushButton *>(QStringLiteral("vehicle-things-retry"));
-    EXPECT_EQ(retry != nullptr, c.state == VehicleListState::failed) << c.key;
+    EXPECT_EQ(retry != nullptr, c.state == ListState::failed) << c.key;
     if (retry) retry->click();
   }
   EXPECT_EQ(retries, 1);
-  EXPECT_EQ(vehicleListPanel(VehicleListState::rows, setup, &page), nullptr);
+  EXPECT_EQ(listStatePanel(ListState::rows, setup, &page), nullptr);
 }
 
 // WCAG relative luminance and contrast, read from rendered pixels.
