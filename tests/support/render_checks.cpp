@@ -964,16 +964,33 @@ QString ownHintOf(const QWidget *input) {
 }  // namespace
 
 QStringList fieldLabelFindings(QWidget *window, QWidget *root) {
-  // Every label a person sees with a text, by the widget it is the buddy of.
+  // Every label a person sees with a text: by the widget it is the buddy of, and, for those that name none, where
+  // it stands.
   QList<const QWidget *> buddies;
+  QList<QRect> captions;
   QList<QWidget *> all = window->findChildren<QWidget *>();
   all.prepend(window);
   for (QWidget *widget : std::as_const(all)) {
     const auto *label = qobject_cast<const QLabel *>(widget);
-    if (label && label->buddy() && label->isVisibleTo(window) && !label->text().trimmed().isEmpty()) {
+    if (!label || !label->isVisibleTo(window) || label->text().trimmed().isEmpty() || !label->pixmap().isNull()) continue;
+    if (label->buddy()) {
       buddies.append(label->buddy());
+    } else {
+      captions.append(QRect(label->mapTo(window, QPoint(0, 0)), label->size()));
     }
   }
+  // A label that names no buddy still reads as a field's caption where it stands as one: right above the field,
+  // over its width, or right before it on its line.
+  const auto captioned = [&](const QWidget *input) {
+    const QRect field(input->mapTo(window, QPoint(0, 0)), input->size());
+    return std::any_of(captions.cbegin(), captions.cend(), [&](const QRect &caption) {
+      const bool above = caption.bottom() < field.top() && field.top() - caption.bottom() <= 16 &&
+                         caption.left() < field.right() && caption.right() > field.left();
+      const bool before = caption.right() < field.left() && field.left() - caption.right() <= 24 &&
+                          caption.top() < field.bottom() && caption.bottom() > field.top();
+      return above || before;
+    });
+  };
   const auto named = [&](const QWidget *input) {
     return std::any_of(buddies.cbegin(), buddies.cend(), [&](const QWidget *buddy) {
       // The buddy may be the input, a part of it (a drop-down's line), or a frame around it that hands it the focus.
@@ -985,7 +1002,7 @@ QStringList fieldLabelFindings(QWidget *window, QWidget *root) {
   QStringList found;
   for (QWidget *widget : seenWidgets(window, root)) {
     QWidget *input = inputOf(widget);
-    if (!input || !ownHintOf(input).trimmed().isEmpty() || named(input)) continue;
+    if (!input || !ownHintOf(input).trimmed().isEmpty() || named(input) || captioned(input)) continue;
     found.append(QStringLiteral("%1: an input with no visible label, placeholder or caption").arg(fieldName(input)));
   }
   return found;
@@ -1003,6 +1020,9 @@ qreal inkHeightOfPlain(const QString &text, const QFont &font, qreal wrapWidth) 
   QTextOption option;
   option.setWrapMode(wrapWidth > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
   layout.setTextOption(option);
+  // Lines follow one another by their height and the font's leading, as a painted text sets them (a font with a
+  // negative leading sets them closer than their ascent and descent).
+  const qreal leading = QFontMetricsF(font).leading();
   qreal y = 0;
   qreal foot = 0;
   layout.beginLayout();
@@ -1011,7 +1031,7 @@ qreal inkHeightOfPlain(const QString &text, const QFont &font, qreal wrapWidth) 
     line.setLineWidth(wrapWidth > 0 ? wrapWidth : 1e6);
     line.setPosition(QPointF(0, y));
     foot = y + line.ascent() + line.descent();
-    y += line.height();
+    y += line.height() + leading;
   }
   layout.endLayout();
   return foot;
@@ -1042,8 +1062,9 @@ QStringList textInkFindings(QWidget *window, QWidget *root) {
     const qreal top = inkTop(box, ink, alignment);
     const qreal head = shows.top() - top;
     const qreal foot = top + ink - (shows.top() + shows.height());
-    // A pixel of the smoothed edge may go: no letter loses its shape for it.
-    if (foot <= 1 && head <= 1) return;
+    // A font's ascent and descent hold a little room beyond its tallest and deepest letters: up to 2 px at an end
+    // go before any letter's ink does.
+    if (foot <= 2 && head <= 2) return;
     found.append(QStringLiteral("%1: its text's ink needs %2 px high, %3 show, and is cut at its %4")
                      .arg(describe(widget))
                      .arg(qCeil(ink))

@@ -66,8 +66,9 @@ QStringList pressRoleFindings(QWidget *window, QWidget *root);
 // than 1.5 px apart.
 QStringList iconLineFindings(QWidget *window, QWidget *root);
 // Inputs a person types in or picks from (a field, a text box, a drop-down, a spin box, the kit's pick field)
-// with nothing that shows what they are for: no visible label whose buddy they are, no placeholder, no caption
-// of the kit's own. A name only a screen reader hears does not count.
+// with nothing that shows what they are for: no visible label whose buddy they are or that stands as their
+// caption (right above them, or right before them on their line), no placeholder, no caption of the kit's own.
+// A name only a screen reader hears does not count.
 QStringList fieldLabelFindings(QWidget *window, QWidget *root);
 // Labels and buttons whose text's ink (the ascent and descent of each line it wraps into) leaves the box it is
 // drawn in at the top or at the foot, placed as the widget aligns it, the parts its parents cut off left out.

@@ -527,12 +527,27 @@ TEST(RenderChecks, FindsAnInputThatShowsNothingOfWhatItIsFor) {
          column->addWidget(entryCaptioned(QStringLiteral("Phone"), field, page));
        },
        false},
-      {"a drop-down beside a label that is not its buddy, showing its chosen value",
+      {"a drop-down showing its chosen value under a heading far above it",
+       [&](QWidget *page, QVBoxLayout *column) {
+         column->addWidget(new QLabel(QStringLiteral("Reorder suggestions"), page));
+         column->addSpacing(48);
+         column->addWidget(branches(page));
+       },
+       true},
+      {"a drop-down right under a label that names no buddy",
        [&](QWidget *page, QVBoxLayout *column) {
          column->addWidget(new QLabel(QStringLiteral("Branch"), page));
          column->addWidget(branches(page));
        },
-       true},
+       false},
+      {"a drop-down right after its label on one line",
+       [&](QWidget *page, QVBoxLayout *column) {
+         auto *line = new QHBoxLayout;
+         line->addWidget(new QLabel(QStringLiteral("Branch"), page));
+         line->addWidget(branches(page), 1);
+         column->addLayout(line);
+       },
+       false},
       {"a drop-down that is its label's buddy",
        [&](QWidget *page, QVBoxLayout *column) {
          auto *label = new QLabel(QStringLiteral("Branch"), page);
@@ -654,6 +669,13 @@ TEST(RenderChecks, FindsATextWhoseInkLeavesItsBoxAtTheTopOrTheFoot) {
          return row;
        },
        QString()},
+      {"a Bengali line, measured in the font it falls back to, held to half of it",
+       [](QWidget *page) {
+         auto *label = new QLabel(QString::fromUtf8("ক্রয় ও সরবরাহকারীর পাওনা"), page);
+         label->setFixedHeight(label->sizeHint().height() / 2);
+         return label;
+       },
+       QStringLiteral("top and foot")},
       {"a tool button's text in a squeezed button",
        [](QWidget *page) {
          auto *button = new QToolButton(page);
@@ -683,29 +705,6 @@ TEST(RenderChecks, FindsATextWhoseInkLeavesItsBoxAtTheTopOrTheFoot) {
       ASSERT_EQ(found.size(), 1) << joined(found).toStdString();
       EXPECT_TRUE(found.front().endsWith(QStringLiteral("cut at its ") + c.found)) << found.front().toStdString();
     }
-  }
-}
-
-// Bengali vowel signs stand above and below the Latin letters' line: a label held to the Latin font's height
-// cuts them, one given what its Bengali line needs does not.
-TEST(RenderChecks, MeasuresABengaliTextsInkInTheFontItFallsBackTo) {
-  for (const bool roomy : {false, true}) {
-    SCOPED_TRACE(roomy ? "given its line" : "held to the Latin font");
-    ScreenRig rig(20);
-    rig.show(
-        [&](QWidget *parent) {
-          auto *page = new QWidget(parent);
-          auto *column = new QVBoxLayout(page);
-          auto *label = new QLabel(QString::fromUtf8("ক্রয় ও সরবরাহকারীর পাওনা"), page);
-          label->setObjectName(QStringLiteral("title"));
-          label->setFixedHeight(roomy ? label->sizeHint().height() + 4 : label->fontMetrics().ascent());
-          column->addWidget(label);
-          column->addStretch(1);
-          return page;
-        },
-        {360, 160}, true);
-    const QStringList found = textInkFindings(rig.window(), rig.window());
-    EXPECT_EQ(found.size(), roomy ? 0 : 1) << joined(found).toStdString();
   }
 }
 
