@@ -237,8 +237,7 @@ void reportRenderFindings(const QString &name, QList<RenderFinding> findings) {
     return;
   }
   // Kinds still being counted over the whole gallery: reported to the report file above, failing nothing yet.
-  static const QSet<QString> counting{QStringLiteral("press-role"), QStringLiteral("icon-line"), QStringLiteral("field-label"),
-                                      QStringLiteral("text-ink")};
+  static const QSet<QString> counting{QStringLiteral("press-role"), QStringLiteral("icon-line")};
   findings.removeIf([&](const RenderFinding &f) { return listed(f) || counting.contains(f.kind); });
   if (findings.isEmpty()) return;
   QStringList lines;
