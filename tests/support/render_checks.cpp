@@ -4,6 +4,8 @@
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/premium_auth_field.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
 #include "tests/support/dark_render_check.h"
 #include "tests/support/screen_rig.h"
@@ -950,6 +952,8 @@ void checkRender(QWidget *window, const QString &name, bool bengali, Brightness 
   for (const QString &f : titleLineFindings(window, root)) findings.append({QStringLiteral("title-line"), f});
   for (const QString &f : pressRoleFindings(window, root)) findings.append({QStringLiteral("press-role"), f});
   for (const QString &f : iconLineFindings(window, root)) findings.append({QStringLiteral("icon-line"), f});
+  for (const QString &f : fieldLabelFindings(window, root)) findings.append({QStringLiteral("field-label"), f});
+  for (const QString &f : textInkFindings(window, root)) findings.append({QStringLiteral("text-ink"), f});
   recordShownClasses(window, name, bengali, brightness);
   LanguagePair &pair = languagePairs()[name];
   QStringList &texts = bengali ? pair.bengali : pair.english;
@@ -976,6 +980,212 @@ bool saveGalleryRender(QWidget *window, const QString &name, bool bengali, Brigh
   const QImage shot = window->grab().toImage();
   checkRender(window, name, bengali, brightness, shot, switchNow);
   return shot.save(galleryPath(name, bengali, brightness));
+}
+
+
+namespace {
+
+// A field's name in a finding: its object name, or its class within the nearest named widget that holds it
+// (a field without a name of its own is told apart by where it stands).
+QString fieldName(const QWidget *field) {
+  if (!field->objectName().isEmpty()) return field->objectName();
+  QString name = QString::fromLatin1(field->metaObject()->className());
+  for (const QWidget *up = field->parentWidget(); up; up = up->parentWidget()) {
+    if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_"))) {
+      return name + QStringLiteral(" in ") + up->objectName();
+    }
+  }
+  return name;
+}
+
+// The input `widget` stands for, when it is one a person types in or picks from; null for a part of another
+// (a drop-down's or a spin box's own line is judged with its owner) and for what only shows a text.
+QWidget *inputOf(QWidget *widget) {
+  if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+    const QWidget *parent = line->parentWidget();
+    if (qobject_cast<const QComboBox *>(parent) || qobject_cast<const QAbstractSpinBox *>(parent)) return nullptr;
+    return line->isReadOnly() ? nullptr : line;
+  }
+  if (auto *plain = qobject_cast<QPlainTextEdit *>(widget)) return plain->isReadOnly() ? nullptr : plain;
+  if (auto *rich = qobject_cast<QTextEdit *>(widget)) return rich->isReadOnly() ? nullptr : rich;
+  if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget)) return spin->isReadOnly() ? nullptr : spin;
+  if (qobject_cast<QComboBox *>(widget) || qobject_cast<PickField *>(widget)) return widget;
+  return nullptr;
+}
+
+// The hint an input shows in itself while empty, and the caption the kit's own fields draw on their outline.
+QString ownHintOf(const QWidget *input) {
+  if (const auto *line = qobject_cast<const QLineEdit *>(input)) {
+    QString hint = line->placeholderText();
+    // The sign-in kit's field paints its label on the outline around its line.
+    for (const QWidget *up = line->parentWidget(); up && hint.trimmed().isEmpty(); up = up->parentWidget()) {
+      if (const auto *kit = qobject_cast<const PremiumAuthField *>(up)) {
+        if (kit->lineEdit() == line) hint = kit->label();
+        break;
+      }
+    }
+    return hint;
+  }
+  if (const auto *plain = qobject_cast<const QPlainTextEdit *>(input)) return plain->placeholderText();
+  if (const auto *rich = qobject_cast<const QTextEdit *>(input)) return rich->placeholderText();
+  if (const auto *combo = qobject_cast<const QComboBox *>(input)) {
+    if (combo->isEditable() && combo->lineEdit()) return combo->lineEdit()->placeholderText();
+    // A drop-down's placeholder shows only while nothing is chosen; a chosen value is no label.
+    return combo->currentIndex() < 0 ? combo->placeholderText() : QString();
+  }
+  if (const auto *pick = qobject_cast<const PickField *>(input)) {
+    return pick->props().label.trimmed().isEmpty() ? (pick->hasValue() ? QString() : pick->props().placeholder)
+                                                   : pick->props().label;
+  }
+  return {};
+}
+
+}  // namespace
+
+QStringList fieldLabelFindings(QWidget *window, QWidget *root) {
+  // Every label a person sees with a text: by the widget it is the buddy of, and, for those that name none, where
+  // it stands.
+  QList<const QWidget *> buddies;
+  QList<QRect> captions;
+  QList<QWidget *> all = window->findChildren<QWidget *>();
+  all.prepend(window);
+  for (QWidget *widget : std::as_const(all)) {
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    if (!label || !label->isVisibleTo(window) || label->text().trimmed().isEmpty() || !label->pixmap().isNull()) continue;
+    if (label->buddy()) {
+      buddies.append(label->buddy());
+    } else {
+      captions.append(QRect(label->mapTo(window, QPoint(0, 0)), label->size()));
+    }
+  }
+  // A label that names no buddy still reads as a field's caption where it stands as one: right above the field,
+  // over its width, or right before it on its line.
+  const auto captioned = [&](const QWidget *input) {
+    const QRect field(input->mapTo(window, QPoint(0, 0)), input->size());
+    return std::any_of(captions.cbegin(), captions.cend(), [&](const QRect &caption) {
+      const bool above = caption.bottom() < field.top() && field.top() - caption.bottom() <= 16 &&
+                         caption.left() < field.right() && caption.right() > field.left();
+      const bool before = caption.right() < field.left() && field.left() - caption.right() <= 24 &&
+                          caption.top() < field.bottom() && caption.bottom() > field.top();
+      return above || before;
+    });
+  };
+  const auto named = [&](const QWidget *input) {
+    return std::any_of(buddies.cbegin(), buddies.cend(), [&](const QWidget *buddy) {
+      // The buddy may be the input, a part of it (a drop-down's line), or a frame around it that hands it the focus.
+      return buddy == input || input->isAncestorOf(buddy) || buddy->focusProxy() == input ||
+             (buddy->isAncestorOf(input) && input->window() == buddy->window() && buddy->focusProxy() &&
+              (buddy->focusProxy() == input || buddy->focusProxy()->isAncestorOf(input)));
+    });
+  };
+  QStringList found;
+  for (QWidget *widget : seenWidgets(window, root)) {
+    QWidget *input = inputOf(widget);
+    if (!input || !ownHintOf(input).trimmed().isEmpty() || named(input) || captioned(input)) continue;
+    found.append(QStringLiteral("%1: an input with no visible label, placeholder or caption").arg(fieldName(input)));
+  }
+  return found;
+}
+
+namespace {
+
+// Where the lines of a text stand when they are laid out from 0 down: the top of the first and the foot of the
+// last line's ink (its ascent and descent, in the font a script falls back to where the widget's font has no
+// letters for it).
+qreal inkHeightOfPlain(const QString &text, const QFont &font, qreal wrapWidth) {
+  QString shown = text;
+  shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(shown, font);
+  QTextOption option;
+  option.setWrapMode(wrapWidth > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
+  layout.setTextOption(option);
+  // Lines follow one another by their height and the font's leading, as a painted text sets them (a font with a
+  // negative leading sets them closer than their ascent and descent).
+  const qreal leading = QFontMetricsF(font).leading();
+  qreal y = 0;
+  qreal foot = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    // A line is laid out (and given its fonts' ascent and descent) only once it has a width.
+    line.setLineWidth(wrapWidth > 0 ? wrapWidth : 1e6);
+    line.setPosition(QPointF(0, y));
+    foot = y + line.ascent() + line.descent();
+    y += line.height() + leading;
+  }
+  layout.endLayout();
+  return foot;
+}
+
+// The same for a label's rich text, laid out as the label lays it out: a document of no margin in its font.
+qreal inkHeightOfRich(const QString &html, const QFont &font, qreal wrapWidth) {
+  QTextDocument document;
+  document.setDocumentMargin(0);
+  document.setDefaultFont(font);
+  document.setHtml(html);
+  if (wrapWidth > 0) document.setTextWidth(wrapWidth);
+  return document.size().height();
+}
+
+// The ink's span, from `top` to `top + ink`, set in `box` as `alignment` sets it.
+qreal inkTop(const QRect &box, qreal ink, Qt::Alignment alignment) {
+  if (alignment & Qt::AlignBottom) return box.top() + box.height() - ink;
+  if (alignment & Qt::AlignVCenter) return box.top() + (box.height() - ink) / 2;
+  return box.top();
+}
+
+}  // namespace
+
+QStringList textInkFindings(QWidget *window, QWidget *root) {
+  QStringList found;
+  const auto judge = [&](QWidget *widget, const QRect &box, const QRect &shows, qreal ink, Qt::Alignment alignment) {
+    const qreal top = inkTop(box, ink, alignment);
+    const qreal head = shows.top() - top;
+    const qreal foot = top + ink - (shows.top() + shows.height());
+    // A font's ascent and descent hold a little room beyond its tallest and deepest letters: up to 2 px at an end
+    // go before any letter's ink does.
+    if (foot <= 2 && head <= 2) return;
+    found.append(QStringLiteral("%1: its text's ink needs %2 px high, %3 show, and is cut at its %4")
+                     .arg(describe(widget))
+                     .arg(qCeil(ink))
+                     .arg(shows.height())
+                     .arg(foot > 1 && head > 1 ? QStringLiteral("top and foot")
+                          : foot > 1           ? QStringLiteral("foot")
+                                               : QStringLiteral("top")));
+  };
+  for (QWidget *widget : seenWidgets(window, root)) {
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+      if (!label->pixmap().isNull() || label->text().trimmed().isEmpty()) continue;
+      const int margin = label->margin();
+      const QRect box = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+      const bool rich = label->textFormat() == Qt::RichText ||
+                        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+      const qreal wrap = label->wordWrap() ? box.width() : 0;
+      const qreal ink = rich ? inkHeightOfRich(label->text(), label->font(), wrap)
+                             : inkHeightOfPlain(label->text(), label->font(), wrap);
+      judge(label, box, box & unclippedPart(label, window), ink, label->alignment());
+      continue;
+    }
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    // A button that lays out its own content shows its texts in labels of their own, judged above.
+    if (!button || button->layout() || !buttonTextShown(button)) continue;
+    if (const auto *tool = qobject_cast<const QToolButton *>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+      continue;
+    }
+    QRect box = button->rect();
+    // The style centres a push button's text in the space inside its padding; the button's own edge cuts it.
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+      QStyleOptionButton option;
+      option.initFrom(push);
+      option.text = push->text();
+      option.icon = push->icon();
+      option.iconSize = push->iconSize();
+      box = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+    }
+    const QString text = QString(button->text()).remove(QLatin1Char('&'));
+    judge(button, box, button->rect() & unclippedPart(button, window), inkHeightOfPlain(text, button->font(), 0),
+          Qt::AlignVCenter);
+  }
+  return found;
 }
 
 }  // namespace tavro::test

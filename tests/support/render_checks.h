@@ -67,6 +67,14 @@ QStringList pressRoleFindings(QWidget *window, QWidget *root);
 // Icon buttons of one bar (a page's header, or the children of one widget) on one line, whose middles stand more
 // than 1.5 px apart.
 QStringList iconLineFindings(QWidget *window, QWidget *root);
+// Inputs a person types in or picks from (a field, a text box, a drop-down, a spin box, the kit's pick field)
+// with nothing that shows what they are for: no visible label whose buddy they are or that stands as their
+// caption (right above them, or right before them on their line), no placeholder, no caption of the kit's own.
+// A name only a screen reader hears does not count.
+QStringList fieldLabelFindings(QWidget *window, QWidget *root);
+// Labels and buttons whose text's ink (the ascent and descent of each line it wraps into) leaves the box it is
+// drawn in at the top or at the foot, placed as the widget aligns it, the parts its parents cut off left out.
+QStringList textInkFindings(QWidget *window, QWidget *root);
 
 // The views a render shows, one a line, written beside the render's picture as <picture>.classes, which the
 // census of the views the gallery shows reads (view_census_test.cpp): the classes of the window, each page,

@@ -5,20 +5,26 @@
 #include "tavrolinde_shared/src/widgets/ascii_digits.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/lines_text_edit.h"
+#include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/pressable_accessible.h"
+#include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tests/support/screen_rig.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSizePolicy>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -569,6 +575,224 @@ TEST(RenderChecks, FindsAnIconOfABarOffTheLineOfItsNeighbours) {
     EXPECT_EQ(!found.isEmpty(), c.found) << joined(found).toStdString();
     if (c.found && !found.isEmpty()) {
       EXPECT_TRUE(found.front().contains(QLatin1String("help"))) << found.front().toStdString();
+    }
+  }
+}
+
+// One input on a page, labelled (or not) in each of the ways a page names its fields.
+TEST(RenderChecks, FindsAnInputThatShowsNothingOfWhatItIsFor) {
+  struct Case {
+    const char *what;
+    std::function<void(QWidget *page, QVBoxLayout *column)> make;
+    bool found;
+  };
+  const auto branches = [](QWidget *page) {
+    auto *combo = new QComboBox(page);
+    combo->setObjectName(QStringLiteral("branch"));
+    combo->addItems({QStringLiteral("All branches"), QStringLiteral("Dhanmondi")});
+    return combo;
+  };
+  const Case cases[] = {
+      {"a field with a placeholder",
+       [](QWidget *page, QVBoxLayout *column) {
+         auto *field = new QLineEdit(page);
+         field->setObjectName(QStringLiteral("phone"));
+         field->setPlaceholderText(QStringLiteral("Phone"));
+         column->addWidget(field);
+       },
+       false},
+      {"a field named only to a screen reader",
+       [](QWidget *page, QVBoxLayout *column) {
+         auto *field = new QLineEdit(page);
+         field->setObjectName(QStringLiteral("phone"));
+         field->setAccessibleName(QStringLiteral("Phone"));
+         column->addWidget(field);
+       },
+       true},
+      {"a field under the kit's caption",
+       [](QWidget *page, QVBoxLayout *column) {
+         auto *field = new QLineEdit;
+         field->setObjectName(QStringLiteral("phone"));
+         column->addWidget(entryCaptioned(QStringLiteral("Phone"), field, page));
+       },
+       false},
+      {"a drop-down showing its chosen value under a heading far above it",
+       [&](QWidget *page, QVBoxLayout *column) {
+         column->addWidget(new QLabel(QStringLiteral("Reorder suggestions"), page));
+         column->addSpacing(48);
+         column->addWidget(branches(page));
+       },
+       true},
+      {"a drop-down right under a label that names no buddy",
+       [&](QWidget *page, QVBoxLayout *column) {
+         column->addWidget(new QLabel(QStringLiteral("Branch"), page));
+         column->addWidget(branches(page));
+       },
+       false},
+      {"a drop-down right after its label on one line",
+       [&](QWidget *page, QVBoxLayout *column) {
+         auto *line = new QHBoxLayout;
+         line->addWidget(new QLabel(QStringLiteral("Branch"), page));
+         line->addWidget(branches(page), 1);
+         column->addLayout(line);
+       },
+       false},
+      {"a drop-down that is its label's buddy",
+       [&](QWidget *page, QVBoxLayout *column) {
+         auto *label = new QLabel(QStringLiteral("Branch"), page);
+         QComboBox *combo = branches(page);
+         label->setBuddy(combo);
+         column->addWidget(label);
+         column->addWidget(combo);
+       },
+       false},
+      {"a drop-down whose buddy label is hidden",
+       [&](QWidget *page, QVBoxLayout *column) {
+         auto *label = new QLabel(QStringLiteral("Branch"), page);
+         QComboBox *combo = branches(page);
+         label->setBuddy(combo);
+         label->hide();
+         column->addWidget(label);
+         column->addWidget(combo);
+       },
+       true},
+      {"a spin box with nothing beside it",
+       [](QWidget *page, QVBoxLayout *column) {
+         auto *spin = new QSpinBox(page);
+         spin->setObjectName(QStringLiteral("copies"));
+         column->addWidget(spin);
+       },
+       true},
+      {"the kit's pick field, which draws its label on its outline",
+       [](QWidget *page, QVBoxLayout *column) {
+         PickFieldProps props;
+         props.label = QStringLiteral("Supplier");
+         props.value = QStringLiteral("Rahim Traders");
+         column->addWidget(new PickField(props, page));
+       },
+       false},
+      {"a field that only shows a text",
+       [](QWidget *page, QVBoxLayout *column) {
+         auto *field = new QLineEdit(QStringLiteral("PAIR-7F3A"), page);
+         field->setReadOnly(true);
+         column->addWidget(field);
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *page = new QWidget(parent);
+          page->setObjectName(QStringLiteral("form"));
+          auto *column = new QVBoxLayout(page);
+          c.make(page, column);
+          column->addStretch(1);
+          return page;
+        },
+        {360, 240});
+    const QStringList found = fieldLabelFindings(rig.window(), rig.window());
+    EXPECT_EQ(found.size(), c.found ? 1 : 0) << joined(found).toStdString();
+  }
+}
+
+// A label given less than its rich-text line (the More hub's tiles once squeezed their titles so), one line for
+// two, or cut by the row that holds it; the alignment decides whether a cut row cuts the text.
+TEST(RenderChecks, FindsATextWhoseInkLeavesItsBoxAtTheTopOrTheFoot) {
+  struct Case {
+    const char *what;
+    std::function<QWidget *(QWidget *page)> make;
+    QString found;  // the end cut, empty for none
+  };
+  const QString purchasing = QStringLiteral("Purcha<b>sing</b> and supplier payments");
+  // The tile's title font: its rich-text line stands taller than the font's own height.
+  const QFont titleFont = kitFont(kitTextTheme().bodyMedium, QFont::DemiBold);
+  const Case cases[] = {
+      {"a rich-text title squeezed below its line (a tile held at its floor height)",
+       [&](QWidget *page) {
+         auto *label = new QLabel(purchasing, page);
+         label->setTextFormat(Qt::RichText);
+         label->setFont(titleFont);
+         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+         label->setFixedHeight(label->fontMetrics().height() - 4);
+         return label;
+       },
+       QStringLiteral("foot")},
+      {"a rich-text title given its laid-out line",
+       [&](QWidget *page) {
+         auto *label = new QLabel(purchasing, page);
+         label->setTextFormat(Qt::RichText);
+         label->setFont(titleFont);
+         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+         label->setFixedHeight(label->sizeHint().height());
+         return label;
+       },
+       QString()},
+      {"a wrapping text held to one line",
+       [](QWidget *page) {
+         auto *label = new QLabel(QStringLiteral("Buying stock, paying suppliers, keeping every bill"), page);
+         label->setWordWrap(true);
+         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+         label->setFixedSize(120, label->fontMetrics().height() + 2);
+         return label;
+       },
+       QStringLiteral("foot")},
+      {"a bottom-aligned line in a row cut below it",
+       [](QWidget *page) {
+         auto *row = new QWidget(page);
+         row->setFixedSize(200, 30);
+         auto *label = new QLabel(QStringLiteral("Shopping"), row);
+         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+         label->setGeometry(0, 0, 200, 60);
+         return row;
+       },
+       QStringLiteral("foot")},
+      {"a top-aligned line in the same cut row",
+       [](QWidget *page) {
+         auto *row = new QWidget(page);
+         row->setFixedSize(200, 30);
+         auto *label = new QLabel(QStringLiteral("Shopping"), row);
+         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+         label->setGeometry(0, 0, 200, 60);
+         return row;
+       },
+       QString()},
+      {"a Bengali line, measured in the font it falls back to, held to half of it",
+       [](QWidget *page) {
+         auto *label = new QLabel(QString::fromUtf8("ক্রয় ও সরবরাহকারীর পাওনা"), page);
+         label->setFixedHeight(label->sizeHint().height() / 2);
+         return label;
+       },
+       QStringLiteral("top and foot")},
+      {"a tool button's text in a squeezed button",
+       [](QWidget *page) {
+         auto *button = new QToolButton(page);
+         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+         button->setText(QStringLiteral("Reply"));
+         button->setFixedSize(80, button->fontMetrics().height() / 2);
+         return button;
+       },
+       QStringLiteral("top and foot")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenRig rig(20);
+    rig.show(
+        [&](QWidget *parent) {
+          auto *page = new QWidget(parent);
+          auto *column = new QVBoxLayout(page);
+          column->addWidget(c.make(page), 0, Qt::AlignLeft);
+          column->addStretch(1);
+          return page;
+        },
+        {360, 240});
+    const QStringList found = textInkFindings(rig.window(), rig.window());
+    if (c.found.isEmpty()) {
+      EXPECT_TRUE(found.isEmpty()) << joined(found).toStdString();
+    } else {
+      ASSERT_EQ(found.size(), 1) << joined(found).toStdString();
+      EXPECT_TRUE(found.front().endsWith(QStringLiteral("cut at its ") + c.found)) << found.front().toStdString();
     }
   }
 }

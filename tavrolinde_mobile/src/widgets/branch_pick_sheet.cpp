@@ -138,7 +138,13 @@ class BranchPickBody final : public QWidget {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->addStretch(1);
-    layout->addWidget(inner, 0, Qt::AlignHCenter);
+    // A text spans the width and centres itself: held to its own hint's width it wraps into lines the box gives
+    // no height to, and is cut at the top and the foot.
+    if (qobject_cast<QLabel *>(inner)) {
+      layout->addWidget(inner);
+    } else {
+      layout->addWidget(inner, 0, Qt::AlignHCenter);
+    }
     if (extra) {
       layout->addSpacing(8);
       layout->addWidget(extra, 0, Qt::AlignHCenter);

@@ -63,6 +63,9 @@ QWidget *entryCaptioned(const QString &caption, QWidget *field, QWidget *parent)
   layout->addWidget(label);
   layout->addWidget(field);
   field->setAccessibleName(caption);
+  // The caption is the field's buddy: it names the field to a sighted person and to a screen reader alike,
+  // and a click on it (or its Alt+key) puts the focus in the field.
+  label->setBuddy(field);
   return box;
 }
 

@@ -135,7 +135,9 @@ QVBoxLayout *ledgerSheetColumn(QWidget *sheet, const QString &title, const QStri
 QVBoxLayout *ledgerLabelled(const QString &caption, QWidget *field, QWidget *parent) {
   auto *box = new QVBoxLayout;
   box->setSpacing(4);
-  box->addWidget(expenseLabel(caption, kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600));
+  QLabel *label = expenseLabel(caption, kitTextTheme().labelMedium, ColorToken::fgMuted, parent, 600);
+  label->setBuddy(field);
+  box->addWidget(label);
   box->addWidget(field);
   return box;
 }

@@ -5,6 +5,8 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 
+#include <algorithm>
+
 namespace tavro {
 
 void letPageGroundShow(QWidget *body) {
@@ -24,11 +26,17 @@ PageBody::PageBody(QWidget *content, int maxWidth, QWidget *parent)
 PageBody *PageBody::content(QWidget *content, QWidget *parent) { return new PageBody(content, kContentMaxWidth, parent); }
 PageBody *PageBody::form(QWidget *content, QWidget *parent) { return new PageBody(content, kFormMaxWidth, parent); }
 
-QSize PageBody::sizeHint() const { return content_->sizeHint(); }
+// A minimum height set on the content (a state panel kept at half the window) counts as its hints do: the
+// content is never made shorter than it, so a body that asked for less would cut off its lower part.
+QSize PageBody::sizeHint() const {
+  QSize hint = content_->sizeHint();
+  hint.setHeight(std::max(hint.height(), content_->minimumHeight()));
+  return hint;
+}
 
 QSize PageBody::minimumSizeHint() const {
   if (content_->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) return QWidget::minimumSizeHint();
-  return {0, content_->minimumSizeHint().height()};
+  return {0, std::max(content_->minimumSizeHint().height(), content_->minimumHeight())};
 }
 
 void PageBody::place() {

@@ -56,6 +56,7 @@ PasswordTextField::PasswordTextField(PasswordTextFieldOptions options, QWidget *
   field_->setFont(TextStyle{16, 400, QColor(), 1.5, appFontFamilies()}.font());
   // Obscured characters are always "•", whatever the platform style would draw.
   field_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
+  label_->setBuddy(field_);
   below_ = password_field_detail::makeFieldText(this, QStringLiteral("password-field-supporting"));
   layout->addWidget(label_);
   layout->addWidget(field_);

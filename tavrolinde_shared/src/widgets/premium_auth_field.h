@@ -67,6 +67,8 @@ class PremiumAuthField final : public QWidget {
   void setErrorText(const std::optional<QString> &text);
   // For a change of language.
   void setLabel(const QString &label);
+  // The label drawn on the outline (resting in the line while it is empty and has no focus).
+  const QString &label() const { return setup_.label; }
   const std::optional<QString> &errorText() const { return setup_.errorText; }
   // The label sits in the outline's top edge while the input has focus or content.
   bool isLabelFloating() const;

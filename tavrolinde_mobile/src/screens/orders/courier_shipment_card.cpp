@@ -327,8 +327,10 @@ QWidget *CourierShipmentCard::bookingRow(QWidget *parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
   const QString label = trEnBn(bn, QStringLiteral("Courier"), QStringLiteral("কুরিয়ার"));
-  column->addWidget(rxLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, row));
+  QLabel *caption = rxLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, row);
+  column->addWidget(caption);
   auto *select = new QComboBox(row);
+  caption->setBuddy(select);
   select->setObjectName(QStringLiteral("courier-provider-select"));
   select->setAccessibleName(label);
   for (const QString &provider : offered) select->addItem(courierProviderLabel(provider, bn), provider);

@@ -99,6 +99,7 @@ QWidget *labelled(TwoLanguageTexts &words, const char *en, const char *bn, QWidg
   column->setSpacing(4);
   QLabel *label = reportsLabel(QString(), kitTextTheme().labelMedium, ColorToken::fgMuted, box);
   words.text(label, en, bn);
+  label->setBuddy(field);
   column->addWidget(label);
   field->setParent(box);
   column->addWidget(field);

@@ -132,6 +132,14 @@ VatExportScreen::VatExportScreen(Kind kind, ProviderContainer &container, Router
   column->addWidget(intro);
   column->addSpacing(16);
 
+  // The picker shows only the period chosen: its caption says what it picks.
+  const auto pickerText = [mushak](bool inBengali) {
+    return mushak ? vesd::tr(inBengali, "Month", "মাস") : vesd::tr(inBengali, "Fiscal quarter", "অর্থবছরের ত্রৈমাসিক");
+  };
+  QLabel *pickerCaption = reportsLabel(pickerText(bn_), kitTextTheme().labelMedium, ColorToken::fgMuted, content);
+  pickerCaption->setObjectName(prefix() + QStringLiteral("-period-caption"));
+  column->addWidget(pickerCaption);
+  column->addSpacing(4);
   auto *pickerBox = new TonePanel(ColorToken::surface, ColorToken::border, 10, content);
   auto *pickerRow = new QHBoxLayout(pickerBox);
   pickerRow->setContentsMargins(12, 4, 8, 4);
@@ -142,6 +150,7 @@ VatExportScreen::VatExportScreen(Kind kind, ProviderContainer &container, Router
   pickerRow->addWidget(calendar);
   picker_ = new QComboBox(pickerBox);
   picker_->setObjectName(mushak ? QStringLiteral("mushak-month-picker") : QStringLiteral("nbr-period-picker"));
+  pickerCaption->setBuddy(picker_);
   picker_->addItems(options_);
   picker_->setMinimumHeight(40);
   picker_->setFrame(false);
@@ -171,11 +180,12 @@ VatExportScreen::VatExportScreen(Kind kind, ProviderContainer &container, Router
   watch(this, container_, provider, [this](const AsyncValue<ExportState> &value) { render(value); });
   // A language switched while the page is open: its title, intro, button and the pack it shows turn to it, on
   // the period chosen, nothing asked of the server again.
-  watchLocale(this, [this, header, intro, title, introText] {
+  watchLocale(this, [this, header, intro, title, introText, pickerCaption, pickerText] {
     if (isBengaliContext(this) == bn_) return;
     bn_ = isBengaliContext(this);
     if (auto *label = header->findChild<QLabel *>(QStringLiteral("business-page-header-title"))) label->setText(title(bn_));
     intro->setText(introText(bn_));
+    pickerCaption->setText(pickerText(bn_));
     render(state());
   });
 }

@@ -274,15 +274,20 @@ void ZReportScreen::build() {
   header.subtitle = zsd::tr(bn_, "Enter actual drawer balance in BDT", "প্রকৃত ড্রয়ার ব্যালেন্স লিখুন (টাকা)");
   header.insets = QMargins(0, 8, 0, 0);
   countColumn->addWidget(new SectionHeader(header, countParts_));
-  countColumn->addWidget(reportsLabel(zsd::tr(bn_, "Counted cash (BDT)", "গণনাকৃত নগদ (টাকা)"), kitTextTheme().labelMedium, ColorToken::fg, countParts_));
+  QLabel *countedCaption =
+      reportsLabel(zsd::tr(bn_, "Counted cash (BDT)", "গণনাকৃত নগদ (টাকা)"), kitTextTheme().labelMedium, ColorToken::fg, countParts_);
+  countColumn->addWidget(countedCaption);
   counted_ = new QLineEdit(countParts_);
+  countedCaption->setBuddy(counted_);
   counted_->setObjectName(QStringLiteral("z-report-counted-field"));
   counted_->setPlaceholderText(QStringLiteral("0.00"));
   counted_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   counted_->setMinimumHeight(44);
   countColumn->addWidget(counted_);
-  countColumn->addWidget(reportsLabel(zsd::tr(bn_, "Notes (optional)", "নোট (ঐচ্ছিক)"), kitTextTheme().labelMedium, ColorToken::fg, countParts_));
+  QLabel *notesCaption = reportsLabel(zsd::tr(bn_, "Notes (optional)", "নোট (ঐচ্ছিক)"), kitTextTheme().labelMedium, ColorToken::fg, countParts_);
+  countColumn->addWidget(notesCaption);
   notes_ = new QPlainTextEdit(countParts_);
+  notesCaption->setBuddy(notes_);
   notes_->setObjectName(QStringLiteral("z-report-notes-field"));
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * 2 + 22);

@@ -123,8 +123,10 @@ RxCreateOrderSheet::RxCreateOrderSheet(ProviderContainer &container, RxDetail de
   column->setContentsMargins(20, 4, 20, 16);
   column->setSpacing(6);
   const auto field = [&](const char *key, const QString &label, const QString &value, const QString &hint = QString()) {
-    column->addWidget(rxLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, body));
+    QLabel *caption = rxLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, body);
+    column->addWidget(caption);
     auto *edit = new QLineEdit(value, body);
+    caption->setBuddy(edit);
     edit->setObjectName(QString::fromLatin1(key));
     edit->setAccessibleName(label);
     edit->setPlaceholderText(hint);

@@ -58,8 +58,10 @@ class RxEditView final : public QWidget {
                      trEnBn(bn, QStringLiteral("Patient name (optional)"), QStringLiteral("রোগীর নাম (ঐচ্ছিক)")),
                      record_.patientName.value_or(QString()));
     const QString notesLabel = trEnBn(bn, QStringLiteral("Notes (optional)"), QStringLiteral("নোট (ঐচ্ছিক)"));
-    column->addWidget(rxLabel(notesLabel, kitTextTheme().labelMedium, ColorToken::fgMuted, this));
+    QLabel *notesCaption = rxLabel(notesLabel, kitTextTheme().labelMedium, ColorToken::fgMuted, this);
+    column->addWidget(notesCaption);
     notes_ = new RxNotesEdit(this);
+    notesCaption->setBuddy(notes_);
     notes_->setObjectName(QStringLiteral("rx-edit-notes"));
     notes_->setAccessibleName(notesLabel);
     notes_->setPlainText(record_.notes.value_or(QString()));
@@ -80,8 +82,10 @@ class RxEditView final : public QWidget {
 
  private:
   QLineEdit *field(QVBoxLayout *column, const char *key, const QString &label, const QString &value) {
-    column->addWidget(rxLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, this));
+    QLabel *caption = rxLabel(label, kitTextTheme().labelMedium, ColorToken::fgMuted, this);
+    column->addWidget(caption);
     auto *edit = new QLineEdit(value, this);
+    caption->setBuddy(edit);
     edit->setObjectName(QString::fromLatin1(key));
     edit->setAccessibleName(label);
     edit->setMinimumHeight(40);

@@ -131,8 +131,10 @@ QCoro::Task<std::optional<QString>> askRejectReason(QWidget *context) {
     text->setWordWrap(true);
     column->addWidget(text);
     const QString reasonLabel = trEnBn(bn, QStringLiteral("Reason (optional)"), QStringLiteral("কারণ (ঐচ্ছিক)"));
-    column->addWidget(rxLabel(reasonLabel, kitTextTheme().labelMedium, ColorToken::fgMuted, content));
+    QLabel *reasonCaption = rxLabel(reasonLabel, kitTextTheme().labelMedium, ColorToken::fgMuted, content);
+    column->addWidget(reasonCaption);
     auto *reason = new QPlainTextEdit(content);
+    reasonCaption->setBuddy(reason);
     reason->setObjectName(QStringLiteral("rx-detail-reject-reason"));
     reason->setAccessibleName(reasonLabel);
     reason->setTabChangesFocus(true);

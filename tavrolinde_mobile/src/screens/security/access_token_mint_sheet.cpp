@@ -322,6 +322,7 @@ AccessTokenMintSheet::AccessTokenMintSheet(std::optional<AccessToken> replacing,
   column->addWidget(stops);
   auto *ttl = new QComboBox(this);
   ttl->setObjectName(QStringLiteral("access-token-ttl"));
+  stops->setBuddy(ttl);
   for (const int days : {90, 180, 365}) ttl->addItem(QString(), days);
   ttl->setMinimumHeight(40);
   connect(ttl, &QComboBox::currentIndexChanged, this, [this, ttl](int index) {

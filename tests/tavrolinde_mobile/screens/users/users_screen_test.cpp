@@ -7,6 +7,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tests/support/live_language_check.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -245,6 +246,23 @@ TEST(UsersScreenTest, OnlyTheSearchDecidesBetweenTheTwoEmptyBodies) {
     return empty && empty->setup().title == QLatin1String("No users yet");
   }));
   EXPECT_EQ(rig.emptyState(QStringLiteral("users-empty"))->setup().message, QStringLiteral("Invite a teammate to get started."));
+}
+
+// The empty body is held at half the window: the page's body gives it that height, so its title and message
+// show whole instead of being cut below the title.
+TEST(UsersScreenTest, TheEmptyBodyShowsWholeAtTheHeightItKeeps) {
+  StaffRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/users"), listOf(Json::array()));
+  rig.openList({900, 760});
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("users-empty")));
+  EmptyState *empty = rig.emptyState(QStringLiteral("users-empty"));
+  ASSERT_NE(empty, nullptr);
+  for (const char *part : {"empty-state-title", "empty-state-message"}) {
+    auto *label = empty->findChild<QLabel *>(QString::fromLatin1(part));
+    ASSERT_NE(label, nullptr) << part;
+    ASSERT_TRUE(rig.settleUntil([&] { return label->visibleRegion() == QRegion(label->rect()); })) << part;
+  }
+  EXPECT_GE(empty->parentWidget()->height(), empty->minimumHeight());
 }
 
 TEST(UsersScreenTest, AFailedReadShowsItsTextAndRetryHealsIt) {
