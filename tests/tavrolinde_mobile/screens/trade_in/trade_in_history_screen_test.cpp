@@ -246,8 +246,16 @@ TEST(TradeInHistoryExport, ExactBytesOverThreePagesAndItsFailures) {
   rig.dialogs->saveFolder = rig.folder.path();
   bool exportingWhileSaving = true;
   rig.dialogs->whileSaving = [&] { exportingWhileSaving = rig.button(QStringLiteral("payouts-export-csv"))->isVisible(); };
+  // The export's first page is held, so its ring is seen while it reads however fast the answers come.
+  const auto exportHeld = test::LoopbackHttpGate::create();
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), [&rig, exportHeld](const LoopbackHttpRequest &request) {
+    auto answer = rig.listAnswer(request);
+    answer.gate = exportHeld;
+    return answer;
+  });
   rig.click(QStringLiteral("payouts-export-csv"));
-  EXPECT_TRUE(rig.visible(QStringLiteral("payouts-export-spinner")));
+  EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payouts-export-spinner")) != nullptr; }));
+  exportHeld->release();
   ASSERT_TRUE(rig.settleUntil([&] { return QFile::exists(saved); }));
   EXPECT_TRUE(exportingWhileSaving) << "the button is back before the save dialog";
   EXPECT_EQ(rig.dialogs->lastOfferedName(), QStringLiteral("buyback-payouts-20261214.csv"));
