@@ -1017,6 +1017,8 @@ QWidget *inputOf(QWidget *widget) {
 QString ownHintOf(const QWidget *input) {
   if (const auto *line = qobject_cast<const QLineEdit *>(input)) {
     QString hint = line->placeholderText();
+    // A field that paints its own caption inside its frame tells it as "paintedCaption".
+    if (hint.trimmed().isEmpty()) hint = line->property("paintedCaption").toString();
     // The sign-in kit's field paints its label on the outline around its line.
     for (const QWidget *up = line->parentWidget(); up && hint.trimmed().isEmpty(); up = up->parentWidget()) {
       if (const auto *kit = qobject_cast<const PremiumAuthField *>(up)) {

@@ -34,6 +34,7 @@ void showPage(ScreenRig &rig, Page &page, bool bengali = false) {
         page.stale->hide();
         page.field = new QLineEdit(page.root);
         page.field->setObjectName(QStringLiteral("name-field"));
+        page.field->setPlaceholderText(QStringLiteral("Name"));
         auto *button = new QPushButton(QStringLiteral("Save"), page.root);
         button->setObjectName(QStringLiteral("save"));
         QObject::connect(button, &QPushButton::clicked, [&page] { ++page.clicks; });

@@ -100,17 +100,16 @@ PrinterActionButton::PrinterActionButton(const QString &key, const QString &text
   button_->setProperty("variant", QStringLiteral("outlined"));
   button_->setMinimumHeight(40);
   button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  auto *spinner = new ButtonSpinner(16, ColorToken::accent, this);
-  spinner->setObjectName(key + QStringLiteral("-busy"));
-  spinner->hide();
-  spinner_ = spinner;
-  line->addWidget(spinner_);
+  // The ring turns inside the button, where an icon would stand, before the words that say what it waits for.
+  spinner_ = new ButtonSpinner(16, ColorToken::accent, button_);
+  spinner_->setObjectName(key + QStringLiteral("-busy"));
+  spinner_->hide();
   line->addWidget(button_, 1);
 }
 
 void PrinterActionButton::setBusy(bool busy) {
   button_->setText(busy ? busyText_ : text_);
-  spinner_->setVisible(busy);
+  ButtonSpinner::showInIconPlace(button_, spinner_, busy, QIcon());
 }
 
 void PrinterActionButton::setEnabled(bool enabled) {

@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace tavro {
 
+class ButtonSpinner;
+
 // A section of the page: the title (and a muted help line) above a bordered card; the card's column is
 // handed back for the section's controls.
 class PrinterSectionFrame final : public QWidget {
@@ -43,7 +45,7 @@ class PrinterActionButton final : public QWidget {
 
  private:
   QPushButton *button_;
-  QWidget *spinner_;
+  ButtonSpinner *spinner_;
   QString text_;
   QString busyText_;
 };

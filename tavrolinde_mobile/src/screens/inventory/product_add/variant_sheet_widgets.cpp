@@ -291,6 +291,8 @@ VariantTextField::VariantTextField(Setup setup, QWidget *parent) : QLineEdit(par
   setObjectName(setup.key);
   setProperty("dense", true);
   setAccessibleName(label_);
+  // The label is painted inside the field's own frame, above the text: what it says is told like a placeholder.
+  setProperty("paintedCaption", label_);
   // Room for the label above the text.
   setTextMargins(0, QFontMetrics(kitFont(kitTextTheme().labelSmall)).height(), 0, 0);
   if (setup.numeric) {
@@ -306,6 +308,7 @@ void VariantTextField::setLabel(const QString &label) {
   if (label_ == label) return;
   label_ = label;
   setAccessibleName(label_);
+  setProperty("paintedCaption", label_);
   update();
 }
 
@@ -342,6 +345,8 @@ AxisChipInput::AxisChipInput(bool bengali, const QString &keyPrefix, Inputs inpu
   field_ = new QLineEdit(this);
   field_->setObjectName(keyPrefix_);
   field_->setProperty("dense", true);
+  // The values' caption stands over their chips, out of the field's reach: it names the field all the same.
+  label_->setBuddy(field_);
   connect(field_, &QLineEdit::returnPressed, this, [this] { add(field_->text()); });
   entry->addWidget(field_, 1);
   auto *plus = new QToolButton(this);
