@@ -59,23 +59,24 @@ class DeviceGalleryCell final : public QWidget {
   }
 };
 
-// Whether a widget of that name shows in the window `root` stands in (a sheet opens in the window, not the page).
-bool shownIn(QWidget &root, const char *name) {
-  auto *widget = root.window()->findChild<QWidget *>(QString::fromLatin1(name));
-  return widget && widget->isVisible();
+// The widget named `name` once it shows, enabled, in the window `root` stands in (a sheet opens in the window, not
+// the page), or none when it never does.
+template <class T = QWidget>
+T *waitShown(QWidget &root, const char *name) {
+  T *found = nullptr;
+  const bool shown = processEventsUntil([&] {
+    found = root.window()->findChild<T *>(QString::fromLatin1(name));
+    return found && found->isVisible() && found->isEnabled();
+  });
+  return shown ? found : nullptr;
 }
 
-// Presses the mint sheet's Generate once it can be pressed, then holds until the token it brings shows.
-std::function<bool(QWidget &)> generateThenShowToken() {
-  return [pressed = false](QWidget &root) mutable {
-    if (!pressed) {
-      auto *generate = root.window()->findChild<QPushButton *>(QStringLiteral("device-mint-generate"));
-      if (!generate || !generate->isVisible() || !generate->isEnabled()) return false;
-      generate->click();
-      pressed = true;
-    }
-    return shownIn(root, "device-minted-token");
-  };
+// Presses the mint sheet's Generate once it can be pressed; whether the token it brings shows.
+bool generateThenShowToken(QWidget &root) {
+  auto *generate = waitShown<QPushButton>(root, "device-mint-generate");
+  if (!generate) return false;
+  generate->click();
+  return waitShown(root, "device-minted-token") != nullptr;
 }
 
 class DeviceGalleryTest : public ApiClientFixture {
@@ -97,13 +98,14 @@ class DeviceGalleryTest : public ApiClientFixture {
   }
   void TearDown() override { processEventsUntil([] { return false; }, 150); }
 
-  // Whether a render's root shows what it is for; polled until it does, so it may also take the step that opens it.
-  using Ready = std::function<bool(QWidget &root)>;
+  // The steps that bring a render's root to what it is for (a click that opens a sheet, and the wait for it);
+  // whether it shows.
+  using Open = std::function<bool(QWidget &root)>;
 
-  // Renders `build` in a themed root of `size` for each language and brightness, once `ready` holds (or, without
-  // one, once the page had its first answers).
+  // Renders `build` in a themed root of `size` for each language and brightness, once `open` brought it to what it
+  // shows (or, without one, once the page had its first answers).
   void render(const char *name, QSize size, const std::function<QWidget *(ProviderContainer &, QWidget *)> &build,
-              const Ready &ready = {}) {
+              const Open &open = {}) {
     for (const bool bengali : {false, true}) {
       for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
         ProviderContainer container({overrideWithValue(apiClientProvider, makeClient())});
@@ -124,10 +126,8 @@ class DeviceGalleryTest : public ApiClientFixture {
         root.resize(size);
         cell->resize(size);
         root.show();
-        if (ready) {
-          // A copy each time: a step it takes (a click) is taken again for each language and brightness.
-          Ready readyHere = ready;
-          ASSERT_TRUE(processEventsUntil([&] { return readyHere(root); })) << name;
+        if (open) {
+          ASSERT_TRUE(open(root)) << name;
         } else {
           processEventsUntil([] { return false; }, 300);
         }
@@ -152,14 +152,11 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
   render(
       "device-actions-sheet", {1280, 720},
       [](ProviderContainer &container, QWidget *cell) -> QWidget * { return new DevicesScreen(container, cell); },
-      [clicked = false](QWidget &root) mutable {
-        if (!clicked) {
-          auto *tile = root.findChild<QWidget *>(QStringLiteral("device-tile-d1"));
-          if (!tile || !tile->isVisible()) return false;
-          QTest::mouseClick(tile, Qt::LeftButton);
-          clicked = true;
-        }
-        return shownIn(root, "device-actions-title");
+      [](QWidget &root) {
+        auto *tile = waitShown(root, "device-tile-d1");
+        if (!tile) return false;
+        QTest::mouseClick(tile, Qt::LeftButton);
+        return waitShown(root, "device-actions-title") != nullptr;
       });
   {
     // The list still on its way.
@@ -173,7 +170,7 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
   render(
       "device-mint-sheet", {520, 720},
       [](ProviderContainer &container, QWidget *cell) -> QWidget * { return new MintTokenSheet(container, [] {}, cell); },
-      generateThenShowToken());
+      generateThenShowToken);
   // The mint sheet, the rename dialog and the manager PIN dialog opened over the devices page as staff open them.
   for (const auto &[name, size] : std::vector<std::pair<const char *, QSize>>{{"device-mint-sheet-open-wide", {1280, 720}},
                                                                               {"device-mint-sheet-open-narrow", {400, 820}}}) {
@@ -184,7 +181,7 @@ TEST_F(DeviceGalleryTest, RendersTheDeviceScreensAndDialogs) {
           QTimer::singleShot(0, screen, [screen, &container] { fireAndForget(showMintTokenSheet(screen, container), QStringLiteral("gallery")); });
           return screen;
         },
-        generateThenShowToken());
+        generateThenShowToken);
   }
   render("device-rename-dialog-open", {1280, 720}, [](ProviderContainer &container, QWidget *cell) -> QWidget * {
     auto *screen = new DevicesScreen(container, cell);
