@@ -88,6 +88,15 @@ class BuybackRig : public test::ScreenRig, public test::TestWorld {
     container.reset();
   }
 
+  // The list's answers from here on wait for `gate` to open.
+  void holdListBy(std::shared_ptr<test::LoopbackHttpGate> gate) {
+    server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), [this, gate](const LoopbackHttpRequest &request) {
+      auto answer = listAnswer(request);
+      answer.gate = gate;
+      return answer;
+    });
+  }
+
   // Pages of `rows` by an offset cursor of `pageSize`; `failList` answers 500 instead.
   LoopbackHttpResponse listAnswer(const LoopbackHttpRequest &request) {
     queries.append(request.query);

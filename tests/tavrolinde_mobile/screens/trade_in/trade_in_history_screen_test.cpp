@@ -213,11 +213,7 @@ TEST(TradeInHistoryList, EmptyErrorAndOneLoadNearTheEnd) {
   // The next page is held until the scrolls below have found it loading: a set delay ran out first on a busy
   // machine.
   const auto held = test::LoopbackHttpGate::create();
-  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), [&rig, held](const LoopbackHttpRequest &request) {
-    auto answer = rig.listAnswer(request);
-    answer.gate = held;
-    return answer;
-  });
+  rig.holdListBy(held);
   QScrollBar *bar = rig.find<QScrollArea>(QStringLiteral("payouts-list"))->verticalScrollBar();
   // The rows are laid out on a later turn of the event loop; until then the list has nothing to scroll.
   ASSERT_TRUE(rig.settleUntil([&] { return bar->maximum() > TradeInHistoryScreen::kLoadMoreDistance; }));
@@ -248,11 +244,7 @@ TEST(TradeInHistoryExport, ExactBytesOverThreePagesAndItsFailures) {
   rig.dialogs->whileSaving = [&] { exportingWhileSaving = rig.button(QStringLiteral("payouts-export-csv"))->isVisible(); };
   // The export's first page is held, so its ring is seen while it reads however fast the answers come.
   const auto exportHeld = test::LoopbackHttpGate::create();
-  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/trade-ins"), [&rig, exportHeld](const LoopbackHttpRequest &request) {
-    auto answer = rig.listAnswer(request);
-    answer.gate = exportHeld;
-    return answer;
-  });
+  rig.holdListBy(exportHeld);
   rig.click(QStringLiteral("payouts-export-csv"));
   EXPECT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("payouts-export-spinner")) != nullptr; }));
   exportHeld->release();
