@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace tavro {
 
