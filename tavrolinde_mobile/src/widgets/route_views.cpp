@@ -3,9 +3,11 @@
 #include "tavrolinde_mobile/src/router/route_titles.h"
 
 #include "tavrolinde_mobile/src/services/report_error.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -88,7 +90,7 @@ void ReleaseErrorFallback::paintEvent(QPaintEvent *) {
   painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
-ParityStub::ParityStub(QString titleEn, QString titleBn, QWidget *parent)
+ParityStub::ParityStub(QString titleEn, QString titleBn, Router *router, QString fallback, QWidget *parent)
     : QWidget(parent), titleEn_(std::move(titleEn)), titleBn_(std::move(titleBn)) {
   using namespace route_views_detail;
   setObjectName(QStringLiteral("parity-stub"));
@@ -101,7 +103,13 @@ ParityStub::ParityStub(QString titleEn, QString titleBn, QWidget *parent)
   note_->setObjectName(QStringLiteral("parity-stub-note"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 16, 24, 24);
-  layout->addWidget(title_);
+  auto *bar = new QHBoxLayout;
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setSpacing(8);
+  bar->addWidget(pageBackButton(QStringLiteral("parity-stub-back"), QString(), router,
+                                [fallback = std::move(fallback)] { return fallback; }, this));
+  bar->addWidget(title_, 1);
+  layout->addLayout(bar);
   layout->addStretch();
   layout->addWidget(note_);
   layout->addStretch();
@@ -131,11 +139,13 @@ QWidget *buildRoutePage(const RouteMatch &match, ProviderContainer &container, R
       page = match.route->page(match.state, container, router, host);
     } else if (match.route->name == QLatin1String("sale-detail")) {
       const QString saleNo = match.state.pathParameter(QStringLiteral("saleNo"));
-      page = new ParityStub(QStringLiteral("Sale ") + saleNo, QStringLiteral("বিক্রয় ") + saleNo, host);
+      page = new ParityStub(QStringLiteral("Sale ") + saleNo, QStringLiteral("বিক্রয় ") + saleNo, &router,
+                            QStringLiteral("/home/sales"), host);
     } else {
       const auto title = routeTitle(match.route->name);
-      page = title ? new ParityStub(title->first, title->second, host)
-                   : new ParityStub(match.route->name, match.route->name, host);
+      const QString home = QStringLiteral("/home/today");
+      page = title ? new ParityStub(title->first, title->second, &router, home, host)
+                   : new ParityStub(match.route->name, match.route->name, &router, home, host);
     }
     page->setProperty("routeName", match.route->name);
     return page;

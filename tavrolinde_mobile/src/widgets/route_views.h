@@ -38,12 +38,12 @@ class ReleaseErrorFallback final : public QWidget {
   void paintEvent(QPaintEvent *event) override;
 };
 
-// A page that this version does not have yet: its title in the bar and a short note, both in the user's
-// language.
+// A page that this version does not have yet: its title in the bar beside the back arrow and a short note, both
+// in the user's language. The arrow (and Escape, Alt+Left) leaves for the page below, else for `fallback`.
 class ParityStub final : public QWidget {
  public:
   // `title` in English and in Bengali.
-  ParityStub(QString titleEn, QString titleBn, QWidget *parent = nullptr);
+  ParityStub(QString titleEn, QString titleBn, Router *router, QString fallback, QWidget *parent = nullptr);
 
  private:
   void retranslate();

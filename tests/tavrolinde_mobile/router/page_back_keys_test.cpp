@@ -63,13 +63,6 @@ QWidget *focusOn(QWidget *page) {
   return page;
 }
 
-// Pages below the sidebar that have no back control yet, each waiting for its header to get the shared arrow;
-// the walk says so when one of them has one, to be taken off this list.
-const char *const kNoBackControlYet[] = {
-    "sale-detail",       // the route shows the placeholder view of a page not built here
-    "product-add",       // not mended yet
-};
-
 struct Opened {
   QWidget *page = nullptr;  // null: a guard sent the page elsewhere
 };
@@ -90,9 +83,6 @@ TEST(PageBackKeys, EveryPageBelowTheSidebarHasAWayBackThatEscapeAndAltLeftTake) 
   int pages = 0;
   QStringList withoutControl;
   QStringList keysIgnored;
-  QStringList listedButMended;
-  QSet<QString> notYet;
-  for (const char *name : kNoBackControlYet) notYet.insert(QString::fromLatin1(name));
   for (const BusinessVertical vertical : {BusinessVertical::virarozi, BusinessVertical::gadget, BusinessVertical::motors}) {
     SCOPED_TRACE(businessVerticalWireName(vertical).toStdString());
     PrinterPageFixture f({.user = SettingsUser{QStringLiteral("owner"), rights}});
@@ -112,10 +102,6 @@ TEST(PageBackKeys, EveryPageBelowTheSidebarHasAWayBackThatEscapeAndAltLeftTake) 
       const Opened opened = pushOverToday(f, location);
       if (!opened.page) continue;  // sent elsewhere by its guard: that page is walked as itself
       ++pages;
-      if (notYet.contains(route.name)) {
-        if (pageBackControl(opened.page)) listedButMended << route.name;
-        continue;
-      }
       if (!pageBackControl(opened.page)) {
         withoutControl << route.name + QStringLiteral(" (") + location + QLatin1Char(')');
         continue;
@@ -140,8 +126,6 @@ TEST(PageBackKeys, EveryPageBelowTheSidebarHasAWayBackThatEscapeAndAltLeftTake) 
               static_cast<long long>(withoutControl.size()), static_cast<long long>(keysIgnored.size()));
   EXPECT_GT(pages, 100) << "the walk opened too few pages to stand for the program";
   EXPECT_TRUE(withoutControl.isEmpty()) << "pages with no way back:\n" << withoutControl.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(listedButMended.isEmpty()) << "listed as having no back control, yet they have one:\n"
-                                         << listedButMended.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(keysIgnored.isEmpty()) << "pages a go-back key does not leave:\n" << keysIgnored.join(QLatin1Char('\n')).toStdString();
 }
 

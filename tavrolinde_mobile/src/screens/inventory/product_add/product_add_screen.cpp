@@ -11,6 +11,7 @@
 #include "tavrolinde_mobile/src/util/serializable_device.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
+#include "tavrolinde_mobile/src/widgets/page_bar_button.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -45,7 +47,10 @@ ProductAddScreen::ProductAddScreen(ProviderContainer &container, Router *router,
   outer->setSpacing(0);
   BusinessPageHeader *header = nullptr;
   if (!params_.embedded) {
-    header = new BusinessPageHeader(QString(), QString(), {}, nullptr, this);
+    QToolButton *back = router_ ? pageBackButton(QStringLiteral("product-add-back"), QString(), router_,
+                                                 [] { return QStringLiteral("/home/inventory"); }, this)
+                                : nullptr;
+    header = new BusinessPageHeader(QString(), QString(), {}, back, this);
     header->setObjectName(QStringLiteral("product-add-header"));
     outer->addWidget(header);
   }
