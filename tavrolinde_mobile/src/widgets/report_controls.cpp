@@ -299,7 +299,7 @@ ReportWindowChips::ReportWindowChips(const QList<int> &windows, int selected, st
   auto shared = std::make_shared<std::function<void(int)>>(std::move(onChanged));
   for (const int days : windows) {
     // The count stays in ASCII digits in both languages.
-    const QString text = QString::number(days) + (bn ? QStringLiteral(" দিন") : QStringLiteral(" days"));
+    const QString text = localizedInt(days, bn) + (bn ? QStringLiteral(" দিন") : QStringLiteral(" days"));
     wrap->add(rcd::chip(text, days == selected, [shared, days] { (*shared)(days); },
                         QStringLiteral("report-window-") + QString::number(days), wrap));
   }

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/util/csv.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -109,12 +110,12 @@ void VehicleDepositsTab::fillHeader(QWidget *holder, QVBoxLayout *column) {
   }
   auto *total = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Total deposits held"), QStringLiteral("মোট জমা")), reportMoney(totalPaisa_, bn));
   total->setObjectName(QStringLiteral("vehicle-deposits-total"));
-  auto *count = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Pending bookings"), QStringLiteral("বুকিং সংখ্যা")), QString::number(count_));
+  auto *count = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Pending bookings"), QStringLiteral("বুকিং সংখ্যা")), localizedInt(count_, bn));
   count->setObjectName(QStringLiteral("vehicle-deposits-count"));
   column->addWidget(reportTileGrid({total, count}, 2, holder));
   const int lapsed = lapsedCount();
   auto *lapsedTile = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Hold expired (among rows below)"), QStringLiteral("মেয়াদ পেরিয়েছে (দেখানো সারির মধ্যে)")),
-                                           QString::number(lapsed), lapsed == 0 ? ColorToken::success : ColorToken::danger, holder);
+                                           localizedInt(lapsed, bn), lapsed == 0 ? ColorToken::success : ColorToken::danger, holder);
   lapsedTile->setObjectName(QStringLiteral("vehicle-deposits-lapsed"));
   column->addWidget(lapsedTile);
 }

@@ -1,6 +1,7 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/documents_expiring_tab_p.h"
 
 #include "tavrolinde_mobile/src/util/csv.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -129,13 +130,13 @@ void VehicleDocumentsExpiringTab::fillHeader(QWidget *holder, QVBoxLayout *colum
   chipLine->addStretch(1);
   column->addWidget(chips);
 
-  auto *expired = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Expired"), QStringLiteral("মেয়াদোত্তীর্ণ")), QString::number(expired_),
+  auto *expired = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Expired"), QStringLiteral("মেয়াদোত্তীর্ণ")), localizedInt(expired_, bn),
                                         expired_ >= 1 ? std::optional(ColorToken::danger) : std::nullopt);
   expired->setObjectName(QStringLiteral("vehicle-doc-expiry-count-expired"));
-  auto *soon = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Next 30d"), QStringLiteral("৩০ দিনে")), QString::number(within30_),
+  auto *soon = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Next 30d"), QStringLiteral("৩০ দিনে")), localizedInt(within30_, bn),
                                      within30_ >= 1 ? std::optional(ColorToken::warning) : std::nullopt);
   soon->setObjectName(QStringLiteral("vehicle-doc-expiry-count-within-30"));
-  auto *later = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Next 60d"), QStringLiteral("৬০ দিনে")), QString::number(within60_));
+  auto *later = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Next 60d"), QStringLiteral("৬০ দিনে")), localizedInt(within60_, bn));
   later->setObjectName(QStringLiteral("vehicle-doc-expiry-count-within-60"));
   QWidget *counts = reportTileGrid({expired, soon, later}, 3, holder);
   counts->setObjectName(QStringLiteral("vehicle-doc-expiry-counts"));

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/util/decimal_text.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -74,14 +75,14 @@ void VehicleLeadConversionTab::show() {
   }, QStringLiteral("Window"), QStringLiteral("সময়কাল"), inner));
 
   const qint64 unassigned = vehicleUnassignedLeads(report);
-  auto *leads = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Total leads"), QStringLiteral("মোট লিড")), QString::number(report.leads));
+  auto *leads = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Total leads"), QStringLiteral("মোট লিড")), localizedInt(report.leads, bn));
   leads->setObjectName(QStringLiteral("vehicle-lead-total-tile"));
-  auto *won = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Won"), QStringLiteral("জয়ী")), QString::number(report.won),
+  auto *won = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Won"), QStringLiteral("জয়ী")), localizedInt(report.won, bn),
                                     report.won >= 1 ? std::optional(ColorToken::success) : std::nullopt);
   won->setObjectName(QStringLiteral("vehicle-lead-won-tile"));
   auto *rate = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Conversion"), QStringLiteral("কনভার্শন")), reportPercent(report.conversionRate));
   rate->setObjectName(QStringLiteral("vehicle-lead-rate-tile"));
-  auto *open = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Unassigned leads"), QStringLiteral("অনির্ধারিত লিড")), QString::number(unassigned),
+  auto *open = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Unassigned leads"), QStringLiteral("অনির্ধারিত লিড")), localizedInt(unassigned, bn),
                                      unassigned == 0 ? ColorToken::success : ColorToken::warning);
   open->setObjectName(QStringLiteral("vehicle-lead-unassigned-tile"));
   column->addWidget(reportTileGrid({leads, won, rate, open}, 2, inner));
@@ -134,7 +135,7 @@ void VehicleLeadConversionTab::show() {
       name->setFont(kitFont(kitTextTheme().bodyLarge, QFont::Bold));
       name->setText(label);
       top->addWidget(name, 1);
-      const QString figures = QString::number(row.won) + QLatin1Char('/') + QString::number(row.leads) +
+      const QString figures = localizedInt(row.won, bn) + QLatin1Char('/') + localizedInt(row.leads, bn) +
                               (bn ? QStringLiteral(" জয়ী") : QStringLiteral(" won"));
       top->addWidget(vehicleReportText(figures, kitTextTheme().bodySmall, ColorToken::fgMuted, entry), 0, Qt::AlignTop);
       rows->addLayout(top);
@@ -143,7 +144,7 @@ void VehicleLeadConversionTab::show() {
       rateLabel->setObjectName(QStringLiteral("vehicle-lead-row-rate"));
       rows->addWidget(new ReportBucketBar(rateLabel, row.won, row.leads,
                                           row.won >= 1 ? ColorToken::success : ColorToken::fgMuted,
-                                          label + QStringLiteral(": ") + QString::number(row.won) + QStringLiteral(" / ") + QString::number(row.leads),
+                                          label + QStringLiteral(": ") + localizedInt(row.won, bn) + QStringLiteral(" / ") + localizedInt(row.leads, bn),
                                           QStringLiteral("vehicle-lead-bar-") + key, entry));
       addToReportCard(card, entry);
     }

@@ -1,4 +1,5 @@
 #include "tavrolinde_mobile/src/screens/vehicles/reports/report_bits_p.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
 #include "tavrolinde_mobile/src/hardware/media_pickers.h"
@@ -40,7 +41,7 @@ qint64 dhakaDayNumber(qint64 millis) {
   return day;
 }
 
-QString plainDays(qint64 days) { return QString::number(days < 0 ? -days : days); }
+QString plainDays(qint64 days, bool bn) { return localizedInt(days < 0 ? -days : days, bn); }
 
 // The bar itself: a rounded track in the sunken colour, filled from the start in the tone.
 class BucketTrack final : public QWidget {
@@ -83,7 +84,7 @@ qint64 daysUntilDhaka(const QDateTime &instant, qint64 nowMillis) {
 }
 
 QString holdPhrase(qint64 days, bool bn) {
-  const QString n = rbd::plainDays(days);
+  const QString n = rbd::plainDays(days, bn);
   const QString s = (days == 1 || days == -1) ? QString() : QStringLiteral("s");
   if (days < 0) return bn ? n + QStringLiteral(" দিন পার") : n + QStringLiteral(" day") + s + QStringLiteral(" overdue");
   if (days == 0) return bn ? QStringLiteral("আজ শেষ") : QStringLiteral("expires today");
@@ -91,7 +92,7 @@ QString holdPhrase(qint64 days, bool bn) {
 }
 
 QString expiryPhrase(qint64 days, bool bn) {
-  const QString n = rbd::plainDays(days);
+  const QString n = rbd::plainDays(days, bn);
   if (days < 0) return bn ? n + QStringLiteral(" দিন পার") : n + QStringLiteral("d overdue");
   if (days == 0) return bn ? QStringLiteral("আজ") : QStringLiteral("today");
   return bn ? n + QStringLiteral(" দিনে") : QStringLiteral("in ") + n + QStringLiteral("d");
@@ -202,7 +203,8 @@ ReportBucketBar::ReportBucketBar(QWidget *label, qint64 count, qint64 total, Col
   bar_->setAccessibleName(semanticLabel);
   bar_->setAccessibleDescription(QStringLiteral("image"));
   line->addWidget(bar_, 1, Qt::AlignVCenter);
-  figure_ = vehicleReportText(QString::number(count) + QStringLiteral(" · ") + QString::number(percent_) + QLatin1Char('%'),
+  const bool bn = isBengaliContext(parent ? parent : this);
+  figure_ = vehicleReportText(localizedInt(count, bn) + QStringLiteral(" · ") + localizedInt(percent_, bn) + QLatin1Char('%'),
                               kitTextTheme().labelSmall, ColorToken::fgMuted, this, QFont::Bold);
   figure_->setObjectName(key + QStringLiteral("-figure"));
   figure_->setFixedWidth(68);

@@ -2,6 +2,7 @@
 
 #include "tavrolinde_mobile/src/state/vehicle_stock.h"
 #include "tavrolinde_mobile/src/util/csv.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -115,7 +116,7 @@ ReportListRowSetup VehicleStockAgingTab::rowSetup(int index) const {
   QStringList line{unit.vehicleClass == QLatin1String("motorbike") ? trEnBn(bn, QStringLiteral("Motorbike"), QStringLiteral("মোটরসাইকেল"))
                                                                    : trEnBn(bn, QStringLiteral("Car"), QStringLiteral("গাড়ি"))};
   if (unit.registrationNo && !unit.registrationNo->isEmpty() && *unit.registrationNo != setup.title) line.append(*unit.registrationNo);
-  const QString days = QString::number(unit.daysInStock);
+  const QString days = localizedInt(unit.daysInStock, bn);
   line.append(bn ? days + QStringLiteral(" দিন মজুদে") : days + QStringLiteral("d in stock"));
   setup.subtitle = line.join(QStringLiteral(" · "));
   setup.open = unitOpener(unit.id);
@@ -140,11 +141,11 @@ void VehicleStockAgingTab::fillHeader(QWidget *holder, QVBoxLayout *column) {
   }
   const qint64 total = this->total();
   const qint64 stale = vehicleStalePercent(b0_, b31_, b61_, b90_);
-  auto *totalTile = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Available units"), QStringLiteral("মোট উপলব্ধ")), QString::number(total));
+  auto *totalTile = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Available units"), QStringLiteral("মোট উপলব্ধ")), localizedInt(total, bn));
   totalTile->setObjectName(QStringLiteral("vehicle-aging-total"));
-  QString staleText = QString::number(stale) + QLatin1Char('%');
+  QString staleText = localizedInt(stale, bn) + QLatin1Char('%');
   if (!units_.isEmpty()) {
-    const QString oldest = QString::number(units_.first().daysInStock);
+    const QString oldest = localizedInt(units_.first().daysInStock, bn);
     staleText += bn ? QStringLiteral(" · প্রাচীনতম ") + oldest + QStringLiteral(" দিন") : QStringLiteral(" · oldest ") + oldest + QLatin1Char('d');
   }
   auto *staleTile = makeReportSummaryTile(trEnBn(bn, QStringLiteral("Sitting 60+ days"), QStringLiteral("৬০+ দিন ধরে")), staleText,
@@ -164,7 +165,7 @@ void VehicleStockAgingTab::fillHeader(QWidget *holder, QVBoxLayout *column) {
     const QString label = QString::fromUtf8(bn ? bucket.bn : bucket.en);
     QLabel *name = vehicleReportText(label, kitTextTheme().bodySmall, ColorToken::fg, nullptr);
     inside->addWidget(new ReportBucketBar(name, counts[i], total, bucket.tone,
-                                          label + QStringLiteral(": ") + QString::number(counts[i]) + QStringLiteral(" / ") + QString::number(total),
+                                          label + QStringLiteral(": ") + localizedInt(counts[i], bn) + QStringLiteral(" / ") + localizedInt(total, bn),
                                           QStringLiteral("vehicle-aging-bar-") + QLatin1String(bucket.key), card));
   }
   column->addWidget(card);

@@ -3,6 +3,7 @@
 #include "tavrolinde_mobile/src/widgets/report_controls.h"
 #include "tavrolinde_mobile/src/util/csv.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
+#include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
@@ -26,7 +27,7 @@ QString vehicleMarginHint(const VehicleReportSummaryDto &summary, bool bn) {
   if (!summary.grossMarginPaisa) return trEnBn(bn, QStringLiteral("Not visible to your role"), QStringLiteral("এই রোলে দেখা যায় না"));
   const qint64 withoutCost = summary.linesWithoutCost.value_or(0);
   if (withoutCost > 0) {
-    const QString n = QString::number(withoutCost);
+    const QString n = localizedInt(withoutCost, bn);
     return bn ? n + QStringLiteral(" টিতে ক্রয়মূল্য নেই") : n + QStringLiteral(" without cost");
   }
   if (summary.unitsSold < 1) return trEnBn(bn, QStringLiteral("No sales"), QStringLiteral("বিক্রি নেই"));
@@ -109,8 +110,8 @@ void VehicleSummaryTab::addFigures(QWidget *inner, QVBoxLayout *column) {
       if (self && self->jumpTo_) self->jumpTo_(index);
     };
   };
-  const QString window = QString::number(summary.windowDays);
-  auto *sold = new ReportJumpTile(trEnBn(bn, QStringLiteral("Units sold"), QStringLiteral("বিক্রিত ইউনিট")), QString::number(summary.unitsSold),
+  const QString window = localizedInt(summary.windowDays, bn);
+  auto *sold = new ReportJumpTile(trEnBn(bn, QStringLiteral("Units sold"), QStringLiteral("বিক্রিত ইউনিট")), localizedInt(summary.unitsSold, bn),
                                   bn ? QStringLiteral("গত ") + window + QStringLiteral(" দিন") : QStringLiteral("last ") + window + QStringLiteral(" days"),
                                   ColorToken::accent, {}, QStringLiteral("vehicle-kpi-units-sold"));
   std::optional<ColorToken> marginTone;
@@ -119,9 +120,9 @@ void VehicleSummaryTab::addFigures(QWidget *inner, QVBoxLayout *column) {
                                     summary.grossMarginPaisa ? reportMoney(*summary.grossMarginPaisa, bn)
                                                              : trEnBn(bn, QStringLiteral("Manager+ only"), QStringLiteral("ম্যানেজার+ প্রয়োজন")),
                                     vehicleMarginHint(summary, bn), marginTone, {}, QStringLiteral("vehicle-kpi-gross-margin"));
-  const QString booked = QString::number(summary.booked);
-  const QString listed = QString::number(summary.listed);
-  auto *lot = new ReportJumpTile(trEnBn(bn, QStringLiteral("Available now"), QStringLiteral("এখন উপলব্ধ")), QString::number(summary.available),
+  const QString booked = localizedInt(summary.booked, bn);
+  const QString listed = localizedInt(summary.listed, bn);
+  auto *lot = new ReportJumpTile(trEnBn(bn, QStringLiteral("Available now"), QStringLiteral("এখন উপলব্ধ")), localizedInt(summary.available, bn),
                                  bn ? booked + QStringLiteral(" বুকড · ") + listed + QStringLiteral(" লিস্টেড")
                                     : booked + QStringLiteral(" booked · ") + listed + QStringLiteral(" listed"),
                                  ColorToken::info, jump(1), QStringLiteral("vehicle-kpi-lot"));
@@ -129,7 +130,7 @@ void VehicleSummaryTab::addFigures(QWidget *inner, QVBoxLayout *column) {
   QString depositCaption = trEnBn(bn, QStringLiteral("Could not load"), QStringLiteral("লোড করা যায়নি"));
   if (deposits_) {
     depositValue = reportMoney(deposits_->totalDepositPaisa, bn);
-    const QString c = QString::number(deposits_->count);
+    const QString c = localizedInt(deposits_->count, bn);
     depositCaption = bn ? c + QStringLiteral(" টি খোলা বুকিং") : c + QStringLiteral(" open booking") + svd::plural(deposits_->count);
   }
   auto *deposits = new ReportJumpTile(trEnBn(bn, QStringLiteral("Deposits held"), QStringLiteral("জমা রাখা টাকা")), depositValue, depositCaption,
@@ -137,7 +138,7 @@ void VehicleSummaryTab::addFigures(QWidget *inner, QVBoxLayout *column) {
   for (ReportJumpTile *tile : {sold, margin, lot, deposits}) tile->setFixedHeight(108);
   column->addWidget(reportTileGrid({sold, margin, lot, deposits}, 2, inner));
   if (summary.grossMarginPaisa && summary.linesWithoutCost.value_or(0) > 0) {
-    const QString n = QString::number(*summary.linesWithoutCost);
+    const QString n = localizedInt(*summary.linesWithoutCost, bn);
     QLabel *note = reportNote(bn ? n + QStringLiteral(" বিক্রিত ইউনিটে ক্রয়মূল্য নেই — মার্জিন কম হতে পারে।")
                                  : n + QStringLiteral(" sold unit(s) have no acquisition cost recorded — margin may understate."),
                               ColorToken::fgMuted, inner);
@@ -159,7 +160,7 @@ void VehicleSummaryTab::addLotMix(QWidget *inner, QVBoxLayout *column) {
   heading->setSpacing(8);
   heading->addWidget(reportHeading(trEnBn(bn, QStringLiteral("Lot status (now)"), QStringLiteral("লটের অবস্থা (এখন)")), card));
   heading->addStretch(1);
-  const QString t = QString::number(total);
+  const QString t = localizedInt(total, bn);
   QLabel *units = vehicleReportText(bn ? t + QStringLiteral(" টি ইউনিট") : t + QStringLiteral(" unit") + svd::plural(total), kitTextTheme().bodySmall,
                                     ColorToken::fgMuted, card);
   units->setObjectName(QStringLiteral("vehicle-lot-mix-total"));
@@ -175,10 +176,10 @@ void VehicleSummaryTab::addLotMix(QWidget *inner, QVBoxLayout *column) {
   for (const auto &bar : bars) {
     const QString label = trEnBn(bn, QString::fromUtf8(bar.en), QString::fromUtf8(bar.bn));
     inside->addWidget(new ReportBucketBar(vehicleReportText(label, kitTextTheme().bodySmall, ColorToken::fg, nullptr), bar.count, total, bar.tone,
-                                          label + QStringLiteral(": ") + QString::number(bar.count) + QStringLiteral(" / ") + t,
+                                          label + QStringLiteral(": ") + localizedInt(bar.count, bn) + QStringLiteral(" / ") + t,
                                           QStringLiteral("vehicle-lot-mix-") + label, card));
   }
-  const QString listed = QString::number(summary.listed);
+  const QString listed = localizedInt(summary.listed, bn);
   inside->addWidget(reportNote(bn ? listed + QStringLiteral(" টি মার্কেটপ্লেসে লিস্টেড (উপলব্ধ ও বুকড ইউনিটের সাথে ওভারল্যাপ করে)।")
                                   : listed + QStringLiteral(" listed on the marketplace (overlaps available + booked)."),
                                ColorToken::fgMuted, card));
@@ -217,7 +218,7 @@ void VehicleSummaryTab::addSalesmen(QWidget *inner, QVBoxLayout *column) {
     const VehicleSalesmanRollupDto &row = rows.at(i);
     ReportListRowSetup setup;
     setup.title = salesmanLabel(row, bn);
-    const QString u = QString::number(row.unitsSold);
+    const QString u = localizedInt(row.unitsSold, bn);
     setup.subtitle = bn ? u + QStringLiteral(" ইউনিট বিক্রি") : u + QStringLiteral(" unit(s) sold");
     setup.value = row.marginPaisa ? reportMoney(*row.marginPaisa, bn) : QStringLiteral("—");
     setup.valueCaption = vehicleMarginPerUnit(row, bn).value_or(QString());

@@ -121,14 +121,14 @@ TEST_F(ReportControls, TheSummaryLineCountsDaysInTheLanguage) {
   EXPECT_EQ(rig.textOf(QStringLiteral("report-range-summary")), QStringLiteral("Mar 5 – Mar 11 · 7 days"));
 }
 
-TEST_F(ReportControls, WindowChipsKeepAsciiDigitsAndCallBackOnTheSelectedOne) {
+TEST_F(ReportControls, WindowChipsWriteTheirDaysInTheLanguagesDigitsAndCallBackOnTheSelectedOne) {
   QList<int> picked;
   rig.openWith([&](QWidget *parent) {
     return new ReportWindowChips({30, 60, 90}, 90, [&](int days) { picked.append(days); }, QStringLiteral("Within"), QString::fromUtf8("এর মধ্যে"), parent);
   }, true);
   auto *thirty = rig.visible<FilterChip>(QStringLiteral("report-window-30"));
   ASSERT_NE(thirty, nullptr);
-  EXPECT_EQ(thirty->text(), QString::fromUtf8("30 দিন"));
+  EXPECT_EQ(thirty->text(), QString::fromUtf8("৩০ দিন"));
   EXPECT_TRUE(rig.visible<FilterChip>(QStringLiteral("report-window-90"))->isSelectedChip());
   EXPECT_FALSE(thirty->isSelectedChip());
   rig.click(QStringLiteral("report-window-90"));

@@ -46,11 +46,11 @@ TEST(VehicleReportBits, PhrasesDaysInBothLanguages) {
     qint64 days;
     const char *holdEn, *holdBn, *expiryEn, *expiryBn;
   } cases[] = {
-      {-2, "2 days overdue", "2 দিন পার", "2d overdue", "2 দিন পার"},
-      {-1, "1 day overdue", "1 দিন পার", "1d overdue", "1 দিন পার"},
+      {-2, "2 days overdue", "২ দিন পার", "2d overdue", "২ দিন পার"},
+      {-1, "1 day overdue", "১ দিন পার", "1d overdue", "১ দিন পার"},
       {0, "expires today", "আজ শেষ", "today", "আজ"},
-      {1, "expires in 1 day", "1 দিনে শেষ", "in 1d", "1 দিনে"},
-      {45, "expires in 45 days", "45 দিনে শেষ", "in 45d", "45 দিনে"},
+      {1, "expires in 1 day", "১ দিনে শেষ", "in 1d", "১ দিনে"},
+      {45, "expires in 45 days", "৪৫ দিনে শেষ", "in 45d", "৪৫ দিনে"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(holdPhrase(c.days, false), QString::fromUtf8(c.holdEn));

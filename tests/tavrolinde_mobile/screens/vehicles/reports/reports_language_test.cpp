@@ -119,5 +119,39 @@ TEST(VehicleReportsLanguage, ALanguageSwitchTurnsTheOpenTabBengali) {
   }
 }
 
+// The Bengali page writes the counts, days and shares it shows in Bengali digits, as it writes its money; what is
+// data of the vehicle (a registration, a phone) keeps its own characters.
+TEST(VehicleReportsLanguage, TheBengaliTabsWriteTheirCountsInBengaliDigits) {
+  const struct {
+    const char *page;
+    const char *tabKey;  // null: the summary it opens on
+    const char *shown;
+    std::vector<const char *> texts;
+  } cases[] = {
+      {"summary", nullptr, "vehicle-summary-salesman-1", {"৩৪২", "গত ৩০ দিন", "১২৮", "১৭ বুকড · ৯৬ লিস্টেড", "২ টি খোলা বুকিং", "৪৮৭ টি ইউনিট", "৩৪২ · ৭০%", "৩০ দিন"}},
+      {"stock aging", "vehicle-reports-tab-stock-aging", "vehicle-stock-aging-tab-row-1", {"১২৮", "৭১ · ৫৫%", "২১% · প্রাচীনতম ২১২ দিন"}},
+      {"deposits held", "vehicle-reports-tab-deposits", "vehicle-deposits-tab-row-1", {"২", "১", "৩ দিনে শেষ", "২ দিন পার"}},
+      {"lead conversion", "vehicle-reports-tab-lead-conversion", "vehicle-lead-bar-unassigned", {"১৩৪", "৪৩", "৪৩/১০০ জয়ী"}},
+      {"documents", "vehicle-reports-tab-documents", "vehicle-documents-tab-row-1", {"১", "০"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.page);
+    ReportsRig rig;
+    rig.server.route(QStringLiteral("GET"), kSummary, okData(summary()));
+    rig.server.route(QStringLiteral("GET"), kStockAging, okData(aging()));
+    rig.server.route(QStringLiteral("GET"), kDeposits, okData(deposits()));
+    rig.server.route(QStringLiteral("GET"), kLeads, okData(leads()));
+    rig.server.route(QStringLiteral("GET"), kDocuments, okData(documents()));
+    rig.showReports(true, Brightness::light, {900, 480});
+    if (c.tabKey) rig.click(QString::fromLatin1(c.tabKey));
+    ASSERT_TRUE(rig.settleAdvancing([&] { return rig.visible(QString::fromLatin1(c.shown)) != nullptr; }));
+    const QSet<QString> texts = test::settledTextsIn(rig.window());
+    for (const char *text : c.texts) {
+      EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << " among:\n"
+                                                           << QStringList(texts.begin(), texts.end()).join(QLatin1Char('\n')).toStdString();
+    }
+  }
+}
 }  // namespace reports_language_test
 }  // namespace tavro::vehicle_reports_test
+

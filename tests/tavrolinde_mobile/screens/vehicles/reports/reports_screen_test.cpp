@@ -254,12 +254,12 @@ TEST(VehicleSummaryReport, SalesmenRowsLotMixAndTheEmptyWindow) {
     EXPECT_TRUE(rig.visible(QStringLiteral("vehicle-summary-share-csv")));
     auto *available = rig.visible<ReportBucketBar>(bn ? QStringLiteral("vehicle-lot-mix-উপলব্ধ") : QStringLiteral("vehicle-lot-mix-Available"));
     ASSERT_TRUE(available) << bn;
-    EXPECT_EQ(available->figureText(), QStringLiteral("4 · 50%"));
-    EXPECT_EQ(available->bar()->accessibleName(), bn ? QStringLiteral("উপলব্ধ: 4 / 8") : QStringLiteral("Available: 4 / 8"));
+    EXPECT_EQ(available->figureText(), bn ? QStringLiteral("৪ · ৫০%") : QStringLiteral("4 · 50%"));
+    EXPECT_EQ(available->bar()->accessibleName(), bn ? QStringLiteral("উপলব্ধ: ৪ / ৮") : QStringLiteral("Available: 4 / 8"));
     ReportListRow *gone = rig.visible<ReportListRow>(QStringLiteral("vehicle-summary-salesman-1"));
     EXPECT_EQ(gone->setup().title, bn ? QStringLiteral("মুছে ফেলা ব্যবহারকারী (usr_7)") : QStringLiteral("Deleted user (usr_7)"));
     ReportListRow *first = rig.visible<ReportListRow>(QStringLiteral("vehicle-summary-salesman-0"));
-    EXPECT_EQ(first->setup().subtitle, bn ? QStringLiteral("3 ইউনিট বিক্রি") : QStringLiteral("3 unit(s) sold"));
+    EXPECT_EQ(first->setup().subtitle, bn ? QStringLiteral("৩ ইউনিট বিক্রি") : QStringLiteral("3 unit(s) sold"));
   }
   ReportsRig rig;
   rig.server.route(QStringLiteral("GET"), kSummary, okData(summaryData(7, Json{{"by_salesman", Json::array()}})));
@@ -550,7 +550,7 @@ TEST(VehicleReportRows, StockAgeingAndDepositRowsNameTheVehicleAndOpenItsPage) {
     ASSERT_TRUE(rig.settleUntil([&] { return row(rig, QStringLiteral("vehicle-stock-aging-tab"), 2); }));
     const ReportListRowSetup fz = row(rig, QStringLiteral("vehicle-stock-aging-tab"), 0)->setup();
     EXPECT_EQ(fz.title, QStringLiteral("Yamaha FZS V3 · ME1RG0744K0012345"));
-    EXPECT_EQ(fz.subtitle, bengali ? QStringLiteral("মোটরসাইকেল · DHAKA METRO GA 1 · 12 দিন মজুদে")
+    EXPECT_EQ(fz.subtitle, bengali ? QStringLiteral("মোটরসাইকেল · DHAKA METRO GA 1 · ১২ দিন মজুদে")
                                    : QStringLiteral("Motorbike · DHAKA METRO GA 1 · 12d in stock"));
     EXPECT_EQ(row(rig, QStringLiteral("vehicle-stock-aging-tab"), 1)->setup().title, QStringLiteral("NZE161-3012345"));
     // A unit the server does not list: the numbers the report carries.
