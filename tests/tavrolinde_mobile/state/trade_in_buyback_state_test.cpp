@@ -6,25 +6,19 @@
 #include "tavrolinde_mobile/src/state/trade_in_buyback.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/standin_shop.h"
-#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/standin_catalog_fixture.h"
 
 #include <QDir>
 
 namespace tavro::test::trade_in_buyback_state_test {
 
-class TradeInBuybackBookTest : public CatalogSyncFixture, public StandinShop {
+class TradeInBuybackBookTest : public StandinCatalogFixture {
  protected:
   void SetUp() override {
-    CatalogSyncFixture::SetUp();
-    clock.setNow(QDateTime::currentDateTimeUtc());
+    StandinCatalogFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(startShop(store, ApiStandin::kGadgets, credentials("owner@demo-gadgets.test", "owner-pass-1")));
-    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
-  }
-  void TearDown() override {
-    stopSync();
-    CatalogSyncFixture::TearDown();
+    activateShop();
   }
 
   // Drains through the real outbox sync with the writer the workspace's providers hand out.

@@ -8,25 +8,21 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/standin_shop.h"
-#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/standin_catalog_fixture.h"
 
 #include <QDir>
 #include <QTimeZone>
 
 namespace tavro::test::received_lots_fetch_back_test {
 
-class ReceivedLotsFetchBack : public CatalogSyncFixture, public StandinShop {
+class ReceivedLotsFetchBack : public StandinCatalogFixture {
  protected:
   void SetUp() override {
-    CatalogSyncFixture::SetUp();
-    clock.setNow(QDateTime::currentDateTimeUtc());
-    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
+    StandinCatalogFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(startShop(store, ApiStandin::kPharmacy, credentials("owner@demo-pharmacy.test", "owner-pass-1", "246810")));
-    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
-    clearTenantCatalogRowsOrThrow(db());
-    ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+    activateShop();
+    ASSERT_NO_FATAL_FAILURE(pullShopCatalog());
     OutboxSync::Config config = syncConfig(writer, container->read(apiClientProvider), &timers, &clock);
     config.onReceiptsFinalized = [this](const QString &workspace, const QStringList &ids) {
       finalizedIn = workspace;
@@ -38,10 +34,6 @@ class ReceivedLotsFetchBack : public CatalogSyncFixture, public StandinShop {
       container->update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
     };
     startSync(std::move(config));
-  }
-  void TearDown() override {
-    stopSync();
-    CatalogSyncFixture::TearDown();
   }
 
   void drain() {
@@ -65,7 +57,6 @@ class ReceivedLotsFetchBack : public CatalogSyncFixture, public StandinShop {
     return std::nullopt;
   }
 
-  std::shared_ptr<OutboxWriter> writer;
   QString finalizedIn;
   QStringList finalized;
   QStringList booked;

@@ -19,36 +19,24 @@
 #include "tavrolinde_mobile/src/state/sales_history.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/standin_shop.h"
-#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/standin_catalog_fixture.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
 
 namespace tavro::test::standin_reprint_test {
 
-class StandinReprint : public CatalogSyncFixture, public StandinShop {
+class StandinReprint : public StandinCatalogFixture {
  protected:
-  void SetUp() override {
-    CatalogSyncFixture::SetUp();
-    clock.setNow(QDateTime::currentDateTimeUtc());
-    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
-  }
-  void TearDown() override {
-    stopSync();
-    CatalogSyncFixture::TearDown();
-  }
-
   // The shop signed in as `email`'s person, its catalogue pulled afresh.
   void startShop(const char *workspace, const char *email, const char *password, const char *totp = nullptr) {
     ASSERT_NO_FATAL_FAILURE(StandinShop::startShop(store, workspace, credentials(email, password, totp)));
     for (const ApiStandin::DemoLogin &demo : ApiStandin::kDemoLogins) {
       if (QByteArrayView(demo.email) == email) cashier = QString::fromUtf8(demo.name);
     }
-    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
-    clearTenantCatalogRowsOrThrow(db());
-    ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
+    activateShop();
+    ASSERT_NO_FATAL_FAILURE(pullShopCatalog());
     startSync(syncConfig(writer, container->read(apiClientProvider), &timers, &clock));
   }
 
@@ -131,7 +119,6 @@ class StandinReprint : public CatalogSyncFixture, public StandinShop {
     return copy;
   }
 
-  std::shared_ptr<OutboxWriter> writer;
   QString cashier;
 };
 

@@ -37,9 +37,8 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/standin_shop.h"
-#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/standin_catalog_fixture.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -101,18 +100,8 @@ struct TableSequence {
   QList<TableStep> steps;
 };
 
-class StandinStockTable : public CatalogSyncFixture, public StandinShop {
+class StandinStockTable : public StandinCatalogFixture {
  protected:
-  void SetUp() override {
-    CatalogSyncFixture::SetUp();
-    clock.setNow(QDateTime::currentDateTimeUtc());
-    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
-  }
-  void TearDown() override {
-    stopSync();
-    CatalogSyncFixture::TearDown();
-  }
-
   // A server of its own for each sequence, the device emptied and the catalogue pulled afresh.
   void startSequence() {
     startShop(ApiStandin::kPharmacy, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
@@ -123,7 +112,7 @@ class StandinStockTable : public CatalogSyncFixture, public StandinShop {
   // A server of its own for the shop, signed in as `credentials`' person.
   void startShop(const char *workspace, const Json &credentials) {
     ASSERT_NO_FATAL_FAILURE(StandinShop::startShop(store, workspace, credentials));
-    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
+    activateShop();
     for (const char *table : {"outbox", "stock_movements", "batch_receipts", "batch_receipt_items", "stock_transfers",
                               "stock_transfer_items", "product_units"}) {
       db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -489,7 +478,6 @@ class StandinStockTable : public CatalogSyncFixture, public StandinShop {
     }
   }
 
-  std::shared_ptr<OutboxWriter> writer;
   QString product;
   QString lotX;
   QString lastTransfer;
