@@ -5,7 +5,6 @@
 #include "tavrolinde_mobile/src/db/app_database.h"
 #include "tavrolinde_mobile/src/db/outbox_writer.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/net/cash_receipts_client.h"
 #include "tavrolinde_mobile/src/net/customer_settlement_client.h"
 #include "tavrolinde_mobile/src/net/shifts_client.h"
@@ -18,10 +17,9 @@
 #include "tavrolinde_mobile/src/state/z_report_rules.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
-#include "tests/support/loopback_api_client.h"
 #include "tests/support/rfc4180_reader.h"
+#include "tests/support/standin_shop.h"
 #include "tests/support/temp_database.h"
 
 #include "platform/secure_store.h"
@@ -37,15 +35,12 @@ namespace {
 using test::awaitTask;
 using Json = test::ApiStandin::Json;
 
-class ShiftDrawerStandinTest : public ::testing::Test {
+class ShiftDrawerStandinTest : public ::testing::Test, public test::StandinShop {
  protected:
   void SetUp() override {
-    standin = std::make_unique<test::ApiStandin>(test::ApiStandin::Options{dir.filePath(QStringLiteral("state"))});
-    ASSERT_TRUE(standin->isListening());
-    store = std::make_shared<SecureStore>(dir.filePath(QStringLiteral("store")));
-    const ApiResult login = test::signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
-    ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
-    api = test::makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), slug);
+    ASSERT_NO_FATAL_FAILURE(startShop(std::make_shared<SecureStore>(dir.filePath(QStringLiteral("store"))), test::ApiStandin::kPharmacy,
+                                      credentials("owner@demo-pharmacy.test", "owner-pass-1", "246810")));
+    api = shopClient();
   }
 
   Json push(Json records) {
@@ -55,10 +50,7 @@ class ShiftDrawerStandinTest : public ::testing::Test {
     return answer.isOk() ? answer.value() : Json::object();
   }
 
-  const QString slug = QString::fromLatin1(test::ApiStandin::kPharmacy);
   test::TempAppDatabase dir;
-  std::unique_ptr<test::ApiStandin> standin;
-  std::shared_ptr<SecureStore> store;
   std::shared_ptr<ApiClient> api;
 };
 
@@ -207,14 +199,7 @@ TEST_F(ShiftDrawerStandinTest, AQueuedCloseWaitsForTheCashRefundGivenInItsShiftA
 
   // Back online: the shift queue first, then the outbox, then the shift queue again.
   ShiftReconciler reconciler(shiftStore, std::make_shared<ShiftsClient>(api), slug);
-  OutboxSync::Config config;
-  config.writer = writer;
-  config.client = api;
-  config.store = store;
-  config.events = std::make_shared<RejectedEventsController>();
-  config.transport = std::make_shared<HttpTransport>();
-  config.jitterSeed = 7u;
-  OutboxSync outbox(std::move(config));
+  OutboxSync outbox(syncConfig(writer, api));
   awaitTask(reconciler.drainOnce());
   EXPECT_EQ(standin->shifts(slug).first().value("status", std::string()), "open") << "the close waits for the refund";
   awaitTask(outbox.drainOnce());
@@ -270,14 +255,7 @@ TEST_F(ShiftDrawerStandinTest, ARefundGivenInAShiftOpenedOfflineWaitsForThatOpen
 
   // Back online, the outbox first: the refund stays for the open; then the shifts, the outbox, the shifts.
   ShiftReconciler reconciler(shiftStore, std::make_shared<ShiftsClient>(api), slug);
-  OutboxSync::Config config;
-  config.writer = writer;
-  config.client = api;
-  config.store = store;
-  config.events = std::make_shared<RejectedEventsController>();
-  config.transport = std::make_shared<HttpTransport>();
-  config.jitterSeed = 7u;
-  OutboxSync outbox(std::move(config));
+  OutboxSync outbox(syncConfig(writer, api));
   EXPECT_EQ(awaitTask(outbox.drainOnce()), 0);
   EXPECT_TRUE(standin->refunds(slug).empty()) << "the refund waits for the open of the shift it was given in";
   awaitTask(reconciler.drainOnce());

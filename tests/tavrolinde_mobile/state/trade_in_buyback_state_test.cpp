@@ -6,50 +6,25 @@
 #include "tavrolinde_mobile/src/state/trade_in_buyback.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/api_standin/standin_sign_in.h"
-#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/standin_catalog_fixture.h"
 
 #include <QDir>
 
 namespace tavro::test::trade_in_buyback_state_test {
 
-class TradeInBuybackBookTest : public CatalogSyncFixture {
+class TradeInBuybackBookTest : public StandinCatalogFixture {
  protected:
   void SetUp() override {
-    CatalogSyncFixture::SetUp();
-    clock.setNow(QDateTime::currentDateTimeUtc());
-    standin = std::make_unique<ApiStandin>(ApiStandin::Options{folder.filePath(QStringLiteral("standin"))});
-    ASSERT_TRUE(standin->isListening());
-    slug = QString::fromLatin1(ApiStandin::kGadgets);
-    const ApiResult login = signInAtStandin(*standin, store, slug, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});
-    ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
-    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
-  }
-  void TearDown() override {
-    if (sync) sync->dispose();
-    sync.reset();
-    container.reset();
-    standin.reset();
-    CatalogSyncFixture::TearDown();
+    StandinCatalogFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(startShop(store, ApiStandin::kGadgets, credentials("owner@demo-gadgets.test", "owner-pass-1")));
+    activateShop();
   }
 
   // Drains through the real outbox sync with the writer the workspace's providers hand out.
   void push() {
-    if (!sync) {
-      OutboxSync::Config config;
-      config.writer = container->read(outboxWriterProvider);
-      config.client = container->read(apiClientProvider);
-      config.store = store;
-      config.events = std::make_shared<RejectedEventsController>();
-      config.timers = &timers;
-      config.clock = &clock;
-      config.transport = std::make_shared<HttpTransport>();
-      config.jitterSeed = 7u;
-      sync = std::make_unique<OutboxSync>(std::move(config));
-    }
-    for (int round = 0; round < 5 && awaitTask(sync->drainOnce()) > 0; ++round) {
-    }
+    if (!sync) startSync(syncConfig(container->read(outboxWriterProvider), container->read(apiClientProvider), &timers, &clock));
+    drainAll(5);
   }
 
   static ProductUnit boughtUnit(const QString &id) {
@@ -70,9 +45,6 @@ class TradeInBuybackBookTest : public CatalogSyncFixture {
     return Json{{"product_unit_id", unitId.toStdString()}, {"fields", fields}, {"manager_pin_hash", "h"}, {"manager_user_id", "u"}};
   }
 
-  std::unique_ptr<ApiStandin> standin;
-  std::unique_ptr<OutboxSync> sync;
-  QString slug;
 };
 
 TEST_F(TradeInBuybackBookTest, APurchaseIsBookedOnceByItsUnitsRowEvenWhenSentAgain) {

@@ -9,13 +9,11 @@
 #include "tavrolinde_mobile/src/db/queued_customer_sales.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
 #include "tavrolinde_mobile/src/net/customer_settlement_client.h"
-#include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
-#include "tests/support/loopback_api_client.h"
+#include "tests/support/standin_shop.h"
 #include "tests/support/temp_database.h"
 
 #include <QDateTime>
@@ -32,16 +30,12 @@ using Json = test::ApiStandin::Json;
 
 const QString kSlug = QString::fromLatin1(test::ApiStandin::kPharmacy);
 
-class OfflineCustomerDues : public ::testing::Test {
+class OfflineCustomerDues : public ::testing::Test, public test::StandinShop {
  protected:
   void SetUp() override {
-    standin = std::make_unique<test::ApiStandin>(test::ApiStandin::Options{dir.filePath(QStringLiteral("state"))});
-    ASSERT_TRUE(standin->isListening());
     store = std::make_shared<SecureStore>(dir.filePath(QStringLiteral("store")));
-    const ApiResult login = test::signInAtStandin(*standin, store, kSlug,
-                                                  Json{{"email", "cashier@demo-pharmacy.test"}, {"password", "cashier-pass-1"}});
-    ASSERT_TRUE(login.isOk());
-    api = test::makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), kSlug);
+    ASSERT_NO_FATAL_FAILURE(startShop(store, test::ApiStandin::kPharmacy, credentials("cashier@demo-pharmacy.test", "cashier-pass-1")));
+    api = shopClient();
     database = dir.open();
     writer = std::make_shared<OutboxWriter>(database);
   }
@@ -51,16 +45,8 @@ class OfflineCustomerDues : public ::testing::Test {
   }
 
   void drainAll() {
-    OutboxSync::Config config;
-    config.writer = writer;
-    config.client = api;
-    config.store = store;
-    config.events = std::make_shared<RejectedEventsController>();
-    config.transport = std::make_shared<HttpTransport>();
-    config.jitterSeed = 7u;
-    OutboxSync sync(std::move(config));
-    for (int round = 0; round < 8 && awaitTask(sync.drainOnce()) > 0; ++round) {
-    }
+    OutboxSync sync(syncConfig(writer, api));
+    StandinShop::drainAll(sync, 8);
     sync.dispose();
   }
 
@@ -96,7 +82,6 @@ class OfflineCustomerDues : public ::testing::Test {
   }
 
   test::TempAppDatabase dir;
-  std::unique_ptr<test::ApiStandin> standin;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<ApiClient> api;
   std::shared_ptr<AppDatabase> database;

@@ -17,9 +17,9 @@
 #include "tavrolinde_mobile/src/sync/outbox_sync.h"
 #include "tavrolinde_mobile/src/sync/prescription_image_upload.h"
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
 #include "tests/support/fake_media_dialogs.h"
+#include "tests/support/standin_shop.h"
 #include "tests/support/test_world.h"
 
 #include <QDir>
@@ -40,17 +40,12 @@ using Json = ApiStandin::Json;
 inline const StateProvider<std::optional<Workspace>> rxImageWorkspaceProvider{
     QStringLiteral("rxImageWorkspaceProvider"), [](Ref &) -> std::optional<Workspace> { return std::nullopt; }};
 
-class PrescriptionImageUpload : public ::testing::Test, public TestWorld {
+class PrescriptionImageUpload : public ::testing::Test, public TestWorld, public StandinShop {
  protected:
   void SetUp() override {
     ASSERT_TRUE(files.isValid());
     clock.setNow(QDateTime::currentDateTimeUtc());
-    standin = std::make_unique<ApiStandin>(ApiStandin::Options{files.filePath(QStringLiteral("standin"))});
-    ASSERT_TRUE(standin->isListening());
-    slug = QString::fromLatin1(ApiStandin::kPharmacy);
-    ASSERT_TRUE(signInAtStandin(*standin, secrets.store, slug,
-                                Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}})
-                    .isOk());
+    ASSERT_NO_FATAL_FAILURE(startShop(secrets.store, ApiStandin::kPharmacy, credentials("owner@demo-pharmacy.test", "owner-pass-1", "246810")));
     makeContainer({overrideWith(activeWorkspaceProvider,
                                 [](Ref &ref) -> std::optional<Workspace> { return ref.watch(rxImageWorkspaceProvider); }),
                    overrideWithValue(mediaDialogsProvider, std::static_pointer_cast<MediaDialogs>(dialogs))},
@@ -61,10 +56,8 @@ class PrescriptionImageUpload : public ::testing::Test, public TestWorld {
     container->set(branchContextProvider, std::optional<BranchContext>(branch));
   }
   void TearDown() override {
-    if (sync) sync->dispose();
-    sync.reset();
+    stopSync();
     container.reset();
-    standin.reset();
     if (database) database->close();
   }
 
@@ -132,22 +125,13 @@ class PrescriptionImageUpload : public ::testing::Test, public TestWorld {
   // Drains through the real outbox sync, which notes accepted prescriptions on the application's upload queue.
   void push() {
     if (!sync) {
-      OutboxSync::Config config;
-      config.writer = container->read(outboxWriterProvider);
-      config.client = container->read(apiClientProvider);
-      config.store = secrets.store;
-      config.events = std::make_shared<RejectedEventsController>();
-      config.timers = &timers;
-      config.clock = &clock;
-      config.transport = std::make_shared<HttpTransport>();
-      config.jitterSeed = 7u;
+      OutboxSync::Config config = syncConfig(container->read(outboxWriterProvider), container->read(apiClientProvider), &timers, &clock);
       config.onPrescriptionAccepted = [this](const QString &workspace, const QString &id) {
         queue()->queuePrescriptionImage(workspace, id);
       };
-      sync = std::make_unique<OutboxSync>(std::move(config));
+      startSync(std::move(config));
     }
-    for (int round = 0; round < 5 && awaitTask(sync->drainOnce()) > 0; ++round) {
-    }
+    drainAll(5);
   }
   std::shared_ptr<MediaUploadQueue> queue() { return container->read(mediaUploadQueueProvider); }
   std::shared_ptr<QueuedPrescriptionImagesRepository> images() {
@@ -175,9 +159,7 @@ class PrescriptionImageUpload : public ::testing::Test, public TestWorld {
 
   QTemporaryDir files;
   std::shared_ptr<FakeMediaDialogs> dialogs = std::make_shared<FakeMediaDialogs>();
-  std::unique_ptr<ApiStandin> standin;
-  std::unique_ptr<OutboxSync> sync;
-  QString slug;
+
 };
 
 TEST_F(PrescriptionImageUpload, APickedFileGoesUpAgainstItsPrescriptionAndTheRegisterNamesThePrescription) {

@@ -19,9 +19,8 @@
 #include "tavrolinde_mobile/src/sync/sync_health.h"
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/api_standin/standin_sign_in.h"
 #include "tests/support/await_task.h"
-#include "tests/support/loopback_api_client.h"
+#include "tests/support/standin_shop.h"
 #include "tests/support/temp_database.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 
@@ -53,26 +52,23 @@ struct Person {
   QString token;
 };
 
-class QueuedMakers : public ::testing::Test {
+class QueuedMakers : public ::testing::Test, public test::StandinShop {
  protected:
   void start() {
     dir = std::make_unique<test::TempAppDatabase>();
-    standin = std::make_unique<test::ApiStandin>(test::ApiStandin::Options{dir->filePath(QStringLiteral("state"))});
-    ASSERT_TRUE(standin->isListening());
     store = std::make_shared<SecureStore>(dir->filePath(QStringLiteral("store")));
+    ASSERT_NO_FATAL_FAILURE(openStandin(store, test::ApiStandin::kPharmacy));
     database = dir->open();
     writer = std::make_shared<OutboxWriter>(database);
     // The session as the program gives it to the database: whoever is signed in now.
     database->connection().setWriterOf([this]() -> std::optional<QString> {
       return signedIn.isEmpty() ? std::nullopt : std::optional<QString>(signedIn);
     });
-    api = test::makeLoopbackApiClient(standin->origin(), store, systemTimerFactory(), kSlug);
+    api = shopClient();
   }
 
   Person signIn(const char *email, const char *password, const char *totp = nullptr) {
-    Json credentials{{"email", email}, {"password", password}};
-    if (totp) credentials["totp"] = totp;
-    const ApiResult login = test::signInAtStandin(*standin, store, kSlug, credentials);
+    const ApiResult login = signInAs(credentials(email, password, totp));
     EXPECT_TRUE(login.isOk());
     if (!login.isOk()) return {};
     Person person{QString::fromStdString(login.value()["user"].value("id", std::string())),
@@ -87,13 +83,7 @@ class QueuedMakers : public ::testing::Test {
   }
 
   OutboxSync makeSync(bool paired) {
-    OutboxSync::Config config;
-    config.writer = writer;
-    config.client = api;
-    config.store = store;
-    config.events = std::make_shared<RejectedEventsController>();
-    config.transport = std::make_shared<HttpTransport>();
-    config.jitterSeed = 7u;
+    OutboxSync::Config config = syncConfig(writer, api);
     if (paired) {
       DeviceBindingManager::Config binding;
       binding.store = store;
@@ -105,10 +95,7 @@ class QueuedMakers : public ::testing::Test {
   }
 
   // Drains until a drain sends nothing.
-  void drainAll(OutboxSync &sync) {
-    for (int round = 0; round < 8 && awaitTask(sync.drainOnce()) > 0; ++round) {
-    }
-  }
+  void drainAll(OutboxSync &sync) { StandinShop::drainAll(sync, 8); }
 
   // A one-strip sale as the checkout queues it: its header and its line. The header's local id.
   QString queueSale(qint64 totalMinor) {
@@ -145,7 +132,6 @@ class QueuedMakers : public ::testing::Test {
   }
 
   std::unique_ptr<test::TempAppDatabase> dir;
-  std::unique_ptr<test::ApiStandin> standin;
   std::shared_ptr<SecureStore> store;
   std::shared_ptr<AppDatabase> database;
   std::shared_ptr<OutboxWriter> writer;

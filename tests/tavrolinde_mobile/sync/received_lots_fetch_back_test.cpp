@@ -8,40 +8,22 @@
 #include "tavrolinde_shared/src/utils/json_read.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/api_standin/standin_sign_in.h"
-#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/standin_catalog_fixture.h"
 
 #include <QDir>
 #include <QTimeZone>
 
 namespace tavro::test::received_lots_fetch_back_test {
 
-class ReceivedLotsFetchBack : public CatalogSyncFixture {
+class ReceivedLotsFetchBack : public StandinCatalogFixture {
  protected:
   void SetUp() override {
-    CatalogSyncFixture::SetUp();
-    clock.setNow(QDateTime::currentDateTimeUtc());
-    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
-    standin = std::make_unique<ApiStandin>(ApiStandin::Options{folder.filePath(QStringLiteral("standin"))});
-    ASSERT_TRUE(standin->isListening());
-    slug = QString::fromLatin1(ApiStandin::kPharmacy);
-    const ApiResult login = test::signInAtStandin(
-        *standin, store, slug, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
-    ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
-    userId = QString::fromStdString(login.value().value("user", Json::object()).value("id", std::string()));
-    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
-    clearTenantCatalogRowsOrThrow(db());
-    ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
-    OutboxSync::Config config;
-    config.writer = writer;
-    config.client = container->read(apiClientProvider);
-    config.store = store;
-    config.events = std::make_shared<RejectedEventsController>();
-    config.timers = &timers;
-    config.clock = &clock;
-    config.transport = std::make_shared<HttpTransport>();
-    config.jitterSeed = 7u;
+    StandinCatalogFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(startShop(store, ApiStandin::kPharmacy, credentials("owner@demo-pharmacy.test", "owner-pass-1", "246810")));
+    activateShop();
+    ASSERT_NO_FATAL_FAILURE(pullShopCatalog());
+    OutboxSync::Config config = syncConfig(writer, container->read(apiClientProvider), &timers, &clock);
     config.onReceiptsFinalized = [this](const QString &workspace, const QStringList &ids) {
       finalizedIn = workspace;
       finalized += ids;
@@ -51,14 +33,7 @@ class ReceivedLotsFetchBack : public CatalogSyncFixture {
       booked.append(workspace);
       container->update(purchasingCacheBumpProvider, [](int bump) { return bump + 1; });
     };
-    sync = std::make_unique<OutboxSync>(std::move(config));
-  }
-  void TearDown() override {
-    if (sync) sync->dispose();
-    sync.reset();
-    container.reset();
-    standin.reset();
-    CatalogSyncFixture::TearDown();
+    startSync(std::move(config));
   }
 
   void drain() {
@@ -82,11 +57,6 @@ class ReceivedLotsFetchBack : public CatalogSyncFixture {
     return std::nullopt;
   }
 
-  std::unique_ptr<ApiStandin> standin;
-  QString slug;
-  QString userId;
-  std::shared_ptr<OutboxWriter> writer;
-  std::unique_ptr<OutboxSync> sync;
   QString finalizedIn;
   QStringList finalized;
   QStringList booked;

@@ -9,7 +9,6 @@
 #include "tavrolinde_mobile/src/db/product_unit_repository.h"
 #include "tavrolinde_mobile/src/db/sale_drawn_lots.h"
 #include "tavrolinde_mobile/src/net/api_client.h"
-#include "tavrolinde_mobile/src/net/http_transport.h"
 #include "tavrolinde_mobile/src/pos/line_warranty.h"
 #include "tavrolinde_mobile/src/pos/pos_money.h"
 #include "tavrolinde_mobile/src/pos/units.h"
@@ -20,55 +19,25 @@
 #include "tavrolinde_mobile/src/state/sales_history.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/api_standin/standin_sign_in.h"
-#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/standin_catalog_fixture.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
 
 namespace tavro::test::standin_reprint_test {
 
-class StandinReprint : public CatalogSyncFixture {
+class StandinReprint : public StandinCatalogFixture {
  protected:
-  void SetUp() override {
-    CatalogSyncFixture::SetUp();
-    clock.setNow(QDateTime::currentDateTimeUtc());
-    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
-  }
-  void TearDown() override {
-    if (sync) sync->dispose();
-    sync.reset();
-    container.reset();
-    standin.reset();
-    CatalogSyncFixture::TearDown();
-  }
-
   // The shop signed in as `email`'s person, its catalogue pulled afresh.
   void startShop(const char *workspace, const char *email, const char *password, const char *totp = nullptr) {
-    standin = std::make_unique<ApiStandin>(ApiStandin::Options{folder.filePath(QStringLiteral("standin"))});
-    ASSERT_TRUE(standin->isListening());
-    slug = QString::fromLatin1(workspace);
-    Json credentials{{"email", email}, {"password", password}};
-    if (totp) credentials["totp"] = totp;
-    const ApiResult login = signInAtStandin(*standin, store, slug, credentials);
-    ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StandinShop::startShop(store, workspace, credentials(email, password, totp)));
     for (const ApiStandin::DemoLogin &demo : ApiStandin::kDemoLogins) {
       if (QByteArrayView(demo.email) == email) cashier = QString::fromUtf8(demo.name);
     }
-    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
-    clearTenantCatalogRowsOrThrow(db());
-    ASSERT_EQ(pull(true), TenantCatalogSyncStatus(TenantCatalogSyncDone{false}));
-    OutboxSync::Config config;
-    config.writer = writer;
-    config.client = container->read(apiClientProvider);
-    config.store = store;
-    config.events = std::make_shared<RejectedEventsController>();
-    config.timers = &timers;
-    config.clock = &clock;
-    config.transport = std::make_shared<HttpTransport>();
-    config.jitterSeed = 7u;
-    sync = std::make_unique<OutboxSync>(std::move(config));
+    activateShop();
+    ASSERT_NO_FATAL_FAILURE(pullShopCatalog());
+    startSync(syncConfig(writer, container->read(apiClientProvider), &timers, &clock));
   }
 
   // The customer as the counter's attach sheet keeps it on the device.
@@ -127,8 +96,7 @@ class StandinReprint : public CatalogSyncFixture {
       const auto days = db().queryOne(QStringLiteral("SELECT warranty_days FROM product_units WHERE id = ?"), *line.unitId);
       if (days && !days->at(0).isNull()) printed.warrantyDaysByUnitId.insert(*line.unitId, days->at(0).asInt());
     }
-    for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
-    }
+    drainAll(20);
     const auto left = db().queryOne(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE status <> 'sent'"));
     EXPECT_EQ(left->at(0).asInt(), 0) << "everything pushed";
     const QList<Json> booked = standin->sales(slug);
@@ -151,10 +119,6 @@ class StandinReprint : public CatalogSyncFixture {
     return copy;
   }
 
-  std::unique_ptr<ApiStandin> standin;
-  std::shared_ptr<OutboxWriter> writer;
-  std::unique_ptr<OutboxSync> sync;
-  QString slug;
   QString cashier;
 };
 

@@ -37,9 +37,8 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 
 #include "tests/support/api_standin/api_standin.h"
-#include "tests/support/api_standin/standin_sign_in.h"
-#include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/tavrolinde_mobile/sync/outbox_sync_test_support.h"
+#include "tests/tavrolinde_mobile/sync/standin_catalog_fixture.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -101,40 +100,19 @@ struct TableSequence {
   QList<TableStep> steps;
 };
 
-class StandinStockTable : public CatalogSyncFixture {
+class StandinStockTable : public StandinCatalogFixture {
  protected:
-  void SetUp() override {
-    CatalogSyncFixture::SetUp();
-    clock.setNow(QDateTime::currentDateTimeUtc());
-    writer = std::make_shared<OutboxWriter>(database, OutboxWriter::AfterEnqueue{}, clock);
-  }
-  void TearDown() override {
-    if (sync) sync->dispose();
-    sync.reset();
-    container.reset();
-    standin.reset();
-    CatalogSyncFixture::TearDown();
-  }
-
   // A server of its own for each sequence, the device emptied and the catalogue pulled afresh.
-  void startSequence(int index) {
-    startShop(index, ApiStandin::kPharmacy, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
+  void startSequence() {
+    startShop(ApiStandin::kPharmacy, Json{{"email", "owner@demo-pharmacy.test"}, {"password", "owner-pass-1"}, {"totp", "246810"}});
     if (HasFatalFailure()) return;
     pickPharmacyProduct();
   }
 
-  void startShop(int index, const char *workspace, const Json &credentials) {
-    if (sync) sync->dispose();
-    sync.reset();
-    standin.reset();
-    standin = std::make_unique<ApiStandin>(
-        ApiStandin::Options{folder.filePath(QStringLiteral("standin-%1").arg(index))});
-    ASSERT_TRUE(standin->isListening());
-    slug = QString::fromLatin1(workspace);
-    const ApiResult login = test::signInAtStandin(*standin, store, slug, credentials);
-    ASSERT_TRUE(login.isOk()) << login.error().message().toStdString();
-    userId = QString::fromStdString(login.value().value("user", Json::object()).value("id", std::string()));
-    container->set(catalogTestWorkspaceProvider, Workspace{slug, standin->origin()});
+  // A server of its own for the shop, signed in as `credentials`' person.
+  void startShop(const char *workspace, const Json &credentials) {
+    ASSERT_NO_FATAL_FAILURE(StandinShop::startShop(store, workspace, credentials));
+    activateShop();
     for (const char *table : {"outbox", "stock_movements", "batch_receipts", "batch_receipt_items", "stock_transfers",
                               "stock_transfer_items", "product_units"}) {
       db().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -142,17 +120,9 @@ class StandinStockTable : public CatalogSyncFixture {
     clearTenantCatalogRowsOrThrow(db());
     pullAll();
     if (HasFatalFailure()) return;
-    OutboxSync::Config config;
-    config.writer = writer;
-    config.client = container->read(apiClientProvider);
-    config.store = store;
-    config.events = std::make_shared<RejectedEventsController>();
-    config.timers = &timers;
-    config.clock = &clock;
-    config.transport = std::make_shared<HttpTransport>();
-    config.jitterSeed = 7u;
+    OutboxSync::Config config = syncConfig(writer, container->read(apiClientProvider), &timers, &clock);
     config.onStockCounted = [this](const QString &, const QStringList &ids) { countedProducts += ids; };
-    sync = std::make_unique<OutboxSync>(std::move(config));
+    startSync(std::move(config));
     countedProducts.clear();
     lastTransfer.clear();
     boughtUnits = 0;
@@ -258,8 +228,7 @@ class StandinStockTable : public CatalogSyncFixture {
   }
 
   void pushAll() {
-    for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
-    }
+    drainAll(20);
     const auto left = db().queryOne(QStringLiteral("SELECT COUNT(*), GROUP_CONCAT(kind || ': ' || COALESCE(last_error, '')) "
                                                    "FROM outbox WHERE status <> 'sent'"));
     ASSERT_EQ(left->at(0).asInt(), 0) << left->at(1).asText().toStdString();
@@ -393,8 +362,7 @@ class StandinStockTable : public CatalogSyncFixture {
         break;
       }
       case TableStep::pushSome:
-        for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
-        }
+        drainAll(20);
         break;
       case TableStep::putRight: {
         // A row refused for its PIN is sent again until it counts as failed and asks for the PIN.
@@ -510,11 +478,6 @@ class StandinStockTable : public CatalogSyncFixture {
     }
   }
 
-  std::unique_ptr<ApiStandin> standin;
-  std::shared_ptr<OutboxWriter> writer;
-  std::unique_ptr<OutboxSync> sync;
-  QString slug;
-  QString userId;
   QString product;
   QString lotX;
   QString lastTransfer;
@@ -660,7 +623,7 @@ TEST_F(StandinStockTable, TheCountersCustomerChecksCountWhatTheDeviceHasQueued) 
   for (int r = 0; r < int(std::size(rows)); ++r) {
     const Row &row = rows[r];
     SCOPED_TRACE(row.name);
-    startSequence(r);
+    startSequence();
     if (HasFatalFailure()) return;
     container->set(customersOptimisticCacheProvider, CustomerOverlay{});
     container->set(counterLoweredBalancesProvider, QHash<QString, CounterLoweredBalance>{});
@@ -728,7 +691,7 @@ void StandinStockTable::runAll(const QList<TableSequence> &sequences) {
   for (int s = 0; s < sequences.size(); ++s) {
     const TableSequence &sequence = sequences[s];
     SCOPED_TRACE(sequence.name);
-    startSequence(s);
+    startSequence();
     if (HasFatalFailure()) return;
     for (int i = 0; i < sequence.steps.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "after step " << i + 1);
@@ -746,7 +709,7 @@ void StandinStockTable::runAll(const QList<TableSequence> &sequences) {
 }
 
 TEST_F(StandinStockTable, ALineDrawnFromTwoLotsNamesBothAndItsRefundGivesEachLotBackItsOwn) {
-  startSequence(0);
+  startSequence();
   ASSERT_FALSE(HasFatalFailure());
   // Two lots of the product at the branch hold 40 and 20 tablets, the others none (as another till's sales
   // left them): 6 strips of 10 take all of both.
@@ -850,7 +813,7 @@ class TableDrain final : public OutboxDrainHandle {
 // A refund is sent before the page calls it done: a wrong PIN is told at the counter and leaves nothing
 // queued or failed, the right one is booked, and offline it waits in the queue.
 TEST_F(StandinStockTable, ARefundIsSentAtOnceSoAWrongPinIsToldBeforeTheCashIsHandedOver) {
-  startSequence(0);
+  startSequence();
   ASSERT_FALSE(HasFatalFailure());
   run(sellFrom("A", "X", 3));
   pushAll();
@@ -913,7 +876,7 @@ TEST_F(StandinStockTable, ARefundIsSentAtOnceSoAWrongPinIsToldBeforeTheCashIsHan
 // received, cancelled back once and sent again. After every push and pull the lot at each branch reads the
 // same grams on the device and in the server's books.
 TEST_F(StandinStockTable, AWeighedLotSentToAnotherBranchAgreesWithTheServerToTheGram) {
-  startShop(0, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+  startShop(ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
   ASSERT_FALSE(HasFatalFailure());
   product = QStringLiteral("prd_000042");
   const QString lot = QStringLiteral("bat_000042_1");
@@ -984,7 +947,8 @@ TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServer
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const bool accepted = QByteArrayView(c.branchName) != "";
-    startShop(10 + index++, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+    startShop(ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+    ++index;
     ASSERT_FALSE(HasFatalFailure());
     product = QStringLiteral("prd_000042");
     const QString lot = QStringLiteral("bat_000042_1");
@@ -1001,8 +965,7 @@ TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServer
     const QString transfer = draft.value().localId;
     ASSERT_TRUE(transfers.send(transfer, QStringLiteral("1357"), userId, slug).isOk());
     ASSERT_TRUE(transfers.receive(transfer, sha256Hex(userId + QStringLiteral(":1357")), userId, std::nullopt, userId, slug).isOk());
-    for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
-    }
+    drainAll(20);
 
     QString serverBranch;
     bool transferBooked = false;
@@ -1057,7 +1020,7 @@ TEST_F(StandinStockTable, ATransferToABranchOpenedOfflineBooksAtTheBranchsServer
 // A count at the supermarket finds the tomatoes' lot 295 g short and a manager finalizes it: once the server
 // has booked the count, the device reads the lot again and holds the server's figure without a pull.
 TEST_F(StandinStockTable, AFinalizedCountIsTheDevicesFigureAsSoonAsTheServerBookedIt) {
-  startShop(0, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+  startShop(ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
   ASSERT_FALSE(HasFatalFailure());
   product = QStringLiteral("prd_000042");
   const QString lot = QStringLiteral("bat_000042_1");
@@ -1097,10 +1060,9 @@ TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDay
   } cases[] = {{"whole sale, no drawer open", false, 0, false},
                {"by line, a drawer opened with Tk 500", true, 50000, false},
                {"a handset bought in here, by line, no drawer open", true, 0, true}};
-  int index = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    startShop(index++, ApiStandin::kGadgets, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});
+    startShop(ApiStandin::kGadgets, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});
     ASSERT_FALSE(HasFatalFailure());
     // Two handsets of one model, in stock at one branch.
     const auto model = db().queryOne(QStringLiteral(
@@ -1231,7 +1193,7 @@ TEST_F(StandinStockTable, APhoneRefundedAfterItsSaleByImeiIsBackInStockAndTheDay
 // received it sells at its new branch only, and the server's books hold it where the device does. (The
 // server's own refusals of such sales are in its books' table.)
 TEST_F(StandinStockTable, APhoneOnATransferSellsAtNeitherTillAndThenOnlyWhereItArrived) {
-  startShop(0, ApiStandin::kGadgets, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});
+  startShop(ApiStandin::kGadgets, Json{{"email", "owner@demo-gadgets.test"}, {"password", "owner-pass-1"}});
   ASSERT_FALSE(HasFatalFailure());
   const auto held = db().queryOne(QStringLiteral(
       "SELECT id, product_id, branch_id, imei FROM product_units WHERE status = 'in_stock' AND is_draft = 0 "
@@ -1272,8 +1234,7 @@ TEST_F(StandinStockTable, APhoneOnATransferSellsAtNeitherTillAndThenOnlyWhereItA
     return writer->enqueueSale(sale);
   };
   const auto drain = [&] {
-    for (int round = 0; round < 20 && awaitTask(sync->drainOnce()) > 0; ++round) {
-    }
+    drainAll(20);
   };
   const auto serverUnit = [&](const char *key) {
     return standin->unit(slug, unitId).value_or(Json::object()).value(key, Json()).dump();
@@ -1309,7 +1270,7 @@ TEST_F(StandinStockTable, APhoneOnATransferSellsAtNeitherTillAndThenOnlyWhereItA
 // keeps the label's amount when the till is left and reopened, in the queued row, in the server's sale and
 // its detail, and in what the refund may give back.
 TEST_F(StandinStockTable, APriceLabelLineKeepsItsAmountFromTheDraftToTheRefund) {
-  startShop(0, ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
+  startShop(ApiStandin::kSupermarket, Json{{"email", "owner@demo-supermarket.test"}, {"password", "owner-pass-1"}});
   ASSERT_FALSE(HasFatalFailure());
   product = QStringLiteral("prd_000042");
   const QString lot = QStringLiteral("bat_000042_1");

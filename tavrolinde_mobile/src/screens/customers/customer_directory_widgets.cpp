@@ -131,15 +131,16 @@ CustomerKpiStat::CustomerKpiStat(const QString &key, const QString &label, const
   column->addWidget(value_);
   placeholder_ = new Skeleton(44, 18, 4, this);
   column->addWidget(placeholder_, 0, Qt::AlignLeft);
-  QLabel *caption = cdird::plainLabel(label, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
-  caption->setWordWrap(true);
-  caption->setMaximumHeight(2 * caption->fontMetrics().lineSpacing() + 2);
-  column->addWidget(caption);
+  caption_ = cdird::plainLabel(label, kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+  caption_->setWordWrap(true);
+  caption_->setMaximumHeight(2 * caption_->fontMetrics().lineSpacing() + 2);
+  column->addWidget(caption_);
   column->addStretch(1);
   setValue(QString(), true);
 }
 
 void CustomerKpiStat::setValue(const QString &value, bool loading) {
+  loading_ = loading;
   value_->setText(value);
   value_->setVisible(!loading);
   placeholder_->setVisible(loading);
@@ -147,6 +148,12 @@ void CustomerKpiStat::setValue(const QString &value, bool loading) {
 }
 
 QString CustomerKpiStat::value() const { return value_->isVisibleTo(this) ? value_->text() : QString(); }
+
+void CustomerKpiStat::setLabel(const QString &label) {
+  label_ = label;
+  caption_->setText(label);
+  setValue(value_->text(), loading_);
+}
 
 void CustomerKpiStat::mouseReleaseEvent(QMouseEvent *event) {
   TonePanel::mouseReleaseEvent(event);

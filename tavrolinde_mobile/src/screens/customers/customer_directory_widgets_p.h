@@ -29,6 +29,8 @@ class CustomerKpiStat final : public TonePanel {
                   std::function<void()> onTap, QWidget *parent = nullptr);
   void setValue(const QString &value, bool loading);
   QString value() const;
+  // The caption under the value, for a language switched while the figure shows.
+  void setLabel(const QString &label);
 
  protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
@@ -36,7 +38,9 @@ class CustomerKpiStat final : public TonePanel {
  private:
   QString label_;
   QLabel *value_ = nullptr;
+  QLabel *caption_ = nullptr;
   Skeleton *placeholder_ = nullptr;
+  bool loading_ = true;
   std::function<void()> onTap_;
 };
 

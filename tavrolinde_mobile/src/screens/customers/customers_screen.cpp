@@ -4,11 +4,10 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets_p.h"
 #include "tavrolinde_mobile/src/state/reload_future.h"
-#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
-#include "tavrolinde_mobile/src/widgets/page_foot_button.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
@@ -22,16 +21,17 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro {
 
@@ -88,95 +88,93 @@ QString customerLocation(const QString &id) {
 }
 
 CustomersScreen::CustomersScreen(ProviderContainer &container, Router *router, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router) {
+    : TabbedListPage(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("customers-screen"));
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  build(isBengaliContext(parent ? parent : this));
-  duesWatch_ = watch(this, container_, dueAgingProvider, [this](const AsyncValue<DueAgingReport> &value) { showDues(value); });
-  followList();
-  // A language switched while the page is open: built again in it, with the search as it was and the
-  // list and dues it showed.
-  watchLocale(this, [this] {
-    if (isBengaliContext(this) == bengali_) return;
-    const bool searching = searchRow_->isVisible();
-    const QString typed = search_->text();
-    build(isBengaliContext(this));
-    if (searching) toggleSearch();
-    search_->setText(typed);
-    if (shownDues_) {
-      const AsyncValue<DueAgingReport> dues = *shownDues_;
-      showDues(dues);
-    }
-    if (shownList_) {
-      const AsyncValue<CustomersSnapshot> list = *shownList_;
-      showList(list);
-    }
-  });
-}
-
-void CustomersScreen::build(bool bn) {
-  bengali_ = bn;
-  auto *outer = static_cast<QVBoxLayout *>(layout());
-  while (QLayoutItem *item = outer->takeAt(0)) delete item;
-  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) delete child;
-
   statusPill_ = new StatusPill(ConnectionStatus::cached, this);
   statusPill_->setObjectName(QStringLiteral("customers-status-pill"));
   statusPill_->setVisible(false);
-  QToolButton *dueBook = custd::barButton("customers-due-book-action", QStringLiteral("wallet2"),
-                                        trEnBn(bn, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")), this);
-  connect(dueBook, &QToolButton::clicked, this, [this] { push(QStringLiteral("/home/customers/due-book")); });
-  searchToggle_ = custd::barButton("customers-search-toggle", QStringLiteral("search"),
-                                 trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")), this);
+  dueBook_ = custd::barButton("customers-due-book-action", QStringLiteral("wallet2"), QString(), this);
+  connect(dueBook_, &QToolButton::clicked, this, [this] { push(QStringLiteral("/home/customers/due-book")); });
+  searchToggle_ = custd::barButton("customers-search-toggle", QStringLiteral("search"), QString(), this);
   connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
-  outer->addWidget(new BusinessPageHeader(trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")), QString(),
-                                          {new HelpAction(QStringLiteral("customers"), this), statusPill_, dueBook, searchToggle_},
-                                          nullptr, this));
+  TabbedListPage::Frame frame;
+  frame.actions = {new HelpAction(QStringLiteral("customers"), this), statusPill_, dueBook_, searchToggle_};
+  buildFrame(std::move(frame));
+  QWidget *content = this->content();
+  QVBoxLayout *column = contentColumn();
 
-  searchRow_ = new QWidget(this);
+  searchRow_ = new QWidget(content);
   searchRow_->setFixedHeight(60);
   auto *searchLayout = new QHBoxLayout(searchRow_);
   searchLayout->setContentsMargins(16, 10, 16, 6);
   const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("customers-search"), 40, searchRow_, this);
   search_ = searchField.field;
   clearSearch_ = searchField.clear;
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search name or phone"), QStringLiteral("নাম বা ফোন খুঁজুন")));
-  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("অনুসন্ধান সাফ করুন")));
   searchLayout->addWidget(search_);
   searchRow_->setVisible(false);
-  outer->addWidget(searchRow_);
+  column->addWidget(searchRow_);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
   connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
 
-  kpis_ = new QWidget(this);
+  kpis_ = new QWidget(content);
   kpis_->setObjectName(QStringLiteral("customers-kpis"));
   auto *kpiRow = new QHBoxLayout(kpis_);
   kpiRow->setContentsMargins(16, 12, 16, 4);
   kpiRow->setSpacing(8);
-  totalStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-total"), trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")),
-                                   QStringLiteral("people"), std::nullopt, {}, kpis_);
-  anonymousStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-anonymous"),
-                                       trEnBn(bn, QStringLiteral("Anonymous (month)"), QStringLiteral("অজ্ঞাত (মাস)")),
-                                       QStringLiteral("person"), std::nullopt, {}, kpis_);
-  duesStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-outstanding"),
-                                  trEnBn(bn, QStringLiteral("On-account due"), QStringLiteral("মোট বকেয়া")), QStringLiteral("wallet2"),
-                                  ColorToken::warning, [this] { push(QStringLiteral("/home/customers/due-book")); }, kpis_);
+  totalStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-total"), QString(), QStringLiteral("people"), std::nullopt, {}, kpis_);
+  anonymousStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-anonymous"), QString(), QStringLiteral("person"), std::nullopt, {}, kpis_);
+  duesStat_ = new CustomerKpiStat(QStringLiteral("customers-kpi-outstanding"), QString(), QStringLiteral("wallet2"), ColorToken::warning,
+                                  [this] { push(QStringLiteral("/home/customers/due-book")); }, kpis_);
   for (CustomerKpiStat *stat : {totalStat_, anonymousStat_, duesStat_}) kpiRow->addWidget(stat, 1);
-  outer->addWidget(kpis_);
+  column->addWidget(kpis_);
 
-  body_ = new QScrollArea(this);
+  body_ = new QScrollArea(content);
   body_->setObjectName(QStringLiteral("customers-body"));
   body_->setWidgetResizable(true);
   body_->setFrameShape(QFrame::NoFrame);
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  outer->addWidget(body_, 1);
+  column->addWidget(body_, 1);
 
-  add_ = pageFootButton(QStringLiteral("customers-add"), QStringLiteral("person-plus"), trEnBn(bn, QStringLiteral("Add"), QStringLiteral("যোগ করুন")), this);
+  add_ = addFootButton(QStringLiteral("customers-add"), QStringLiteral("person-plus"));
   connect(add_, &QPushButton::clicked, this, [this] { push(QStringLiteral("/home/customers/new")); });
-  outer->addLayout(pageFootRow(add_));
+
+  retranslate(bengali());
+  duesWatch_ = watch(this, container_, dueAgingProvider, [this](const AsyncValue<DueAgingReport> &value) { showDues(value); });
+  followList();
 }
+
+void CustomersScreen::retranslate(bool bn) {
+  setTitle(trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")));
+  for (const auto &[button, tip] : {std::pair{dueBook_, trEnBn(bn, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা"))},
+                                    std::pair{searchToggle_, trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন"))}}) {
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+  }
+  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search name or phone"), QStringLiteral("নাম বা ফোন খুঁজুন")));
+  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("অনুসন্ধান সাফ করুন")));
+  totalStat_->setLabel(trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")));
+  anonymousStat_->setLabel(trEnBn(bn, QStringLiteral("Anonymous (month)"), QStringLiteral("অজ্ঞাত (মাস)")));
+  duesStat_->setLabel(trEnBn(bn, QStringLiteral("On-account due"), QStringLiteral("মোট বকেয়া")));
+  add_->setText(trEnBn(bn, QStringLiteral("Add"), QStringLiteral("যোগ করুন")));
+}
+
+// A language switched while the page is open: its texts, figures and cards turn to it where they stand, with the
+// search as typed (open or closed) and the list scrolled where it was, nothing asked of the server again.
+void CustomersScreen::languageChanged() {
+  retranslate(bengali());
+  if (shownDues_) {
+    const AsyncValue<DueAgingReport> dues = *shownDues_;
+    showDues(dues);
+  }
+  if (shownList_) {
+    const int scrolled = body_->verticalScrollBar()->value();
+    const AsyncValue<CustomersSnapshot> list = *shownList_;
+    showList(list);
+    if (scrolled > 0) body_->verticalScrollBar()->setValue(scrolled);
+  }
+}
+
+void CustomersScreen::refreshList() { fireAndForget(refresh(), QStringLiteral("customers-refresh")); }
 
 void CustomersScreen::toggleSearch() {
   const bool open = toggleSearchRow(searchRow_, search_, searchToggle_, this);
@@ -319,13 +317,5 @@ QCoro::Task<void> CustomersScreen::refresh() {
 }
 
 void CustomersScreen::push(const QString &location) { pushLater(router_, location); }
-
-void CustomersScreen::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5) {
-    fireAndForget(refresh(), QStringLiteral("customers-refresh"));
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
 
 }  // namespace tavro

@@ -5,6 +5,7 @@
 #include "tavrolinde_mobile/src/screens/customers/customers_screen.h"
 #include "tavrolinde_mobile/src/state/customer_dues.h"
 #include "tavrolinde_mobile/src/state/customers.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 
 #include <QPointer>
@@ -24,7 +25,7 @@ class ProviderWatch;
 class Router;
 class StatusPill;
 
-class CustomersScreen final : public QWidget {
+class CustomersScreen final : public TabbedListPage {
   Q_OBJECT
 
  public:
@@ -38,11 +39,12 @@ class CustomersScreen final : public QWidget {
   QCoro::Task<void> openProfileSheet(Customer customer);
 
  protected:
-  void keyPressEvent(QKeyEvent *event) override;
+  void refreshList() override;
+  void languageChanged() override;
 
  private:
-  // The page's widgets in that language, from nothing.
-  void build(bool bengali);
+  // The texts of the header, the search, the key figures and the foot button in that language.
+  void retranslate(bool bengali);
   void toggleSearch();
   void searchEdited(const QString &text);
   void followList();
@@ -58,6 +60,7 @@ class CustomersScreen final : public QWidget {
   QWidget *searchRow_ = nullptr;
   QLineEdit *search_ = nullptr;
   QToolButton *clearSearch_ = nullptr;
+  QToolButton *dueBook_ = nullptr;
   QWidget *kpis_ = nullptr;
   CustomerKpiStat *totalStat_ = nullptr;
   CustomerKpiStat *anonymousStat_ = nullptr;
@@ -67,7 +70,6 @@ class CustomersScreen final : public QWidget {
   ProviderWatch *listWatch_ = nullptr;
   ProviderWatch *duesWatch_ = nullptr;
   QString searchText_;
-  bool bengali_ = false;
   // What the dues and the list show, shown again in another language.
   std::optional<AsyncValue<DueAgingReport>> shownDues_;
   std::optional<AsyncValue<CustomersSnapshot>> shownList_;

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,54 @@ TEST(CustomersDirectoryTest, ALiveLanguageSwitchTurnsTheDirectoryBengaliAndKeeps
   ASSERT_TRUE(rig.settleUntil([&] { return kpi(rig, "customers-kpi-total") == QStringLiteral("৩"); })) << kpi(rig, "customers-kpi-total").toStdString();
   EXPECT_EQ(kpi(rig, "customers-kpi-outstanding"), QStringLiteral("৳১২,৫০০.৫০"));
   EXPECT_EQ(rig.visible<QAbstractButton>(QStringLiteral("customers-add"))->text(), QStringLiteral("যোগ করুন"));
+}
+
+// Switched with the list scrolled down: the page turns where it stands, the same view scrolled as far, its cards
+// and figures in Bengali, and nothing is loaded again for it.
+TEST(CustomersDirectoryTest, ALanguageSwitchKeepsTheListScrolledWhereItWas) {
+  struct Restore {
+    QLocale saved = QLocale();
+    ~Restore() { setAppLocale(saved); }
+  } restore;
+  CustomersRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers"), listOf(manyCustomers(40)));
+  rig.openDirectory();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-card-c-39")) != nullptr; }));
+  auto *body = rig.visible<QScrollArea>(QStringLiteral("customers-body"));
+  ASSERT_NE(body, nullptr);
+  QScrollBar *bar = body->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 900) << "forty cards reach well below the view";
+  bar->setValue(900);
+  const qsizetype loads = rig.requests("GET", "/api/customers").size();
+
+  setAppLocale(localeOf(AppLanguage::bn));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.textOf(QStringLiteral("customer-limit-c-39")) == QStringLiteral("বাকি"); }));
+  ASSERT_EQ(rig.visible<QScrollArea>(QStringLiteral("customers-body")), body) << "the same view, not one made anew";
+  EXPECT_EQ(bar->value(), 900) << "scrolled where it was";
+  EXPECT_EQ(kpi(rig, "customers-kpi-total"), QStringLiteral("৪০"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("business-page-header-title")), QStringLiteral("গ্রাহক"));
+  EXPECT_EQ(rig.requests("GET", "/api/customers").size(), loads) << "the switch asked the server nothing";
+}
+
+// F5 loads the list again, once a press, with the focus in the search field or on the page.
+TEST(CustomersDirectoryTest, F5LoadsTheListAgainOnceAPress) {
+  CustomersRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/customers"), listOf(manyCustomers(2)));
+  CustomersScreen *screen = rig.openDirectory();
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("customer-card-c-1")) != nullptr; }));
+  rig.click(QStringLiteral("customers-search-toggle"));
+  auto *search = rig.visible<QLineEdit>(QStringLiteral("customers-search"));
+  ASSERT_NE(search, nullptr);
+  for (QWidget *focus : {static_cast<QWidget *>(search), static_cast<QWidget *>(screen)}) {
+    focus->setFocus();
+    const qsizetype before = rig.requests("GET", "/api/customers").size();
+    QTest::keyClick(focus, Qt::Key_F5);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.requests("GET", "/api/customers").size() > before; })) << focus->objectName().toStdString();
+    // a second load the same press made would arrive within this time
+    EXPECT_FALSE(rig.settleUntil([&] { return rig.requests("GET", "/api/customers").size() > before + 1; }, 100))
+        << "one press, one load";
+    EXPECT_EQ(searchesOf(rig.requests("GET", "/api/customers")).last(), QStringLiteral("<none>")) << "the list shown, not another";
+  }
 }
 
 TEST(CustomersDirectoryTest, AFailingDueReportOnlyDashesTheDueFigure) {
