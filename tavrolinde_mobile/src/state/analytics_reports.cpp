@@ -21,9 +21,43 @@ namespace analytics_reports_detail {
 
 const Json *present(const Json *value) { return value && !value->is_null() ? value : nullptr; }
 
-ApiQuery withQuery(ApiQuery query, std::initializer_list<std::pair<const char *, QString>> more) {
-  for (const auto &[key, value] : more) query.append({QLatin1String(key), value});
+ApiQuery queryOf(std::initializer_list<std::pair<const char *, QString>> keys) {
+  ApiQuery query;
+  for (const auto &[key, value] : keys) query.append({QLatin1String(key), value});
   return query;
+}
+
+// The create of a family of stock reports keyed by a day count: GET `path` with the count as `daysKey` and
+// at most 200 rows.
+template <class Report>
+auto dayWindowReportCreate(QString path, const char *daysKey) {
+  return [path = std::move(path), daysKey](Ref ref, ReportDayWindow window) {
+    return fetchReport<Report>(std::move(ref), path,
+                               queryOf({{daysKey, QString::number(window.days)}, {"limit", QStringLiteral("200")}}));
+  };
+}
+
+// The sum of one figure over the rows.
+template <class Row>
+qint64 sumOf(const QList<Row> &rows, qint64 Row::*figure) {
+  qint64 sum = 0;
+  for (const Row &row : rows) sum += row.*figure;
+  return sum;
+}
+
+qint64 severityCount(const QList<TheftSignal> &signals_, QLatin1String severity) {
+  qint64 count = 0;
+  for (const TheftSignal &signal : signals_) count += signal.severity == severity ? 1 : 0;
+  return count;
+}
+
+// The four totals the profit-by-item and profit-by-group reports read alike.
+template <class Report>
+void readProfitTotals(Report &report, const Json &totals) {
+  report.revenuePaisa = reportAsInt(totals, "revenue_paisa");
+  report.cogsPaisa = reportAsInt(totals, "cogs_paisa");
+  report.profitPaisa = reportAsInt(totals, "profit_paisa");
+  report.linesWithoutCost = reportAsInt(totals, "lines_without_cost");
 }
 
 // Keys no dashboard keeps must still hold their type, or be absent.
@@ -35,22 +69,9 @@ void checkTexts(const Json &object, std::initializer_list<std::string_view> keys
   for (const std::string_view key : keys) reportIdText(object, key);
 }
 
-template <class T>
-QList<T> rowsOf(const Json &object, std::string_view key) {
-  QList<T> rows;
-  for (const Json &row : reportRows(object, key)) rows.append(T::fromJson(row));
-  return rows;
-}
-
 const QStringList &registerColumns() {
   static const QStringList columns = dailyRegisterColumnsFor(std::nullopt);
   return columns;
-}
-
-template <class T>
-QCoro::Task<T> fetchReport(Ref ref, QString path, ApiQuery query) {
-  const Json data = co_await reportGet(ref, std::move(path), std::move(query));
-  co_return T::fromJson(data);
 }
 
 }  // namespace analytics_reports_detail
@@ -194,7 +215,7 @@ ProfitExpenseLine ProfitExpenseLine::fromJson(const Json &object) {
 ProfitReport ProfitReport::fromJson(const Json &data) {
   const Json totals = reportObject(data, "totals");
   ProfitReport report;
-  report.branches = ard::rowsOf<ProfitBranchRow>(data, "branches");
+  report.branches = reportRowsOf<ProfitBranchRow>(data, "branches");
   report.revenuePaisa = reportAsInt(totals, "revenue_paisa");
   report.cogsPaisa = reportAsInt(totals, "cogs_paisa");
   report.grossProfitPaisa = reportAsInt(totals, "gross_profit_paisa");
@@ -206,7 +227,7 @@ ProfitReport ProfitReport::fromJson(const Json &data) {
   const qint64 net = reportAsInt(totals, "net_after_expenses_paisa");
   report.netAfterExpensesPaisa = report.hasExpenses ? net : report.grossProfitPaisa;
   report.unassignedOperatingExpensesPaisa = reportAsInt(data, "unassigned_operating_expenses_paisa");
-  report.expensesByCategory = ard::rowsOf<ProfitExpenseLine>(data, "operating_expenses_by_category");
+  report.expensesByCategory = reportRowsOf<ProfitExpenseLine>(data, "operating_expenses_by_category");
   report.vatPaisa = reportAsInt(totals, "vat_paisa");
   report.discountPaisa = reportAsInt(totals, "discount_paisa");
   report.hasVatAndDiscounts = reportKeyPresent(totals, "vat_paisa") || reportKeyPresent(totals, "discount_paisa");
@@ -246,11 +267,8 @@ ProductProfitRow ProductProfitRow::fromJson(const Json &object) {
 ProductProfitReport ProductProfitReport::fromJson(const Json &data) {
   const Json totals = reportObject(data, "totals");
   ProductProfitReport report;
-  report.items = ard::rowsOf<ProductProfitRow>(data, "items");
-  report.revenuePaisa = reportAsInt(totals, "revenue_paisa");
-  report.cogsPaisa = reportAsInt(totals, "cogs_paisa");
-  report.profitPaisa = reportAsInt(totals, "profit_paisa");
-  report.linesWithoutCost = reportAsInt(totals, "lines_without_cost");
+  report.items = reportRowsOf<ProductProfitRow>(data, "items");
+  ard::readProfitTotals(report, totals);
   ard::checkNumbers(totals, {"units_sold"});
   return report;
 }
@@ -274,12 +292,9 @@ ProfitByRow ProfitByRow::fromJson(const Json &object) {
 ProfitByReport ProfitByReport::fromJson(const Json &data) {
   const Json totals = reportObject(data, "totals");
   ProfitByReport report;
-  report.items = ard::rowsOf<ProfitByRow>(data, "items");
+  report.items = reportRowsOf<ProfitByRow>(data, "items");
   report.unitsSold = reportAsInt(totals, "units_sold");
-  report.revenuePaisa = reportAsInt(totals, "revenue_paisa");
-  report.cogsPaisa = reportAsInt(totals, "cogs_paisa");
-  report.profitPaisa = reportAsInt(totals, "profit_paisa");
-  report.linesWithoutCost = reportAsInt(totals, "lines_without_cost");
+  ard::readProfitTotals(report, totals);
   reportAsDouble(totals, "margin_pct");
   ard::checkNumbers(data, {"total", "page"});
   reportFlag(data, "has_more");
@@ -309,7 +324,7 @@ CashPositionReport CashPositionReport::fromJson(const Json &data) {
   const Json totals = reportObject(data, "totals");
   const Json settlements = reportObject(data, "settlements");
   CashPositionReport report;
-  report.branches = ard::rowsOf<CashBranchRow>(data, "branches");
+  report.branches = reportRowsOf<CashBranchRow>(data, "branches");
   report.byMethod = readMethodAmounts(reportObject(totals, "by_method"));
   report.totalPaisa = reportAsInt(totals, "total_paisa");
   report.settlementsByMethod = readMethodAmounts(reportObject(settlements, "by_method"));
@@ -361,7 +376,7 @@ bool DailyRegisterReport::isEmpty() const {
 
 DailyRegisterReport DailyRegisterReport::fromJson(const Json &data) {
   DailyRegisterReport report;
-  report.rows = ard::rowsOf<DailyRegisterRow>(data, "rows");
+  report.rows = reportRowsOf<DailyRegisterRow>(data, "rows");
   report.totals = readRegisterColumns(reportObject(data, "totals"));
   report.linesWithoutCost = reportAsInt(data, "lines_without_cost");
   report.unattributed = DailyRegisterUnattributed::fromJson(reportObject(data, "unattributed"));
@@ -384,7 +399,7 @@ DeadStockRow DeadStockRow::fromJson(const Json &object) {
 
 DeadStockReport DeadStockReport::fromJson(const Json &data) {
   DeadStockReport report;
-  report.items = ard::rowsOf<DeadStockRow>(data, "items");
+  report.items = reportRowsOf<DeadStockRow>(data, "items");
   report.tiedUpCapitalPaisa = reportAsInt(data, "tied_up_capital_paisa");
   report.deadCount = reportOptionalInt(data, "dead_count").value_or(report.items.size());
   report.qtyMissingCost = reportAsInt(data, "qty_missing_cost");
@@ -404,7 +419,7 @@ ExpiryRow ExpiryRow::fromJson(const Json &object) {
 
 ExpiryReport ExpiryReport::fromJson(const Json &data) {
   ExpiryReport report;
-  report.items = ard::rowsOf<ExpiryRow>(data, "items");
+  report.items = reportRowsOf<ExpiryRow>(data, "items");
   ard::checkNumbers(data, {"days_ahead"});
   return report;
 }
@@ -424,7 +439,7 @@ StockValuationRow StockValuationRow::fromJson(const Json &object) {
 
 StockValuationReport StockValuationReport::fromJson(const Json &data) {
   StockValuationReport report;
-  report.items = ard::rowsOf<StockValuationRow>(data, "items");
+  report.items = reportRowsOf<StockValuationRow>(data, "items");
   report.totalCostPaisa = reportAsInt(data, "total_cost_paisa");
   report.totalMrpPaisa = reportAsInt(data, "total_mrp_paisa");
   report.costExceedsMrpCount = reportAsInt(data, "cost_exceeds_mrp_count");
@@ -452,23 +467,11 @@ ShrinkageRow ShrinkageRow::fromJson(const Json &object) {
           reportAsInt(object, "shrinkage_cost_paisa")};
 }
 
-qint64 CashierPerformanceReport::totalSalesCount() const {
-  qint64 sum = 0;
-  for (const CashierRow &row : cashiers) sum += row.salesCount;
-  return sum;
-}
+qint64 CashierPerformanceReport::totalSalesCount() const { return ard::sumOf(cashiers, &CashierRow::salesCount); }
 
-qint64 CashierPerformanceReport::totalRevenuePaisa() const {
-  qint64 sum = 0;
-  for (const CashierRow &row : cashiers) sum += row.totalRevenuePaisa;
-  return sum;
-}
+qint64 CashierPerformanceReport::totalRevenuePaisa() const { return ard::sumOf(cashiers, &CashierRow::totalRevenuePaisa); }
 
-qint64 CashierPerformanceReport::totalVoidCount() const {
-  qint64 sum = 0;
-  for (const CashierRow &row : cashiers) sum += row.voidCount;
-  return sum;
-}
+qint64 CashierPerformanceReport::totalVoidCount() const { return ard::sumOf(cashiers, &CashierRow::voidCount); }
 
 std::optional<qint64> CashierPerformanceReport::teamAvgTicketPaisa() const {
   const qint64 sales = totalSalesCount();
@@ -477,7 +480,7 @@ std::optional<qint64> CashierPerformanceReport::teamAvgTicketPaisa() const {
 }
 
 CashierPerformanceReport CashierPerformanceReport::fromJson(const Json &data) {
-  return {ard::rowsOf<CashierRow>(data, "cashiers"), ard::rowsOf<ShrinkageRow>(data, "branch_shrinkage")};
+  return {reportRowsOf<CashierRow>(data, "cashiers"), reportRowsOf<ShrinkageRow>(data, "branch_shrinkage")};
 }
 
 TheftSignal TheftSignal::fromJson(const Json &object) {
@@ -492,109 +495,71 @@ TheftSignal TheftSignal::fromJson(const Json &object) {
   return signal;
 }
 
-qint64 TheftSignalsReport::criticalCount() const {
-  qint64 count = 0;
-  for (const TheftSignal &signal : theftSignals) count += signal.severity == QLatin1String("critical") ? 1 : 0;
-  return count;
-}
+qint64 TheftSignalsReport::criticalCount() const { return ard::severityCount(theftSignals, QLatin1String("critical")); }
 
-qint64 TheftSignalsReport::infoCount() const {
-  qint64 count = 0;
-  for (const TheftSignal &signal : theftSignals) count += signal.severity == QLatin1String("info") ? 1 : 0;
-  return count;
-}
+qint64 TheftSignalsReport::infoCount() const { return ard::severityCount(theftSignals, QLatin1String("info")); }
 
 qint64 TheftSignalsReport::warningCount() const { return theftSignals.size() - criticalCount() - infoCount(); }
 
 TheftSignalsReport TheftSignalsReport::fromJson(const Json &data) {
-  return {ard::rowsOf<TheftSignal>(data, "signals"), reportFlag(data, "fast_refund_truncated")};
+  return {reportRowsOf<TheftSignal>(data, "signals"), reportFlag(data, "fast_refund_truncated")};
 }
 
 // --- Providers ---------------------------------------------------------------------------------------------
 
 const FutureProviderFamily<ProfitReport, ReportRange> profitReportProvider{
-    QStringLiteral("profitReportProvider"),
-    [](Ref ref, ReportRange range) {
-      return ard::fetchReport<ProfitReport>(std::move(ref), QStringLiteral("/api/reports/daily-profit"), range.toQuery());
-    },
+    QStringLiteral("profitReportProvider"), rangeReportCreate<ProfitReport>(QStringLiteral("/api/reports/daily-profit")),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<ProductProfitReport, ReportRange> productProfitReportProvider{
     QStringLiteral("productProfitReportProvider"),
-    [](Ref ref, ReportRange range) {
-      return ard::fetchReport<ProductProfitReport>(
-          std::move(ref), QStringLiteral("/api/reports/product-profit"),
-          ard::withQuery(range.toQuery(), {{"order", QStringLiteral("profit")}, {"limit", QStringLiteral("50")}}));
-    },
+    rangeReportCreate<ProductProfitReport>(QStringLiteral("/api/reports/product-profit"),
+                                           ard::queryOf({{"order", QStringLiteral("profit")}, {"limit", QStringLiteral("50")}})),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<ProfitByReport, ProfitByArgs> profitByReportProvider{
     QStringLiteral("profitByReportProvider"),
     [](Ref ref, ProfitByArgs args) {
-      return ard::fetchReport<ProfitByReport>(std::move(ref), QStringLiteral("/api/reports/profit-by"),
-                                              ard::withQuery(args.range.toQuery(),
-                                                             {{"group_by", profitByDimensionKey(args.dimension)},
-                                                              {"order", QStringLiteral("profit")},
-                                                              {"limit", QStringLiteral("50")}}));
+      ApiQuery query = args.range.toQuery();
+      query.append(ard::queryOf({{"group_by", profitByDimensionKey(args.dimension)},
+                                 {"order", QStringLiteral("profit")},
+                                 {"limit", QStringLiteral("50")}}));
+      return fetchReport<ProfitByReport>(std::move(ref), QStringLiteral("/api/reports/profit-by"), std::move(query));
     },
     Lifetime::autoDispose};
 
 const FutureProviderFamily<CashPositionReport, ReportRange> cashPositionReportProvider{
     QStringLiteral("cashPositionReportProvider"),
-    [](Ref ref, ReportRange range) {
-      return ard::fetchReport<CashPositionReport>(std::move(ref), QStringLiteral("/api/reports/cash-position"),
-                                                  range.toQuery());
-    },
-    Lifetime::autoDispose};
+    rangeReportCreate<CashPositionReport>(QStringLiteral("/api/reports/cash-position")), Lifetime::autoDispose};
 
 const FutureProviderFamily<DailyRegisterReport, ReportRange> dailyRegisterReportProvider{
     QStringLiteral("dailyRegisterReportProvider"),
-    [](Ref ref, ReportRange range) {
-      return ard::fetchReport<DailyRegisterReport>(std::move(ref), QStringLiteral("/api/reports/daily-register"),
-                                                   range.toQuery());
-    },
-    Lifetime::autoDispose};
+    rangeReportCreate<DailyRegisterReport>(QStringLiteral("/api/reports/daily-register")), Lifetime::autoDispose};
 
 const FutureProviderFamily<DeadStockReport, ReportDayWindow> deadStockReportProvider{
     QStringLiteral("deadStockReportProvider"),
-    [](Ref ref, ReportDayWindow window) {
-      return ard::fetchReport<DeadStockReport>(
-          std::move(ref), QStringLiteral("/api/reports/dead-stock"),
-          ard::withQuery({}, {{"days_threshold", QString::number(window.days)}, {"limit", QStringLiteral("200")}}));
-    },
+    ard::dayWindowReportCreate<DeadStockReport>(QStringLiteral("/api/reports/dead-stock"), "days_threshold"),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<ExpiryReport, ReportDayWindow> expiryReportProvider{
     QStringLiteral("expiryReportProvider"),
-    [](Ref ref, ReportDayWindow window) {
-      return ard::fetchReport<ExpiryReport>(
-          std::move(ref), QStringLiteral("/api/reports/expiring-batches"),
-          ard::withQuery({}, {{"days_ahead", QString::number(window.days)}, {"limit", QStringLiteral("200")}}));
-    },
+    ard::dayWindowReportCreate<ExpiryReport>(QStringLiteral("/api/reports/expiring-batches"), "days_ahead"),
     Lifetime::autoDispose};
 
 const FutureProvider<StockValuationReport> stockValuationReportProvider{
     QStringLiteral("stockValuationReportProvider"),
     [](Ref ref) {
-      return ard::fetchReport<StockValuationReport>(std::move(ref), QStringLiteral("/api/reports/stock-valuation"),
-                                                    ard::withQuery({}, {{"limit", QStringLiteral("200")}}));
+      return fetchReport<StockValuationReport>(std::move(ref), QStringLiteral("/api/reports/stock-valuation"),
+                                               ard::queryOf({{"limit", QStringLiteral("200")}}));
     },
     Lifetime::autoDispose};
 
 const FutureProviderFamily<CashierPerformanceReport, ReportRange> cashierPerformanceReportProvider{
     QStringLiteral("cashierPerformanceReportProvider"),
-    [](Ref ref, ReportRange range) {
-      return ard::fetchReport<CashierPerformanceReport>(std::move(ref), QStringLiteral("/api/reports/cashier-performance"),
-                                                        range.toQuery());
-    },
-    Lifetime::autoDispose};
+    rangeReportCreate<CashierPerformanceReport>(QStringLiteral("/api/reports/cashier-performance")), Lifetime::autoDispose};
 
 const FutureProviderFamily<TheftSignalsReport, ReportRange> theftSignalsReportProvider{
     QStringLiteral("theftSignalsReportProvider"),
-    [](Ref ref, ReportRange range) {
-      return ard::fetchReport<TheftSignalsReport>(std::move(ref), QStringLiteral("/api/reports/theft-signals"),
-                                                  range.toQuery());
-    },
-    Lifetime::autoDispose};
+    rangeReportCreate<TheftSignalsReport>(QStringLiteral("/api/reports/theft-signals")), Lifetime::autoDispose};
 
 }  // namespace tavro

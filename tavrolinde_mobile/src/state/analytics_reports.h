@@ -64,6 +64,32 @@ QList<Json> reportRows(const Json &object, std::string_view key);
 // The key is there at all, even with null.
 bool reportKeyPresent(const Json &object, std::string_view key);
 
+// The rows of `key` (by reportRows' rules), each read by Row::fromJson, in the server's order.
+template <class Row>
+QList<Row> reportRowsOf(const Json &object, std::string_view key) {
+  QList<Row> rows;
+  for (const Json &row : reportRows(object, key)) rows.append(Row::fromJson(row));
+  return rows;
+}
+
+// The answer of reportGet read by Report::fromJson; its failures are reportGet's.
+template <class Report>
+QCoro::Task<Report> fetchReport(Ref ref, QString path, ApiQuery query) {
+  const Json data = co_await reportGet(ref, std::move(path), std::move(query));
+  co_return Report::fromJson(data);
+}
+
+// The create of a family of reports keyed by their range: GET `path` with the range's query, then `more`.
+// Each request gets its own copies of the path and the keys: none of them lives only in the create.
+template <class Report>
+auto rangeReportCreate(QString path, ApiQuery more = {}) {
+  return [path = std::move(path), more = std::move(more)](Ref ref, ReportRange range) {
+    ApiQuery query = range.toQuery();
+    query.append(more);
+    return fetchReport<Report>(std::move(ref), path, std::move(query));
+  };
+}
+
 // Texts mapped to amounts in a fixed or the server's order. `value` of a key it does not hold is 0.
 struct KeyedAmounts {
   QList<std::pair<QString, qint64>> entries;

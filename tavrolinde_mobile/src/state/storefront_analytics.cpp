@@ -8,11 +8,26 @@ namespace tavro {
 
 namespace storefront_analytics_state_detail {
 
-// Watched before the first wait, so a change of workspace rebuilds every member.
-std::shared_ptr<StorefrontAnalyticsClient> clientOf(Ref &ref) {
-  std::shared_ptr<StorefrontAnalyticsClient> client = ref.watch(storefrontAnalyticsClientProvider);
+// One member's report: the client is watched before the first wait, so a change of workspace rebuilds every
+// member; without one the member fails and asks nothing. `ask` is copied into the coroutine's own frame.
+template <class Report, class Key, class Ask>
+QCoro::Task<Report> askClient(Ref ref, Key key, Ask ask) {
+  const std::shared_ptr<StorefrontAnalyticsClient> client = ref.watch(storefrontAnalyticsClientProvider);
   if (!client) throw StorefrontNetworkError(QStringLiteral("No active workspace"));
-  return client;
+  co_return co_await ask(*client, key);
+}
+
+// The create of a family whose member for `key` is `ask(client, key)`.
+template <class Report, class Key, class Ask>
+auto clientReportCreate(Ask ask) {
+  return [ask](Ref ref, Key key) { return askClient<Report>(std::move(ref), std::move(key), ask); };
+}
+
+// The create of a family of one range whose member is the client's `fetch` of that range.
+template <class Report>
+auto clientRangeCreate(QCoro::Task<Report> (StorefrontAnalyticsClient::*fetch)(AnalyticsRange)) {
+  return clientReportCreate<Report, AnalyticsRange>(
+      [fetch](StorefrontAnalyticsClient &client, AnalyticsRange range) { return (client.*fetch)(range); });
 }
 
 }  // namespace storefront_analytics_state_detail
@@ -21,50 +36,30 @@ namespace sasd = storefront_analytics_state_detail;
 
 const FutureProviderFamily<AnalyticsOverview, AnalyticsRange> analyticsOverviewProvider{
     QStringLiteral("analyticsOverviewProvider"),
-    [](Ref ref, AnalyticsRange range) -> QCoro::Task<AnalyticsOverview> {
-      const std::shared_ptr<StorefrontAnalyticsClient> client = sasd::clientOf(ref);
-      co_return co_await client->fetchOverview(range, true);
-    },
+    sasd::clientReportCreate<AnalyticsOverview, AnalyticsRange>(
+        [](StorefrontAnalyticsClient &client, AnalyticsRange range) { return client.fetchOverview(range, true); }),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<SalesReport, AnalyticsRange> analyticsSalesProvider{
-    QStringLiteral("analyticsSalesProvider"),
-    [](Ref ref, AnalyticsRange range) -> QCoro::Task<SalesReport> {
-      const std::shared_ptr<StorefrontAnalyticsClient> client = sasd::clientOf(ref);
-      co_return co_await client->fetchSales(range);
-    },
+    QStringLiteral("analyticsSalesProvider"), sasd::clientRangeCreate(&StorefrontAnalyticsClient::fetchSales),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<FunnelReport, AnalyticsRange> analyticsFunnelProvider{
-    QStringLiteral("analyticsFunnelProvider"),
-    [](Ref ref, AnalyticsRange range) -> QCoro::Task<FunnelReport> {
-      const std::shared_ptr<StorefrontAnalyticsClient> client = sasd::clientOf(ref);
-      co_return co_await client->fetchFunnel(range);
-    },
+    QStringLiteral("analyticsFunnelProvider"), sasd::clientRangeCreate(&StorefrontAnalyticsClient::fetchFunnel),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<TopProductsReport, TopProductsKey> analyticsTopProductsProvider{
     QStringLiteral("analyticsTopProductsProvider"),
-    [](Ref ref, TopProductsKey key) -> QCoro::Task<TopProductsReport> {
-      const std::shared_ptr<StorefrontAnalyticsClient> client = sasd::clientOf(ref);
-      co_return co_await client->fetchTopProducts(key.range, key.sort);
-    },
+    sasd::clientReportCreate<TopProductsReport, TopProductsKey>(
+        [](StorefrontAnalyticsClient &client, TopProductsKey key) { return client.fetchTopProducts(key.range, key.sort); }),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<SearchTermsReport, AnalyticsRange> analyticsSearchTermsProvider{
-    QStringLiteral("analyticsSearchTermsProvider"),
-    [](Ref ref, AnalyticsRange range) -> QCoro::Task<SearchTermsReport> {
-      const std::shared_ptr<StorefrontAnalyticsClient> client = sasd::clientOf(ref);
-      co_return co_await client->fetchSearchTerms(range);
-    },
+    QStringLiteral("analyticsSearchTermsProvider"), sasd::clientRangeCreate(&StorefrontAnalyticsClient::fetchSearchTerms),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<GeoTrafficReport, AnalyticsRange> analyticsGeoProvider{
-    QStringLiteral("analyticsGeoProvider"),
-    [](Ref ref, AnalyticsRange range) -> QCoro::Task<GeoTrafficReport> {
-      const std::shared_ptr<StorefrontAnalyticsClient> client = sasd::clientOf(ref);
-      co_return co_await client->fetchGeoTraffic(range);
-    },
+    QStringLiteral("analyticsGeoProvider"), sasd::clientRangeCreate(&StorefrontAnalyticsClient::fetchGeoTraffic),
     Lifetime::autoDispose};
 
 }  // namespace tavro

@@ -2,18 +2,6 @@
 
 namespace tavro {
 
-namespace wastage_warranty_detail {
-
-template <class T>
-QCoro::Task<T> fetchRangeReport(Ref ref, QString path, ReportRange range) {
-  const Json data = co_await reportGet(ref, std::move(path), range.toQuery());
-  co_return T::fromJson(data);
-}
-
-}  // namespace wastage_warranty_detail
-
-namespace wwd = wastage_warranty_detail;
-
 WastageReasonRow WastageReasonRow::fromJson(const Json &object) {
   return {reportIdText(object, "reason_code"), reportAsDouble(object, "units"), reportAsInt(object, "value_minor")};
 }
@@ -35,10 +23,8 @@ WastageReport WastageReport::fromJson(const Json &data) {
   WastageReport report;
   report.units = reportAsDouble(totals, "units");
   report.valueMinor = reportAsInt(totals, "value_minor");
-  for (const Json &row : reportRows(data, "by_reason")) report.byReason.append(WastageReasonRow::fromJson(row));
-  for (const Json &row : reportRows(reportObject(data, "by_product"), "items")) {
-    report.byProduct.append(WastageProductRow::fromJson(row));
-  }
+  report.byReason = reportRowsOf<WastageReasonRow>(data, "by_reason");
+  report.byProduct = reportRowsOf<WastageProductRow>(reportObject(data, "by_product"), "items");
   return report;
 }
 
@@ -77,18 +63,11 @@ WarrantySummaryReport WarrantySummaryReport::fromJson(const Json &data) {
 }
 
 const FutureProviderFamily<WastageReport, ReportRange> wastageReportProvider{
-    QStringLiteral("wastageReportProvider"),
-    [](Ref ref, ReportRange range) {
-      return wwd::fetchRangeReport<WastageReport>(std::move(ref), QStringLiteral("/api/reports/wastage"), range);
-    },
+    QStringLiteral("wastageReportProvider"), rangeReportCreate<WastageReport>(QStringLiteral("/api/reports/wastage")),
     Lifetime::autoDispose};
 
 const FutureProviderFamily<WarrantySummaryReport, ReportRange> warrantySummaryReportProvider{
     QStringLiteral("warrantySummaryReportProvider"),
-    [](Ref ref, ReportRange range) {
-      return wwd::fetchRangeReport<WarrantySummaryReport>(std::move(ref), QStringLiteral("/api/reports/warranty/summary"),
-                                                          range);
-    },
-    Lifetime::autoDispose};
+    rangeReportCreate<WarrantySummaryReport>(QStringLiteral("/api/reports/warranty/summary")), Lifetime::autoDispose};
 
 }  // namespace tavro

@@ -111,6 +111,10 @@ namespace rcd = report_controls_detail;
 
 QString reportMoney(qint64 paisa, bool bn) { return reportsMoney(paisa, bn, false); }
 
+QString reportNameOr(const std::optional<QString> &name, const QString &fallback) {
+  return name && !name->isEmpty() ? *name : fallback;
+}
+
 QString reportPercent(double percent) {
   if (!std::isfinite(percent)) percent = 0;
   // Rounded half away from zero at one decimal, and never "-0.0".
@@ -141,6 +145,19 @@ QWidget *makeReportCard(const QList<QWidget *> &children, QWidget *parent) { ret
 
 void addToReportCard(QWidget *card, QWidget *child) {
   if (auto *reportCard = qobject_cast<ReportCard *>(card)) reportCard->add(child);
+}
+
+QWidget *reportRowsCard(const QString &name, const QList<ReportCardRow> &rows, QWidget *parent) {
+  auto *card = new ReportCard({}, parent);
+  if (!name.isEmpty()) card->setObjectName(name);
+  for (int i = 0; i < rows.size(); ++i) {
+    ReportListRowSetup setup = rows.at(i).setup;
+    setup.divider = i + 1 < rows.size();
+    auto *row = new ReportListRow(std::move(setup), card);
+    row->setObjectName(rows.at(i).name);
+    card->add(row);
+  }
+  return card;
 }
 
 // --- ReportListRow ----------------------------------------------------------------------------------------
@@ -455,6 +472,26 @@ QLabel *reportNote(const QString &text, ColorToken tone, QWidget *parent) {
   QLabel *note = reportsLabel(text, kitTextTheme().bodySmall, tone, parent);
   note->setWordWrap(true);
   return note;
+}
+
+QLabel *reportNote(const QString &text, ColorToken tone, const QString &name, QWidget *parent) {
+  QLabel *note = reportNote(text, tone, parent);
+  note->setObjectName(name);
+  return note;
+}
+
+QWidget *reportEmptyPanel(ReportEmptySetup setup, QWidget *parent) {
+  EmptyState::Setup state;
+  state.icon = std::move(setup.icon);
+  state.title = std::move(setup.title);
+  state.message = std::move(setup.message);
+  state.actionLabel = std::move(setup.actionLabel);
+  state.action = std::move(setup.action);
+  state.tone = EmptyTone::neutral;
+  auto *panel = new EmptyState(state, parent);
+  panel->setObjectName(QStringLiteral("report-empty"));
+  if (panel->actionButton()) panel->actionButton()->setObjectName(QStringLiteral("report-empty-action"));
+  return panel;
 }
 
 QLabel *reportHeading(const QString &text, QWidget *parent) {

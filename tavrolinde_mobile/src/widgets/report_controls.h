@@ -27,6 +27,8 @@ namespace tavro {
 QString reportMoney(qint64 paisa, bool bn);
 // A percentage with exactly one decimal, "." as the separator, ASCII digits, then "%": 12.345 → "12.3%".
 QString reportPercent(double percent);
+// A row's name when it has one that is not empty, else `fallback` (its id).
+QString reportNameOr(const std::optional<QString> &name, const QString &fallback);
 
 // --- Content blocks --------------------------------------------------------------------------------------
 
@@ -49,6 +51,16 @@ struct ReportListRowSetup {
 // on the right, a rule under it when asked. A row that opens something does so on a click, Enter or Space.
 QWidget *makeReportListRow(ReportListRowSetup setup, QWidget *parent = nullptr);
 
+// One row of a card of rows: its key, which becomes the row's object name, and what it shows.
+struct ReportCardRow {
+  QString name;
+  ReportListRowSetup setup;
+};
+
+// A card of list rows in the given order with a rule under each but the last (whatever their setups say),
+// keyed `name` when one is given.
+QWidget *reportRowsCard(const QString &name, const QList<ReportCardRow> &rows, QWidget *parent);
+
 // A figure with its caption in a bordered surface box.
 QWidget *makeReportSummaryTile(const QString &label, const QString &value, std::optional<ColorToken> tone = std::nullopt,
                                QWidget *parent = nullptr);
@@ -70,11 +82,25 @@ QWidget *makeReportLoading(QWidget *parent = nullptr);
 // "Could not load report" with Retry, in a list that can always be dragged.
 QWidget *makeReportErrorView(std::function<void()> onRetry, QWidget *parent = nullptr);
 
+struct ReportEmptySetup {
+  QString icon;  // bundled icon name
+  QString title;
+  std::optional<QString> message;
+  std::optional<QString> actionLabel;  // with `action`, a button under the texts
+  std::function<void()> action = {};
+};
+
+// What a report with nothing to show shows: the neutral empty state keyed "report-empty", its button
+// "report-empty-action".
+QWidget *reportEmptyPanel(ReportEmptySetup setup, QWidget *parent);
+
 // "At least — N unit(s) have no recorded purchase cost…", N without grouping (Bengali digits when bn).
 QWidget *missingCostCaveat(qint64 count, bool bn, QWidget *parent);
 
 // A small muted (or toned) text that wraps; shows the text as typed.
 QLabel *reportNote(const QString &text, ColorToken tone, QWidget *parent);
+// The same, keyed `name`.
+QLabel *reportNote(const QString &text, ColorToken tone, const QString &name, QWidget *parent);
 // A heading in the small title style at weight 600.
 QLabel *reportHeading(const QString &text, QWidget *parent);
 

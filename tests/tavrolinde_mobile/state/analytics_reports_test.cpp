@@ -12,6 +12,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <utility>
 
 namespace tavro::test::report_state_support {
@@ -256,6 +257,37 @@ TEST_F(AnalyticsReportRequests, DayWindowsShareByTheirCountAndSendNoDates) {
   EXPECT_EQ(server.request(1).rawQuery, QByteArray("days_ahead=60&limit=200"));
   EXPECT_EQ(server.request(2).rawQuery, QByteArray("days_threshold=90&limit=200"));
   EXPECT_EQ(server.request(3).rawQuery, QByteArray("limit=200"));
+}
+
+TEST_F(AnalyticsReportRequests, EveryRangeReportAsksItsOwnPathWithTheRangeFirstThenItsOwnKeys) {
+  server.setDefaultHandler([](const LoopbackHttpRequest &) { return okData(Json::object()); });
+  makeContainer();
+  const QByteArray range = "from=1741975200&to=1742061600";
+  const struct {
+    const char *path;
+    QByteArray query;
+    std::function<void()> read;
+  } cases[] = {
+      {"/api/reports/daily-profit", range, [&] { value(profitReportProvider(day)); }},
+      {"/api/reports/product-profit", range + "&order=profit&limit=50", [&] { value(productProfitReportProvider(day)); }},
+      {"/api/reports/profit-by", range + "&group_by=brand&order=profit&limit=50",
+       [&] { value(profitByReportProvider(ProfitByArgs{ProfitByDimension::brand, day})); }},
+      {"/api/reports/cash-position", range, [&] { value(cashPositionReportProvider(day)); }},
+      {"/api/reports/daily-register", range, [&] { value(dailyRegisterReportProvider(day)); }},
+      {"/api/reports/cashier-performance", range, [&] { value(cashierPerformanceReportProvider(day)); }},
+      {"/api/reports/theft-signals", range, [&] { value(theftSignalsReportProvider(day)); }},
+      {"/api/reports/wastage", range, [&] { value(wastageReportProvider(day)); }},
+      {"/api/reports/warranty/summary", range, [&] { value(warrantySummaryReportProvider(day)); }},
+  };
+  int asked = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    c.read();
+    ASSERT_EQ(server.requestCount(), asked + 1);
+    EXPECT_EQ(server.request(asked).path, QString::fromLatin1(c.path));
+    EXPECT_EQ(server.request(asked).rawQuery, c.query);
+    ++asked;
+  }
 }
 
 TEST_F(AnalyticsReportRequests, FailuresAreTheProvidersErrorWithNoPartialReport) {

@@ -9,7 +9,6 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/dosage_forms.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -18,6 +17,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tavro {
 
@@ -28,32 +29,34 @@ QString tr(bool bn, const char *en, const char *bnText) { return trEnBn(bn, QStr
 ColorToken profitTone(qint64 paisa) { return paisa < 0 ? ColorToken::danger : ColorToken::success; }
 std::optional<ColorToken> rowTone(qint64 paisa) { return paisa < 0 ? std::optional<ColorToken>(ColorToken::danger) : std::nullopt; }
 
-QWidget *emptyPanel(const QString &icon, const QString &title, std::optional<QString> message, std::optional<QString> action,
-                    std::function<void()> onAction, QWidget *parent) {
-  EmptyState::Setup setup;
+// "No sales in this period" with the dashboard's icon; with a message, also "Ring up a sale", which opens
+// the point of sale in place of the page stack.
+QWidget *noSalesPanel(bool bn, const QString &icon, std::optional<QString> message, const QPointer<Router> &router, QWidget *parent) {
+  ReportEmptySetup setup;
   setup.icon = icon;
-  setup.title = title;
-  setup.message = std::move(message);
-  setup.actionLabel = std::move(action);
-  setup.action = std::move(onAction);
-  setup.tone = EmptyTone::neutral;
-  auto *panel = new EmptyState(setup, parent);
-  panel->setObjectName(QStringLiteral("report-empty"));
-  if (panel->actionButton()) panel->actionButton()->setObjectName(QStringLiteral("report-empty-action"));
-  return panel;
+  setup.title = tr(bn, "No sales in this period", "এই সময়ে কোনো বিক্রয় নেই");
+  if (message) {
+    setup.message = std::move(message);
+    setup.actionLabel = tr(bn, "Ring up a sale", "বিক্রি করুন");
+    setup.action = [router] {
+      if (router) router->go(QStringLiteral("/home/pos"));
+    };
+  }
+  return reportEmptyPanel(std::move(setup), parent);
 }
 
-// "Ring up a sale": the point of sale in place of the page stack.
-std::function<void()> ringUpSale(const QPointer<Router> &router) {
-  return [router] {
-    if (router) router->go(QStringLiteral("/home/pos"));
-  };
+// The note on sale lines without a batch cost that the item and grouped dashboards show alike.
+QLabel *noBatchCostNote(bool bn, QWidget *parent) {
+  return reportNote(tr(bn, "Some sale lines have no batch cost recorded and contribute 0 to COGS — profit may be overstated.",
+                       "কিছু বিক্রয়ের ব্যাচ-ক্রয়মূল্য নেই, সেগুলো ক্রয়মূল্যে ০ ধরা হয়েছে — মুনাফা বেশি দেখাতে পারে।"),
+                    ColorToken::fgMuted, QStringLiteral("profit-no-cost-note"), parent);
 }
 
-QLabel *muted(const QString &text, QWidget *parent, const QString &name) {
-  QLabel *note = reportNote(text, ColorToken::fgMuted, parent);
-  note->setObjectName(name);
-  return note;
+// Revenue, COGS and profit (toned by its sign): the tiles the item and grouped dashboards share.
+QList<QWidget *> revenueCogsProfitTiles(bool bn, qint64 revenue, qint64 cogs, qint64 profit) {
+  return {new ReportSummaryTile(tr(bn, "Revenue", "রাজস্ব"), reportMoney(revenue, bn)),
+          new ReportSummaryTile(tr(bn, "COGS", "ক্রয়মূল্য"), reportMoney(cogs, bn)),
+          new ReportSummaryTile(tr(bn, "Profit", "মুনাফা"), reportMoney(profit, bn), profitTone(profit))};
 }
 
 // A pill with an outline and label in its tone.
@@ -132,6 +135,13 @@ class ProfitRowTile final : public QWidget {
   bool divider_;
 };
 
+// A card of `count` profit rows; `make(i, divider, card)` builds the i-th, a rule under all but the last.
+QWidget *profitRowsCard(qsizetype count, const std::function<QWidget *(qsizetype, bool, QWidget *)> &make, QWidget *parent) {
+  auto *card = new ReportCard({}, parent);
+  for (qsizetype i = 0; i < count; ++i) card->add(make(i, i + 1 < count, card));
+  return card;
+}
+
 }  // namespace profit_dashboards_detail
 
 namespace pdd = profit_dashboards_detail;
@@ -155,10 +165,10 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
   QWidget *inner = column->parentWidget();
   const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
   if (report.isEmpty()) {
-    column->addWidget(pdd::emptyPanel(QStringLiteral("receipt"), pdd::tr(bn, "No sales in this period", "এই সময়ে কোনো বিক্রয় নেই"),
-                                      pdd::tr(bn, "When you make sales in this window, your revenue, cost and profit will show here.",
-                                              "এই সময়ে বিক্রয় হলে এখানে আপনার রাজস্ব, খরচ ও মুনাফা দেখা যাবে।"),
-                                      pdd::tr(bn, "Ring up a sale", "বিক্রি করুন"), pdd::ringUpSale(router_), inner));
+    column->addWidget(pdd::noSalesPanel(bn, QStringLiteral("receipt"),
+                                        pdd::tr(bn, "When you make sales in this window, your revenue, cost and profit will show here.",
+                                                "এই সময়ে বিক্রয় হলে এখানে আপনার রাজস্ব, খরচ ও মুনাফা দেখা যাবে।"),
+                                        router_, inner));
     column->addStretch(1);
     return area;
   }
@@ -180,9 +190,9 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
     if (report.unassignedOperatingExpensesPaisa > 0) {
       column->addSpacing(8);
       const QString amount = money(report.unassignedOperatingExpensesPaisa);
-      column->addWidget(pdd::muted(bn ? QStringLiteral("এর মধ্যে ") + amount + QStringLiteral(" শাখা-বহির্ভূত ব্যয়।")
+      column->addWidget(reportNote(bn ? QStringLiteral("এর মধ্যে ") + amount + QStringLiteral(" শাখা-বহির্ভূত ব্যয়।")
                                       : QStringLiteral("Includes ") + amount + QStringLiteral(" not tied to any branch."),
-                                   inner, QStringLiteral("profit-unassigned-note")));
+                                   ColorToken::fgMuted, QStringLiteral("profit-unassigned-note"), inner));
     }
   }
   if (report.hasVatAndDiscounts) {
@@ -197,10 +207,8 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
     column->addSpacing(16);
     column->addWidget(reportHeading(pdd::tr(bn, "Operating expenses by category", "পরিচালন ব্যয় — শ্রেণিভিত্তিক"), inner));
     column->addSpacing(8);
-    auto *card = new ReportCard({}, inner);
-    card->setObjectName(QStringLiteral("profit-expense-card"));
-    for (int i = 0; i < report.expensesByCategory.size(); ++i) {
-      const ProfitExpenseLine &line = report.expensesByCategory.at(i);
+    QList<ReportCardRow> rows;
+    for (const ProfitExpenseLine &line : report.expensesByCategory) {
       ReportListRowSetup row;
       if (isBuiltinExpenseCategory(line.category)) {
         row.title = builtinExpenseCategoryLabel(line.category, bn);
@@ -211,26 +219,21 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
       }
       if (report.operatingExpensesPaisa > 0) row.subtitle = toBengaliDigits(reportPercent(double(line.amountPaisa) / double(report.operatingExpensesPaisa) * 100.0), bn);
       row.value = money(line.amountPaisa);
-      row.divider = i + 1 < report.expensesByCategory.size();
-      auto *widget = new ReportListRow(row, card);
-      widget->setObjectName(QStringLiteral("profit-expense-") + line.category);
-      card->add(widget);
+      rows << ReportCardRow{QStringLiteral("profit-expense-") + line.category, row};
     }
-    column->addWidget(card);
+    column->addWidget(reportRowsCard(QStringLiteral("profit-expense-card"), rows, inner));
   }
   if (report.hasCostsButNoSales()) {
     column->addSpacing(12);
-    column->addWidget(pdd::muted(pdd::tr(bn, "No sales in this period, so the net is a loss of exactly these costs. Per-branch lines appear once there are sales to attribute.",
+    column->addWidget(reportNote(pdd::tr(bn, "No sales in this period, so the net is a loss of exactly these costs. Per-branch lines appear once there are sales to attribute.",
                                          "এই সময়ে বিক্রয় নেই, তাই নিট ঠিক এই ব্যয়ের সমান ক্ষতি। বিক্রয় হলে শাখাভিত্তিক লাইন দেখা যাবে।"),
-                                 inner, QStringLiteral("profit-costs-no-sales")));
+                                 ColorToken::fgMuted, QStringLiteral("profit-costs-no-sales"), inner));
   } else {
     column->addSpacing(16);
-    auto *card = new ReportCard({}, inner);
-    card->setObjectName(QStringLiteral("profit-branch-card"));
-    for (int i = 0; i < report.branches.size(); ++i) {
-      const ProfitBranchRow &branch = report.branches.at(i);
+    QList<ReportCardRow> rows;
+    for (const ProfitBranchRow &branch : report.branches) {
       ReportListRowSetup row;
-      row.title = branch.branchName && !branch.branchName->isEmpty() ? *branch.branchName : branch.branchId;
+      row.title = reportNameOr(branch.branchName, branch.branchId);
       const QString sales = localizedInt(branch.salesCount, bn);
       if (report.hasExpenses) {
         row.subtitle = sales + (bn ? QStringLiteral(" বিক্রয় · নিট ") : QStringLiteral(" sales · net ")) + money(branch.netAfterExpensesPaisa);
@@ -243,19 +246,16 @@ QWidget *DailyProfitScreen::dataView(const ProfitReport &report) {
       row.value = money(branch.grossProfitPaisa);
       row.tone = pdd::rowTone(branch.grossProfitPaisa);
       row.valueCaption = money(branch.revenuePaisa);
-      row.divider = i + 1 < report.branches.size();
-      auto *widget = new ReportListRow(row, card);
-      widget->setObjectName(QStringLiteral("profit-branch-") + branch.branchId);
-      card->add(widget);
+      rows << ReportCardRow{QStringLiteral("profit-branch-") + branch.branchId, row};
     }
-    column->addWidget(card);
+    column->addWidget(reportRowsCard(QStringLiteral("profit-branch-card"), rows, inner));
   }
   if (report.linesWithoutCost > 0) {
     column->addSpacing(12);
     const QString count = localizedInt(report.linesWithoutCost, bn);
-    column->addWidget(pdd::muted(bn ? count + QStringLiteral("টি লাইনে ক্রয়মূল্য নেই — মুনাফা বেশি দেখাতে পারে।")
+    column->addWidget(reportNote(bn ? count + QStringLiteral("টি লাইনে ক্রয়মূল্য নেই — মুনাফা বেশি দেখাতে পারে।")
                                     : count + QStringLiteral(" line(s) had no cost basis — profit may be overstated."),
-                                 inner, QStringLiteral("profit-no-cost-note")));
+                                 ColorToken::fgMuted, QStringLiteral("profit-no-cost-note"), inner));
   }
   column->addStretch(1);
   return area;
@@ -278,29 +278,23 @@ QWidget *ProductProfitScreen::dataView(const ProductProfitReport &report) {
   QVBoxLayout *column = nullptr;
   QScrollArea *area = rangeList(column);
   QWidget *inner = column->parentWidget();
-  const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
   if (report.isEmpty()) {
-    column->addWidget(pdd::emptyPanel(QStringLiteral("tag"), pdd::tr(bn, "No sales in this period", "এই সময়ে কোনো বিক্রয় নেই"),
-                                      pdd::tr(bn, "Once you sell items, each product's profit and margin will appear here.",
-                                              "পণ্য বিক্রি হলে প্রতিটি পণ্যের মুনাফা ও মার্জিন এখানে দেখা যাবে।"),
-                                      pdd::tr(bn, "Ring up a sale", "বিক্রি করুন"), pdd::ringUpSale(router_), inner));
+    column->addWidget(pdd::noSalesPanel(bn, QStringLiteral("tag"),
+                                        pdd::tr(bn, "Once you sell items, each product's profit and margin will appear here.",
+                                                "পণ্য বিক্রি হলে প্রতিটি পণ্যের মুনাফা ও মার্জিন এখানে দেখা যাবে।"),
+                                        router_, inner));
     column->addStretch(1);
     return area;
   }
-  column->addWidget(reportTileGrid({new ReportSummaryTile(pdd::tr(bn, "Revenue", "রাজস্ব"), money(report.revenuePaisa)),
-                                    new ReportSummaryTile(pdd::tr(bn, "COGS", "ক্রয়মূল্য"), money(report.cogsPaisa)),
-                                    new ReportSummaryTile(pdd::tr(bn, "Profit", "মুনাফা"), money(report.profitPaisa), pdd::profitTone(report.profitPaisa)),
-                                    new ReportSummaryTile(pdd::tr(bn, "Products", "পণ্য"), QString::number(report.items.size()))},
-                                   2, inner));
+  QList<QWidget *> tiles = pdd::revenueCogsProfitTiles(bn, report.revenuePaisa, report.cogsPaisa, report.profitPaisa);
+  tiles << new ReportSummaryTile(pdd::tr(bn, "Products", "পণ্য"), QString::number(report.items.size()));
+  column->addWidget(reportTileGrid(tiles, 2, inner));
   if (report.linesWithoutCost > 0) {
     column->addSpacing(12);
-    column->addWidget(pdd::muted(pdd::tr(bn, "Some sale lines have no batch cost recorded and contribute 0 to COGS — profit may be overstated.",
-                                         "কিছু বিক্রয়ের ব্যাচ-ক্রয়মূল্য নেই, সেগুলো ক্রয়মূল্যে ০ ধরা হয়েছে — মুনাফা বেশি দেখাতে পারে।"),
-                                 inner, QStringLiteral("profit-no-cost-note")));
+    column->addWidget(pdd::noBatchCostNote(bn, inner));
   }
   column->addSpacing(16);
-  auto *card = new ReportCard({}, inner);
-  for (int i = 0; i < report.items.size(); ++i) {
+  column->addWidget(pdd::profitRowsCard(report.items.size(), [&](qsizetype i, bool divider, QWidget *card) -> QWidget * {
     const ProductProfitRow &row = report.items.at(i);
     QList<QWidget *> chips;
     chips << (row.movement == ProfitMovement::fast ? pdd::toneChip(pdd::tr(bn, "Fast", "দ্রুত"), ColorToken::success, card)
@@ -311,10 +305,9 @@ QWidget *ProductProfitScreen::dataView(const ProductProfitReport &report) {
       case ProfitAction::monitor: chips << pdd::toneChip(pdd::tr(bn, "Monitor", "পর্যবেক্ষণ"), ColorToken::warning, card); break;
     }
     const QString units = QString::number(row.unitsSold) + (bn ? QStringLiteral(" একক বিক্রি") : QStringLiteral(" units sold"));
-    card->add(new pdd::ProfitRowTile(QStringLiteral("profit-row-") + row.productId, row.brandName, false, units, chips, row.profitPaisa, row.marginPct,
-                                     bn, i + 1 < report.items.size(), card));
-  }
-  column->addWidget(card);
+    return new pdd::ProfitRowTile(QStringLiteral("profit-row-") + row.productId, row.brandName, false, units, chips, row.profitPaisa, row.marginPct,
+                                  bn, divider, card);
+  }, inner));
   column->addStretch(1);
   return area;
 }
@@ -367,29 +360,22 @@ QWidget *ProfitByDimensionScreen::dataView(const ProfitByReport &report) {
   QVBoxLayout *column = nullptr;
   QScrollArea *area = rangeList(column);
   QWidget *inner = column->parentWidget();
-  const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
   if (report.isEmpty()) {
-    column->addWidget(pdd::emptyPanel(QStringLiteral("lightbulb"), pdd::tr(bn, "No sales in this period", "এই সময়ে কোনো বিক্রয় নেই"), std::nullopt,
-                                      std::nullopt, {}, inner));
+    column->addWidget(pdd::noSalesPanel(bn, QStringLiteral("lightbulb"), std::nullopt, router_, inner));
     column->addStretch(1);
     return area;
   }
-  column->addWidget(reportTileGrid({new ReportSummaryTile(pdd::tr(bn, "Units", "একক"), QString::number(report.unitsSold)),
-                                    new ReportSummaryTile(pdd::tr(bn, "Revenue", "রাজস্ব"), money(report.revenuePaisa)),
-                                    new ReportSummaryTile(pdd::tr(bn, "COGS", "ক্রয়মূল্য"), money(report.cogsPaisa)),
-                                    new ReportSummaryTile(pdd::tr(bn, "Profit", "মুনাফা"), money(report.profitPaisa), pdd::profitTone(report.profitPaisa))},
-                                   2, inner));
+  QList<QWidget *> tiles{new ReportSummaryTile(pdd::tr(bn, "Units", "একক"), QString::number(report.unitsSold))};
+  tiles << pdd::revenueCogsProfitTiles(bn, report.revenuePaisa, report.cogsPaisa, report.profitPaisa);
+  column->addWidget(reportTileGrid(tiles, 2, inner));
   if (report.linesWithoutCost > 0) {
     column->addSpacing(12);
-    column->addWidget(pdd::muted(pdd::tr(bn, "Some sale lines have no batch cost recorded and contribute 0 to COGS — profit may be overstated.",
-                                         "কিছু বিক্রয়ের ব্যাচ-ক্রয়মূল্য নেই, সেগুলো ক্রয়মূল্যে ০ ধরা হয়েছে — মুনাফা বেশি দেখাতে পারে।"),
-                                 inner, QStringLiteral("profit-no-cost-note")));
+    column->addWidget(pdd::noBatchCostNote(bn, inner));
   }
   column->addSpacing(16);
   const bool assigned = dimension_ == ProfitByDimension::supplier || dimension_ == ProfitByDimension::cashier;
   const QString placeholder = assigned ? pdd::tr(bn, "(Unassigned)", "(অনির্ধারিত)") : pdd::tr(bn, "(Unspecified)", "(অনির্দিষ্ট)");
-  auto *card = new ReportCard({}, inner);
-  for (int i = 0; i < report.items.size(); ++i) {
+  column->addWidget(pdd::profitRowsCard(report.items.size(), [&](qsizetype i, bool divider, QWidget *card) -> QWidget * {
     const ProfitByRow &row = report.items.at(i);
     const bool unspecified = row.isUnspecified();
     QString title = placeholder;
@@ -400,11 +386,11 @@ QWidget *ProfitByDimensionScreen::dataView(const ProfitByReport &report) {
         if (!mapped.isEmpty()) title = mapped;
       }
     }
-    const QString detail = QString::number(row.unitsSold) + (bn ? QStringLiteral(" একক · রাজস্ব ") : QStringLiteral(" units · rev ")) + money(row.revenuePaisa);
-    card->add(new pdd::ProfitRowTile(QStringLiteral("profit-by-row-") + row.key, title, unspecified, detail, {}, row.profitPaisa, row.marginPct, bn,
-                                     i + 1 < report.items.size(), card));
-  }
-  column->addWidget(card);
+    const QString detail =
+        QString::number(row.unitsSold) + (bn ? QStringLiteral(" একক · রাজস্ব ") : QStringLiteral(" units · rev ")) + reportMoney(row.revenuePaisa, bn);
+    return new pdd::ProfitRowTile(QStringLiteral("profit-by-row-") + row.key, title, unspecified, detail, {}, row.profitPaisa, row.marginPct, bn,
+                                  divider, card);
+  }, inner));
   column->addStretch(1);
   return area;
 }

@@ -8,7 +8,6 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/capped_lines.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -32,22 +31,6 @@ QString tr(bool bn, const char *en, const char *bnText) { return trEnBn(bn, QStr
 
 bool isCountColumn(const QString &column) {
   return column == QLatin1String("sales_count") || column == QLatin1String("units_sold") || column == QLatin1String("new_customers");
-}
-
-QWidget *emptyPanel(const QString &icon, const QString &title, QWidget *parent) {
-  EmptyState::Setup setup;
-  setup.icon = icon;
-  setup.title = title;
-  setup.tone = EmptyTone::neutral;
-  auto *panel = new EmptyState(setup, parent);
-  panel->setObjectName(QStringLiteral("report-empty"));
-  return panel;
-}
-
-QLabel *footnote(const QString &text, ColorToken tone, const QString &name, QWidget *parent) {
-  QLabel *note = reportNote(text, tone, parent);
-  note->setObjectName(name);
-  return note;
 }
 
 // The sunken head of a day's card. It sits inside the card's 1-pixel outline, so its top corners are rounded
@@ -234,7 +217,7 @@ QWidget *DailyRegisterScreen::dataView(const DailyRegisterReport &report) {
   QWidget *inner = column->parentWidget();
   const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
   if (report.isEmpty()) {
-    column->addWidget(rdd::emptyPanel(QStringLiteral("bookshelf"), rdd::tr(bn, "Nothing recorded in this period", "এই সময়ে কিছু লেখা হয়নি"), inner));
+    column->addWidget(reportEmptyPanel({QStringLiteral("bookshelf"), rdd::tr(bn, "Nothing recorded in this period", "এই সময়ে কিছু লেখা হয়নি")}, inner));
     column->addStretch(1);
     return area;
   }
@@ -259,21 +242,17 @@ QWidget *DailyRegisterScreen::dataView(const DailyRegisterReport &report) {
   dayColumn->setSpacing(12);
   column->addWidget(days);
   column->addSpacing(12);
-  auto *totals = new ReportCard({}, inner);
-  totals->setObjectName(QStringLiteral("register-totals"));
-  for (int i = 0; i < columns.size(); ++i) {
+  QList<ReportCardRow> totals;
+  for (const QString &name : columns) {
     ReportListRowSetup setup;
-    setup.title = dailyRegisterColumnLabel(columns.at(i), bn);
-    setup.value = cell(report.totals, columns.at(i), bn);
-    setup.divider = i + 1 < columns.size();
-    auto *row = new ReportListRow(setup, totals);
-    row->setObjectName(QStringLiteral("total-") + columns.at(i));
-    totals->add(row);
+    setup.title = dailyRegisterColumnLabel(name, bn);
+    setup.value = cell(report.totals, name, bn);
+    totals << ReportCardRow{QStringLiteral("total-") + name, setup};
   }
-  column->addWidget(totals);
+  column->addWidget(reportRowsCard(QStringLiteral("register-totals"), totals, inner));
   column->addSpacing(12);
   const QString q = QStringLiteral("\"");
-  column->addWidget(rdd::footnote(
+  column->addWidget(reportNote(
       bn ? QStringLiteral("মোট আদায় = আদায় + বাকি আদায় + অন্যান্য আয়। ") + q + QStringLiteral("বাকি দেওয়া") + q +
                QStringLiteral(" ধার — টাকা আসেনি, তাই আদায়ে ধরা হয় না। নিট পরিবর্তন = মোট আদায় − সরবরাহকারী পরিশোধ − খরচ; ফেরত ইতিমধ্যে ") + q +
                QStringLiteral("আদায়") + q + QStringLiteral("-এ বাদ গেছে এবং ") + q + QStringLiteral("ক্রয়") + q +
@@ -287,7 +266,7 @@ QWidget *DailyRegisterScreen::dataView(const DailyRegisterReport &report) {
   if (loose.excludedFromDays && !loose.isEmpty()) {
     column->addSpacing(8);
     const QString due = money(loose.dueCollectedMinor), paid = money(loose.supplierPaidMinor), spent = money(loose.expensesMinor);
-    column->addWidget(rdd::footnote(
+    column->addWidget(reportNote(
         bn ? QStringLiteral("কিছু রেকর্ড কোনো শাখার সাথে যুক্ত নয়, তাই এই শাখা ফিল্টারে উপরের সারিতে ধরা হয়নি: ") + due + QStringLiteral(" বাকি আদায়, ") + paid +
                  QStringLiteral(" সরবরাহকারী পরিশোধ, ") + spent + QStringLiteral(" দোকানব্যাপী খরচ। শাখা ফিল্টার সরালে এগুলো যোগ হবে।")
            : QStringLiteral("Some records are not tied to a branch, so under this branch filter they are excluded from the rows above: ") + due +
@@ -299,7 +278,7 @@ QWidget *DailyRegisterScreen::dataView(const DailyRegisterReport &report) {
   for (const DailyRegisterRow &row : report.rows) mismatched += row.checksOut() ? 0 : 1;
   if (mismatched > 0) {
     column->addSpacing(8);
-    column->addWidget(rdd::footnote(
+    column->addWidget(reportNote(
         localizedInt(mismatched, bn) +
             (bn ? QStringLiteral("টি দিনের হিসাব এই অ্যাপের নিজস্ব যোগ-বিয়োগের সাথে মেলেনি — অ্যাপটি দোকানের সার্ভারের চেয়ে পুরনো হতে পারে। উপরের সংখ্যাগুলো সার্ভার থেকে এসেছে, বদলানো হয়নি। "
                                  "অ্যাপটি হালনাগাদ করুন; ততক্ষণ এই মোটের উপর নির্ভর করবেন না।")
@@ -309,7 +288,7 @@ QWidget *DailyRegisterScreen::dataView(const DailyRegisterReport &report) {
   }
   if (report.linesWithoutCost > 0) {
     column->addSpacing(8);
-    column->addWidget(rdd::footnote(
+    column->addWidget(reportNote(
         localizedInt(report.linesWithoutCost, bn) +
             (bn ? QStringLiteral("টি লাইনে ক্রয়মূল্য নেই, শূন্য ধরা হয়েছে — মুনাফা বেশি দেখাতে পারে।")
                 : QStringLiteral(" line(s) had no cost basis and counted as zero cost — profit may be overstated.")),
@@ -365,7 +344,7 @@ QWidget *CashPositionScreen::dataView(const CashPositionReport &report) {
   QWidget *inner = column->parentWidget();
   const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
   if (report.isEmpty()) {
-    column->addWidget(rdd::emptyPanel(QStringLiteral("wallet2"), rdd::tr(bn, "No payments in this period", "এই সময়ে কোনো লেনদেন নেই"), inner));
+    column->addWidget(reportEmptyPanel({QStringLiteral("wallet2"), rdd::tr(bn, "No payments in this period", "এই সময়ে কোনো লেনদেন নেই")}, inner));
     column->addStretch(1);
     return area;
   }
@@ -381,29 +360,22 @@ QWidget *CashPositionScreen::dataView(const CashPositionReport &report) {
   column->addWidget(reportTileGrid(tiles, 2, inner));
   column->addSpacing(16);
   const bool settlements = report.unattributedPaisa > 0;
-  auto *branches = new ReportCard({}, inner);
-  branches->setObjectName(QStringLiteral("cash-branches"));
-  for (int i = 0; i < report.branches.size(); ++i) {
-    const CashBranchRow &branch = report.branches.at(i);
+  QList<ReportCardRow> branches;
+  for (const CashBranchRow &branch : report.branches) {
     ReportListRowSetup setup;
-    setup.title = branch.branchName && !branch.branchName->isEmpty() ? *branch.branchName : branch.branchId;
+    setup.title = reportNameOr(branch.branchName, branch.branchId);
     setup.subtitle = cashBreakdown(branch.byMethod, bn);
     setup.value = money(branch.totalPaisa);
-    setup.divider = i + 1 < report.branches.size() || settlements;
-    auto *row = new ReportListRow(setup, branches);
-    row->setObjectName(QStringLiteral("cash-branch-") + branch.branchId);
-    branches->add(row);
+    branches << ReportCardRow{QStringLiteral("cash-branch-") + branch.branchId, setup};
   }
   if (settlements) {
     ReportListRowSetup setup;
     setup.title = rdd::tr(bn, "Khata collections (no branch)", "খাতা আদায় (শাখা নেই)");
     setup.subtitle = cashBreakdown(report.settlementsByMethod, bn);
     setup.value = money(report.unattributedPaisa);
-    auto *row = new ReportListRow(setup, branches);
-    row->setObjectName(QStringLiteral("cash-unattributed"));
-    branches->add(row);
+    branches << ReportCardRow{QStringLiteral("cash-unattributed"), setup};
   }
-  column->addWidget(branches);
+  column->addWidget(reportRowsCard(QStringLiteral("cash-branches"), branches, inner));
   column->addSpacing(12);
   QStringList parts;
   parts << (onAccount <= 0 ? rdd::tr(bn, "All branches", "সব শাখা") : rdd::tr(bn, "Money received — on-account credit excluded", "প্রাপ্ত অর্থ — বাকি বাদে"));
@@ -421,7 +393,7 @@ QWidget *CashPositionScreen::dataView(const CashPositionReport &report) {
   if (onAccount > 0) {
     column->addSpacing(12);
     const QString amount = money(onAccount);
-    column->addWidget(rdd::footnote(
+    column->addWidget(reportNote(
         bn ? QStringLiteral("† বাকি (") + amount + QStringLiteral(") গ্রাহককে দেওয়া ধার — আয়, কিন্তু হাতে আসা টাকা নয় — তাই মোটে ধরা হয়নি। গ্রাহক শোধ করলে খাতা আদায় হিসেবে পরে মোটে যোগ হবে।")
            : QStringLiteral("† On account (") + amount +
                  QStringLiteral(") is credit extended to customers — revenue, but not money received — so it is not counted in Total. It arrives in Total later, "

@@ -7,7 +7,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/section_header.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -24,16 +23,6 @@ namespace tavro {
 namespace staff_dashboards_detail {
 
 QString tr(bool bn, const char *en, const char *bnText) { return trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)); }
-
-QWidget *emptyPanel(const QString &icon, const QString &title, QWidget *parent) {
-  EmptyState::Setup setup;
-  setup.icon = icon;
-  setup.title = title;
-  setup.tone = EmptyTone::neutral;
-  auto *panel = new EmptyState(setup, parent);
-  panel->setObjectName(QStringLiteral("report-empty"));
-  return panel;
-}
 
 // One signal: a tinted alert box, the rule's label and the detail line.
 class SignalTile final : public QWidget {
@@ -124,10 +113,10 @@ QWidget *CashierPerformanceScreen::dataView(const CashierPerformanceReport &repo
   QWidget *inner = column->parentWidget();
   const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
   if (report.isEmpty()) {
-    column->addWidget(sdd::emptyPanel(QStringLiteral("people"),
-                                      bn ? QString::fromUtf8("এই সময়ে কোনো কার্যকলাপ নেই")
-                                         : (motors_ ? QStringLiteral("No sales activity in this period") : QStringLiteral("No cashier activity in this period")),
-                                      inner));
+    column->addWidget(reportEmptyPanel({QStringLiteral("people"),
+                                        bn ? QString::fromUtf8("এই সময়ে কোনো কার্যকলাপ নেই")
+                                           : (motors_ ? QStringLiteral("No sales activity in this period") : QStringLiteral("No cashier activity in this period"))},
+                                       inner));
     column->addStretch(1);
     return area;
   }
@@ -143,55 +132,43 @@ QWidget *CashierPerformanceScreen::dataView(const CashierPerformanceReport &repo
   sales->setObjectName(QStringLiteral("cashier-tile-sales"));
   column->addWidget(reportTileGrid({revenue, sales, avg, voidTile}, 2, inner));
   column->addSpacing(16);
-  auto *cashiers = new ReportCard({}, inner);
-  cashiers->setObjectName(QStringLiteral("cashier-card"));
-  for (int i = 0; i < report.cashiers.size(); ++i) {
-    const CashierRow &cashier = report.cashiers.at(i);
+  QList<ReportCardRow> cashiers;
+  for (const CashierRow &cashier : report.cashiers) {
     ReportListRowSetup setup;
-    setup.title = cashier.cashierName && !cashier.cashierName->isEmpty() ? *cashier.cashierName : cashier.cashierUserId;
+    setup.title = reportNameOr(cashier.cashierName, cashier.cashierUserId);
     setup.subtitle = localizedInt(cashier.salesCount, bn) + (bn ? QStringLiteral(" বিক্রয় · ") : QStringLiteral(" sales · ")) +
                      localizedInt(cashier.voidCount, bn) + (bn ? QStringLiteral(" বাতিল (") : QStringLiteral(" voids (")) + pct(cashier.voidRate, bn) +
                      QLatin1Char(')');
     setup.value = money(cashier.totalRevenuePaisa);
     if (cashier.voidRate > 0.1) setup.tone = ColorToken::danger;
     setup.valueCaption = (bn ? QStringLiteral("গড় ") : QStringLiteral("avg ")) + money(cashier.avgTicketPaisa);
-    setup.divider = i + 1 < report.cashiers.size();
-    auto *row = new ReportListRow(setup, cashiers);
-    row->setObjectName(QStringLiteral("cashier-row-") + cashier.cashierUserId);
-    cashiers->add(row);
+    cashiers << ReportCardRow{QStringLiteral("cashier-row-") + cashier.cashierUserId, setup};
   }
-  column->addWidget(cashiers);
+  column->addWidget(reportRowsCard(QStringLiteral("cashier-card"), cashiers, inner));
   if (!report.branchShrinkage.isEmpty()) {
     SectionHeader::Setup header;
     header.title = sdd::tr(bn, "Branch shrinkage", "শাখার ঘাটতি");
     header.insets = QMargins(0, 16, 0, 8);
     column->addWidget(new SectionHeader(header, inner));
-    auto *shrinkage = new ReportCard({}, inner);
-    shrinkage->setObjectName(QStringLiteral("shrinkage-card"));
-    for (int i = 0; i < report.branchShrinkage.size(); ++i) {
-      const ShrinkageRow &branch = report.branchShrinkage.at(i);
+    QList<ReportCardRow> shrinkage;
+    for (const ShrinkageRow &branch : report.branchShrinkage) {
       ReportListRowSetup setup;
-      setup.title = branch.branchName && !branch.branchName->isEmpty() ? *branch.branchName : branch.branchId;
+      setup.title = reportNameOr(branch.branchName, branch.branchId);
       setup.subtitle = localizedInt(branch.stockTakesFinalized, bn) + (bn ? QStringLiteral(" গণনা · ") : QStringLiteral(" stock-takes · ")) +
                        localizedInt(branch.negativeVarianceUnits, bn) + (bn ? QStringLiteral(" একক ঘাটতি") : QStringLiteral(" units short"));
       setup.value = money(branch.shrinkageCostPaisa);
       setup.tone = ColorToken::danger;
-      setup.divider = i + 1 < report.branchShrinkage.size();
-      auto *row = new ReportListRow(setup, shrinkage);
-      row->setObjectName(QStringLiteral("shrinkage-row-") + branch.branchId);
-      shrinkage->add(row);
+      shrinkage << ReportCardRow{QStringLiteral("shrinkage-row-") + branch.branchId, setup};
     }
-    column->addWidget(shrinkage);
+    column->addWidget(reportRowsCard(QStringLiteral("shrinkage-card"), shrinkage, inner));
   }
   column->addSpacing(16);
-  QLabel *note = reportNote(
+  column->addWidget(reportNote(
       motors_ ? sdd::tr(bn, "Shrinkage is per-branch — it cannot be attributed to one salesperson. Void rate is a behavioral indicator.",
                         "ঘাটতি শাখাভিত্তিক — নির্দিষ্ট সেলসপারসনের সাথে যুক্ত করা যায় না। বাতিল হার একটি আচরণগত সূচক।")
               : sdd::tr(bn, "Shrinkage is per-branch — it cannot be attributed to one cashier. Void rate is a behavioral indicator.",
                         "ঘাটতি শাখাভিত্তিক — নির্দিষ্ট ক্যাশিয়ারের সাথে যুক্ত করা যায় না। বাতিল হার একটি আচরণগত সূচক।"),
-      ColorToken::fgMuted, inner);
-  note->setObjectName(QStringLiteral("cashier-note"));
-  column->addWidget(note);
+      ColorToken::fgMuted, QStringLiteral("cashier-note"), inner));
   column->addStretch(1);
   return area;
 }
@@ -241,7 +218,7 @@ QWidget *TheftSignalsScreen::dataView(const TheftSignalsReport &report) {
   QScrollArea *area = rangeList(column);
   QWidget *inner = column->parentWidget();
   if (report.isEmpty()) {
-    column->addWidget(sdd::emptyPanel(QStringLiteral("shield-check"), sdd::tr(bn, "No out-of-pattern activity detected", "কোনো অস্বাভাবিক কার্যকলাপ পাওয়া যায়নি"), inner));
+    column->addWidget(reportEmptyPanel({QStringLiteral("shield-check"), sdd::tr(bn, "No out-of-pattern activity detected", "কোনো অস্বাভাবিক কার্যকলাপ পাওয়া যায়নি")}, inner));
   } else {
     const qint64 critical = report.criticalCount(), warning = report.warningCount(), info = report.infoCount();
     auto *criticalTile = new ReportSummaryTile(sdd::tr(bn, "Critical", "গুরুতর"), localizedInt(critical, bn),

@@ -8,7 +8,6 @@
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QDateTime>
@@ -26,29 +25,13 @@ namespace stock_dashboards_detail {
 
 QString tr(bool bn, const char *en, const char *bnText) { return trEnBn(bn, QString::fromUtf8(en), QString::fromUtf8(bnText)); }
 
-QWidget *emptyPanel(const QString &icon, const QString &title, std::optional<QString> message, QWidget *parent) {
-  EmptyState::Setup setup;
-  setup.icon = icon;
-  setup.title = title;
-  setup.message = std::move(message);
-  setup.tone = EmptyTone::neutral;
-  auto *panel = new EmptyState(setup, parent);
-  panel->setObjectName(QStringLiteral("report-empty"));
-  return panel;
-}
-
 QString brandOf(const std::optional<QString> &brand) { return brand && !brand->isEmpty() ? *brand : QStringLiteral("—"); }
 
+// A card of the rows, each keyed `prefix` and its key, or its place when it has none.
 QWidget *rowsCard(const QList<ReportListRowSetup> &rows, const QString &prefix, const QStringList &keys, QWidget *parent) {
-  auto *card = new ReportCard({}, parent);
-  for (int i = 0; i < rows.size(); ++i) {
-    ReportListRowSetup setup = rows.at(i);
-    setup.divider = i + 1 < rows.size();
-    auto *row = new ReportListRow(setup, card);
-    row->setObjectName(prefix + keys.value(i, QString::number(i)));
-    card->add(row);
-  }
-  return card;
+  QList<ReportCardRow> keyed;
+  for (int i = 0; i < rows.size(); ++i) keyed << ReportCardRow{prefix + keys.value(i, QString::number(i)), rows.at(i)};
+  return reportRowsCard(QString(), keyed, parent);
 }
 
 // The warning that some products cost more than their selling price, with its usual cause.
@@ -120,8 +103,8 @@ QWidget *StockValuationScreen::dataView(const StockValuationReport &report) {
     tile->setObjectName(QStringLiteral("valuation-tile-zero"));
     column->addWidget(reportTileGrid({tile}, 2, inner));
     column->addSpacing(16);
-    column->addWidget(skd::emptyPanel(QStringLiteral("file-earmark-text"), skd::tr(bn, "No stock on hand yet", "হাতে কোনো মজুদ নেই"),
-                                      skd::tr(bn, "Add products and receive stock to see its value here.", "পণ্য যোগ করে মজুদ গ্রহণ করলে এখানে তার মূল্য দেখা যাবে।"), inner));
+    column->addWidget(reportEmptyPanel({QStringLiteral("file-earmark-text"), skd::tr(bn, "No stock on hand yet", "হাতে কোনো মজুদ নেই"),
+                                      skd::tr(bn, "Add products and receive stock to see its value here.", "পণ্য যোগ করে মজুদ গ্রহণ করলে এখানে তার মূল্য দেখা যাবে।")}, inner));
     column->addStretch(1);
     return area;
   }
@@ -193,9 +176,9 @@ QWidget *DeadStockScreen::dataView(const DeadStockReport &report) {
                                           QStringLiteral("No sale in"), QString::fromUtf8("বিক্রয় নেই গত"), inner));
   column->addSpacing(16);
   if (report.isEmpty()) {
-    column->addWidget(skd::emptyPanel(QStringLiteral("box-seam"), skd::tr(bn, "Nothing stale in this window", "এই সময়ে কিছু অচল নেই"),
+    column->addWidget(reportEmptyPanel({QStringLiteral("box-seam"), skd::tr(bn, "Nothing stale in this window", "এই সময়ে কিছু অচল নেই"),
                                       skd::tr(bn, "Stock on hand with no sale in the selected window will appear here.",
-                                              "নির্বাচিত সময়ে বিক্রি না-হওয়া মজুদ থাকলে এখানে দেখা যাবে।"), inner));
+                                              "নির্বাচিত সময়ে বিক্রি না-হওয়া মজুদ থাকলে এখানে দেখা যাবে।")}, inner));
     column->addStretch(1);
     return area;
   }
@@ -252,7 +235,7 @@ QWidget *ExpiryReportScreen::dataView(const ExpiryReport &report) {
                                           QString::fromUtf8("এর মধ্যে"), inner));
   column->addSpacing(16);
   if (report.isEmpty()) {
-    column->addWidget(skd::emptyPanel(QStringLiteral("calendar-x"), skd::tr(bn, "No batches expiring in this window", "এই সময়ে কোনো মেয়াদোত্তীর্ণ ব্যাচ নেই"), std::nullopt, inner));
+    column->addWidget(reportEmptyPanel({QStringLiteral("calendar-x"), skd::tr(bn, "No batches expiring in this window", "এই সময়ে কোনো মেয়াদোত্তীর্ণ ব্যাচ নেই"), std::nullopt}, inner));
     column->addStretch(1);
     return area;
   }
@@ -312,7 +295,7 @@ QWidget *WastageReportScreen::dataView(const WastageReport &report) {
   QScrollArea *area = rangeList(column);
   QWidget *inner = column->parentWidget();
   if (report.isEmpty()) {
-    column->addWidget(skd::emptyPanel(QStringLiteral("arrow-repeat"), skd::tr(bn, "No stock lost in this period", "এই সময়ে কোনো অপচয় নেই"), std::nullopt, inner));
+    column->addWidget(reportEmptyPanel({QStringLiteral("arrow-repeat"), skd::tr(bn, "No stock lost in this period", "এই সময়ে কোনো অপচয় নেই"), std::nullopt}, inner));
     column->addStretch(1);
     return area;
   }

@@ -9,7 +9,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
@@ -144,13 +143,11 @@ QWidget *WarrantyReportScreen::dataView(const WarrantySummaryReport &report) {
   const auto money = [bn](qint64 paisa) { return reportMoney(paisa, bn); };
   const auto count = [bn](qint64 value) { return localizedInt(value, bn); };
   if (report.total == 0) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("patch-check");
-    setup.title = wrd::tr(bn, "No warranty claims in this period", "এই সময়ে কোনো ওয়ারেন্টি দাবি নেই");
-    setup.message = wrd::tr(bn, "Claims you open from the Warranty board will appear here.", "ওয়ারেন্টি বোর্ড থেকে খোলা দাবিগুলো এখানে দেখা যাবে।");
-    auto *panel = new EmptyState(setup, inner);
-    panel->setObjectName(QStringLiteral("report-empty"));
-    column->addWidget(panel);
+    column->addWidget(reportEmptyPanel({QStringLiteral("patch-check"),
+                                        wrd::tr(bn, "No warranty claims in this period", "এই সময়ে কোনো ওয়ারেন্টি দাবি নেই"),
+                                        wrd::tr(bn, "Claims you open from the Warranty board will appear here.",
+                                                "ওয়ারেন্টি বোর্ড থেকে খোলা দাবিগুলো এখানে দেখা যাবে।")},
+                                       inner));
     column->addStretch(1);
     return area;
   }
@@ -177,16 +174,9 @@ QWidget *WarrantyReportScreen::dataView(const WarrantySummaryReport &report) {
     column->addSpacing(16);
     column->addWidget(reportHeading(title, inner));
     column->addSpacing(8);
-    auto *card = new ReportCard({}, inner);
-    card->setObjectName(name);
-    for (int i = 0; i < rows.size(); ++i) {
-      ReportListRowSetup setup = rows.at(i);
-      setup.divider = i + 1 < rows.size();
-      auto *row = new ReportListRow(setup, card);
-      row->setObjectName(name + QLatin1Char('-') + keys.at(i));
-      card->add(row);
-    }
-    column->addWidget(card);
+    QList<ReportCardRow> keyed;
+    for (int i = 0; i < rows.size(); ++i) keyed << ReportCardRow{name + QLatin1Char('-') + keys.at(i), rows.at(i)};
+    column->addWidget(reportRowsCard(name, keyed, inner));
   };
   if (report.open > 0) {
     QList<ReportListRowSetup> rows;

@@ -1,9 +1,11 @@
 // The shared report controls: which preset chip a range selects on the fake clock (first of the month,
 // the seventh, New Year's day, a range left open past Dhaka midnight, a custom pick of the last week), the
 // period's summary line in both languages, the chips' keys and call-backs, the picker's bounds, the caveat's
-// digits, rows without their optional lines and the error view that can always be dragged.
+// digits, rows without their optional lines, the card of rows and its rules, the empty panel and its action,
+// and the error view that can always be dragged.
 #include "tavrolinde_mobile/src/widgets/report_controls_p.h"
 
+#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/line_capped_label.h"
 #include "tests/tavrolinde_mobile/screens/reports/analytics/analytics_test_support.h"
@@ -169,6 +171,67 @@ TEST_F(ReportControls, SmallPiecesShowWhatTheyAreGivenAndNoEmptyLines) {
   const QString caveat = rig.textOf(QStringLiteral("missing-cost-caveat-text"));
   EXPECT_TRUE(caveat.contains(QString::fromUtf8("১২৩৪"))) << caveat.toStdString();
   EXPECT_FALSE(caveat.contains(QString::fromUtf8("১,২৩৪")));
+}
+
+TEST_F(ReportControls, ARowsCardKeysItsRowsAndRulesEachButTheLast) {
+  // The setups ask for the opposite rules: the card decides them by place.
+  const auto row = [](const char *name, bool divider) {
+    ReportListRowSetup setup;
+    setup.title = QString::fromLatin1(name);
+    setup.value = QStringLiteral("Tk 1");
+    setup.divider = divider;
+    return ReportCardRow{QStringLiteral("card-row-") + QString::fromLatin1(name), setup};
+  };
+  rig.openWith([&](QWidget *parent) {
+    auto *page = new QWidget(parent);
+    auto *column = new QVBoxLayout(page);
+    column->addWidget(reportRowsCard(QStringLiteral("three-card"), {row("a", false), row("b", false), row("c", true)}, page));
+    column->addWidget(reportRowsCard(QString(), {row("only", true)}, page));
+    return page;
+  });
+  const struct {
+    const char *name;
+    bool divider;
+  } cases[] = {{"card-row-a", true}, {"card-row-b", true}, {"card-row-c", false}, {"card-row-only", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportListRow *shown = rig.row(QString::fromLatin1(c.name));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->setup().divider, c.divider);
+  }
+  auto *card = rig.visible<ReportCard>(QStringLiteral("three-card"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(rig.row(QStringLiteral("card-row-a"))->parentWidget(), card);
+  EXPECT_EQ(rig.row(QStringLiteral("card-row-only"))->parentWidget()->objectName(), QString());
+  // Rows stand in the order given.
+  EXPECT_LT(rig.row(QStringLiteral("card-row-a"))->y(), rig.row(QStringLiteral("card-row-b"))->y());
+  EXPECT_LT(rig.row(QStringLiteral("card-row-b"))->y(), rig.row(QStringLiteral("card-row-c"))->y());
+}
+
+TEST_F(ReportControls, TheEmptyPanelIsNeutralAndKeysItsActionOnlyWhenItHasOne) {
+  int taps = 0;
+  rig.openWith([&](QWidget *parent) {
+    auto *page = new QWidget(parent);
+    auto *column = new QVBoxLayout(page);
+    column->addWidget(reportEmptyPanel({QStringLiteral("tag"), QStringLiteral("Nothing here"), QStringLiteral("Sell something"),
+                                        QStringLiteral("Ring up a sale"), [&] { ++taps; }},
+                                       page));
+    return page;
+  });
+  auto *panel = rig.visible<EmptyState>(QStringLiteral("report-empty"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->setup().tone, EmptyTone::neutral);
+  EXPECT_EQ(panel->setup().message, QStringLiteral("Sell something"));
+  rig.click(QStringLiteral("report-empty-action"));
+  EXPECT_EQ(taps, 1);
+  // Without an action there is no button, whatever the label says.
+  rig.openWith([&](QWidget *parent) {
+    return reportEmptyPanel({QStringLiteral("tag"), QStringLiteral("Nothing here"), std::nullopt, QStringLiteral("Ring up a sale")}, parent);
+  });
+  auto *plain = rig.visible<EmptyState>(QStringLiteral("report-empty"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->actionButton(), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("report-empty-action")), nullptr);
 }
 
 TEST_F(ReportControls, TheErrorViewCanAlwaysBeDraggedAndRetries) {
