@@ -115,7 +115,7 @@ class ProfitRowTile final : public QWidget {
     value->setObjectName(QStringLiteral("profit-row-value"));
     value->setAlignment(Qt::AlignRight);
     right->addWidget(value);
-    QLabel *marginLabel = reportsLabel(reportPercent(margin), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
+    QLabel *marginLabel = reportsLabel(toBengaliDigits(reportPercent(margin), bn), kitTextTheme().bodySmall, ColorToken::fgMuted, this);
     marginLabel->setObjectName(QStringLiteral("profit-row-margin"));
     marginLabel->setAlignment(Qt::AlignRight);
     right->addWidget(marginLabel);
@@ -287,7 +287,7 @@ QWidget *ProductProfitScreen::dataView(const ProductProfitReport &report) {
     return area;
   }
   QList<QWidget *> tiles = pdd::revenueCogsProfitTiles(bn, report.revenuePaisa, report.cogsPaisa, report.profitPaisa);
-  tiles << new ReportSummaryTile(pdd::tr(bn, "Products", "পণ্য"), QString::number(report.items.size()));
+  tiles << new ReportSummaryTile(pdd::tr(bn, "Products", "পণ্য"), localizedInt(report.items.size(), bn));
   column->addWidget(reportTileGrid(tiles, 2, inner));
   if (report.linesWithoutCost > 0) {
     column->addSpacing(12);
@@ -304,7 +304,7 @@ QWidget *ProductProfitScreen::dataView(const ProductProfitReport &report) {
       case ProfitAction::stopStocking: chips << pdd::toneChip(pdd::tr(bn, "Stop stocking", "মজুদ বন্ধ করুন"), ColorToken::danger, card); break;
       case ProfitAction::monitor: chips << pdd::toneChip(pdd::tr(bn, "Monitor", "পর্যবেক্ষণ"), ColorToken::warning, card); break;
     }
-    const QString units = QString::number(row.unitsSold) + (bn ? QStringLiteral(" একক বিক্রি") : QStringLiteral(" units sold"));
+    const QString units = localizedInt(row.unitsSold, bn) + (bn ? QStringLiteral(" একক বিক্রি") : QStringLiteral(" units sold"));
     return new pdd::ProfitRowTile(QStringLiteral("profit-row-") + row.productId, row.brandName, false, units, chips, row.profitPaisa, row.marginPct,
                                   bn, divider, card);
   }, inner));
@@ -365,7 +365,7 @@ QWidget *ProfitByDimensionScreen::dataView(const ProfitByReport &report) {
     column->addStretch(1);
     return area;
   }
-  QList<QWidget *> tiles{new ReportSummaryTile(pdd::tr(bn, "Units", "একক"), QString::number(report.unitsSold))};
+  QList<QWidget *> tiles{new ReportSummaryTile(pdd::tr(bn, "Units", "একক"), localizedInt(report.unitsSold, bn))};
   tiles << pdd::revenueCogsProfitTiles(bn, report.revenuePaisa, report.cogsPaisa, report.profitPaisa);
   column->addWidget(reportTileGrid(tiles, 2, inner));
   if (report.linesWithoutCost > 0) {
@@ -387,7 +387,7 @@ QWidget *ProfitByDimensionScreen::dataView(const ProfitByReport &report) {
       }
     }
     const QString detail =
-        QString::number(row.unitsSold) + (bn ? QStringLiteral(" একক · রাজস্ব ") : QStringLiteral(" units · rev ")) + reportMoney(row.revenuePaisa, bn);
+        localizedInt(row.unitsSold, bn) + (bn ? QStringLiteral(" একক · রাজস্ব ") : QStringLiteral(" units · rev ")) + reportMoney(row.revenuePaisa, bn);
     return new pdd::ProfitRowTile(QStringLiteral("profit-by-row-") + row.key, title, unspecified, detail, {}, row.profitPaisa, row.marginPct, bn,
                                   divider, card);
   }, inner));

@@ -283,6 +283,33 @@ TEST(AnalyticsProfit, ProductRowsAndGroupedRowsNameTheirPlaceholders) {
   }
 }
 
+// The Bengali profit pages write their counts and margins in Bengali digits, as the daily profit page and the
+// money beside them do.
+TEST(AnalyticsProfit, TheBengaliRowsAndTilesWriteBengaliDigits) {
+  AnalyticsRig rig;
+  rig.server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/product-profit"),
+                   okData(Json{{"items", Json::array({Json{{"product_id", "p1"}, {"brand_name", "Napa"}, {"units_sold", 5}, {"profit_paisa", -100},
+                                                           {"margin_pct", -2.5}, {"movement", "fast"}, {"suggested_action", "reorder"}}})},
+                               {"totals", Json{{"profit_paisa", -100}}}}));
+  open(rig, make<ProductProfitScreen>(), true);
+  ASSERT_TRUE(rig.waitFor(QStringLiteral("profit-row-p1")));
+  QWidget *row = rig.visible(QStringLiteral("profit-row-p1"));
+  EXPECT_EQ(findNamed<QLabel>(row, QStringLiteral("profit-row-margin"))->text(), QString::fromUtf8("-২.৫%"));
+  EXPECT_EQ(findNamed<QLabel>(row, QStringLiteral("profit-row-detail"))->text(), QString::fromUtf8("৫ একক বিক্রি"));
+  EXPECT_EQ(rig.tile(QString::fromUtf8("পণ্য"))->value(), QString::fromUtf8("১"));
+
+  AnalyticsRig grouped;
+  grouped.server.route(QStringLiteral("GET"), QStringLiteral("/api/reports/profit-by"),
+                       okData(Json{{"items", Json::array({Json{{"key", "k1"}, {"label", "Square"}, {"units_sold", 12}, {"revenue_paisa", 150'000}}})},
+                                   {"totals", Json{{"units_sold", 12}}}}));
+  open(grouped, profitBy(ProfitByDimension::manufacturer), true);
+  ASSERT_TRUE(grouped.waitFor(QStringLiteral("profit-by-row-k1")));
+  EXPECT_TRUE(findNamed<QLabel>(grouped.visible(QStringLiteral("profit-by-row-k1")), QStringLiteral("profit-row-detail"))
+                  ->text()
+                  .startsWith(QString::fromUtf8("১২ একক · রাজস্ব ৳")));
+  EXPECT_EQ(grouped.tile(QString::fromUtf8("একক"))->value(), QString::fromUtf8("১২"));
+}
+
 // --- Daily register and cash position ---------------------------------------------------------------------
 
 Json registerDay(const char *day, qint64 collected, qint64 movement, Json extra = Json::object()) {
