@@ -554,7 +554,7 @@ StockTransferResult<StockTransfer> StockTransfersRepository::send(const QString 
         unit.unitId);
     if (held && held->at(0).asOptionalText() == QStringLiteral("in_stock") && held->at(1).asOptionalInt() == 0) continue;
     StockTransferError error = errorOf(StockTransferErrorKind::unitUnavailable);
-    error.unitLabel = unit.imei.value_or(unit.serialNo.value_or(unit.unitId));
+    error.unitLabel = unit.identityLabel();
     return Err(error);
   }
   // The manager whose PIN is typed is the one who sends.
