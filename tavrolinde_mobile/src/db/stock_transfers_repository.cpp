@@ -181,6 +181,7 @@ struct TransferStep {
 
 constexpr unsigned bitOf(StockTransferStatus status) { return 1u << unsigned(status); }
 
+// Create makes the header (and starts from none); its table row names its outbox row.
 constexpr TransferStep kCreate{"create", StockTransferStatus::draft, "created", true, 0,
                                StockTransferErrorKind::notEditable};
 constexpr TransferStep kSend{"send", StockTransferStatus::sent, "sent", true, bitOf(StockTransferStatus::draft),
