@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavro::test {
@@ -48,6 +49,9 @@ bool RunTempFolder::enter() {
   outerTmpdir() = qgetenv("TMPDIR");
   QByteArray name = QFile::encodeName(QDir::tempPath()) + "/TavrolindeTestRun-XXXXXX";
   if (!mkdtemp(name.data())) return false;
+  // Others may pass through to a folder a test opens to them (the print scheduler's children run as its own
+  // user) but not list it; each temporary folder inside stays its owner's alone.
+  if (::chmod(name.constData(), 0711) != 0) return false;
   runFolder() = QFile::decodeName(name);
   qputenv("TMPDIR", name);
   std::atexit(leaveAtExit);
