@@ -1,13 +1,17 @@
 // The one main of every test executable: widgets render offscreen, fonts render the same on every machine,
 // and the standard folders point into a home of the run's own (the database's documents folder follows the
 // home alone, not Qt's test mode), so no test and no program a test starts touches the user's own files.
+// Every temporary folder of the run, and of the programs it starts, lies in one folder of the run's own that
+// goes with it, so that runs do not fill the machine's temporary folder with what killed children left.
 // A test that crashes says which one it was and where, so that a crash seen once on another machine can be
 // followed without the binary that crashed.
 #include "tavrolinde_mobile/src/app/floor_wiring.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
 #include "tests/support/missing_icons.h"
+#include "tests/support/run_temp_folder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -84,14 +88,8 @@ void failOnMissingIcon(QtMsgType type, const QMessageLogContext &context, const 
   }
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, reportCrash);
-  tavro::wireFloors();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Pinned font rendering, so raster receipt lines give the same dots on every machine.
-  if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) qputenv("FONTCONFIG_FILE", TAVRO_TEST_FONTCONFIG_FILE);
+// The run itself, its home and application gone before the run's temporary folder is.
+int runTests(int argc, char **argv) {
   QTemporaryDir home;
   if (!home.isValid()) return 2;
   qputenv("HOME", home.path().toUtf8());
@@ -107,4 +105,25 @@ int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
   previousMessageHandler = qInstallMessageHandler(failOnMissingIcon);
   return RUN_ALL_TESTS();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, reportCrash);
+  tavro::wireFloors();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Pinned font rendering, so raster receipt lines give the same dots on every machine.
+  if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) qputenv("FONTCONFIG_FILE", TAVRO_TEST_FONTCONFIG_FILE);
+  if (!tavro::test::RunTempFolder::enter()) {
+    std::fprintf(stderr, "cannot make the run's temporary folder in %s\n", qPrintable(QDir::tempPath()));
+    return 2;
+  }
+  const QString folder = tavro::test::RunTempFolder::path();
+  const int result = runTests(argc, argv);
+  if (!tavro::test::RunTempFolder::leave()) {
+    std::fprintf(stderr, "the run's temporary folder %s could not be removed\n", qPrintable(folder));
+    return result == 0 ? 3 : result;
+  }
+  return result;
 }

@@ -14,6 +14,11 @@
 #include "tavrolinde_shared/src/utils/state_error.h"
 #include "tavrolinde_shared/src/utils/text.h"
 
+#include <QByteArray>
+#include <QStringList>
+#include <iterator>
+#include <optional>
+
 namespace tavro {
 
 namespace stock_transfers_detail {
@@ -24,14 +29,36 @@ const QString kHeaderColumns = QStringLiteral(
     "workspace_id, local_id, server_id, transfer_no, from_branch_id, to_branch_id, status, notes, created_by, sent_by,"
     " received_by, created_at, updated_at, sent_at, received_at");
 
+// The statuses as the table stores them and the server sends them.
+struct StatusText {
+  StockTransferStatus status;
+  const char *text;
+};
+constexpr StatusText kStatusTexts[] = {{StockTransferStatus::draft, "draft"},
+                                       {StockTransferStatus::sent, "sent"},
+                                       {StockTransferStatus::received, "received"},
+                                       {StockTransferStatus::cancelled, "cancelled"}};
+
 QString statusText(StockTransferStatus status) {
-  switch (status) {
-    case StockTransferStatus::draft: return QStringLiteral("draft");
-    case StockTransferStatus::sent: return QStringLiteral("sent");
-    case StockTransferStatus::received: return QStringLiteral("received");
-    case StockTransferStatus::cancelled: return QStringLiteral("cancelled");
+  for (const StatusText &each : kStatusTexts) {
+    if (each.status == status) return QString::fromLatin1(each.text);
   }
   return QStringLiteral("draft");
+}
+
+// One of the four stored texts exactly; none for any other.
+std::optional<StockTransferStatus> knownStatus(const QString &text) {
+  for (const StatusText &each : kStatusTexts) {
+    if (text == QLatin1String(each.text)) return each.status;
+  }
+  return std::nullopt;
+}
+
+// A row stored "finalized" reads as received; any text the program does not know reads as a draft.
+StockTransferStatus statusOfRow(const std::optional<QString> &text) {
+  if (!text) return StockTransferStatus::draft;
+  if (*text == QLatin1String("finalized")) return StockTransferStatus::received;
+  return knownStatus(*text).value_or(StockTransferStatus::draft);
 }
 
 StockTransfer transferFromRow(const SqlRow &row) {
@@ -45,22 +72,61 @@ StockTransfer transferFromRow(const SqlRow &row) {
   transfer.transferNo = row["transfer_no"].asOptionalText();
   transfer.fromBranchId = row["from_branch_id"].asText();
   transfer.toBranchId = row["to_branch_id"].asText();
-  const std::optional<QString> status = row["status"].asOptionalText();
-  transfer.status = status == QStringLiteral("sent") ? StockTransferStatus::sent
-                    : status == QStringLiteral("received") || status == QStringLiteral("finalized")
-                        ? StockTransferStatus::received
-                    : status == QStringLiteral("cancelled") ? StockTransferStatus::cancelled
-                                                            : StockTransferStatus::draft;
+  transfer.status = statusOfRow(row["status"].asOptionalText());
   transfer.notes = row["notes"].asOptionalText();
   transfer.createdAt = requiredRowTime(row, "created_at");
   return transfer;
 }
 
+// The two kinds of line a transfer carries, batches by quantity and devices one by one: their table, the
+// column naming what travels, and what a read of them joins, selects and checks beside what it keeps.
+struct LineKind {
+  const char *table;
+  const char *idColumn;
+  bool carriesQty;
+  const char *columns;  // after the line's workspace and transfer
+  const char *joins;    // after the product's
+  const char *thenBy;   // the order after the product's name
+  const char *checkedTexts[2];
+  const char *checkedInt;
+};
+
+constexpr LineKind kBatchLines{
+    "stock_transfer_items", "batch_id", true,
+    "i.batch_id, i.product_id, i.qty, i.notes, i.created_at, p.name AS product_name, p.selling_price_minor AS"
+    " unit_price_minor, p.sold_by, p.weight_uom, b.batch_no, b.expiry_date, b.stock_qty AS available_qty",
+    " LEFT JOIN batches b ON b.id = i.batch_id", "b.expiry_date ASC", {"notes", nullptr}, "unit_price_minor"};
+
+constexpr LineKind kUnitLines{
+    "stock_transfer_unit_items", "unit_id", false,
+    "i.unit_id, i.product_id, i.created_at, p.name AS product_name, u.serial_no, u.imei, u.variant_label,"
+    " u.condition_grade, u.branch_id, u.status, u.is_draft",
+    " LEFT JOIN product_units u ON u.id = i.unit_id AND u.workspace_id = i.workspace_id", "i.created_at ASC",
+    {"branch_id", "status"}, "is_draft"};
+
+// The lines of one kind of the transfer, by product name, each checked as stored and mapped by `fromRow`.
+template <class Line>
+QList<Line> linesOf(SqliteDatabase &db, const LineKind &kind, const QString &localId, const QString &workspaceId,
+                    Line (*fromRow)(const SqlRow &)) {
+  const QString sql = QStringLiteral("SELECT i.workspace_id, i.transfer_local_id, %1 FROM %2 i"
+                                     " LEFT JOIN products p ON p.id = i.product_id%3"
+                                     " WHERE i.workspace_id = ? AND i.transfer_local_id = ? ORDER BY p.name ASC, %4")
+                          .arg(QLatin1String(kind.columns), QLatin1String(kind.table), QLatin1String(kind.joins),
+                               QLatin1String(kind.thenBy));
+  QList<Line> lines;
+  for (const SqlRow &row : db.query(sql, workspaceId, localId)) {
+    for (const char *column : {"workspace_id", "transfer_local_id"}) row[column].asText();
+    for (const char *column : kind.checkedTexts) {
+      if (column) row[column].asOptionalText();
+    }
+    row[kind.checkedInt].asOptionalInt();
+    requiredRowTime(row, "created_at");
+    lines.append(fromRow(row));
+  }
+  return lines;
+}
+
 StockTransferItem itemFromRow(const SqlRow &row) {
-  for (const char *column : {"workspace_id", "transfer_local_id"}) row[column].asText();
-  row["notes"].asOptionalText();
-  row["unit_price_minor"].asOptionalInt();
-  requiredRowTime(row, "created_at");
   StockTransferItem item;
   item.batchId = row["batch_id"].asText();
   item.productId = row["product_id"].asText();
@@ -74,11 +140,6 @@ StockTransferItem itemFromRow(const SqlRow &row) {
 }
 
 StockTransferUnitItem unitItemFromRow(const SqlRow &row) {
-  for (const char *column : {"workspace_id", "transfer_local_id"}) row[column].asText();
-  row["branch_id"].asOptionalText();
-  row["status"].asOptionalText();
-  row["is_draft"].asOptionalInt();
-  requiredRowTime(row, "created_at");
   StockTransferUnitItem unit;
   unit.unitId = row["unit_id"].asText();
   unit.productId = row["product_id"].asText();
@@ -88,6 +149,108 @@ StockTransferUnitItem unitItemFromRow(const SqlRow &row) {
   unit.variantLabel = row["variant_label"].asOptionalText();
   unit.conditionGrade = row["condition_grade"].asOptionalText();
   return unit;
+}
+
+// Stores one line of a transfer, the device's own draft's or the server's. With `orIgnore` a line already held
+// is left as it is.
+void insertLine(SqliteDatabase &db, const LineKind &kind, const QString &workspaceId, const QString &localId,
+                const QString &lineId, const QString &productId, qint64 qty, const QString &now, bool orIgnore) {
+  const QString sql = QStringLiteral("INSERT%1 INTO %2 (workspace_id, transfer_local_id, %3, product_id,%4 notes,"
+                                     " created_at) VALUES (?, ?, ?, ?,%5 NULL, ?)")
+                          .arg(orIgnore ? QStringLiteral(" OR IGNORE") : QString(), QLatin1String(kind.table),
+                               QLatin1String(kind.idColumn), kind.carriesQty ? QStringLiteral(" qty,") : QString(),
+                               kind.carriesQty ? QStringLiteral(" ?,") : QString());
+  QList<SqlValue> args{SqlValue(workspaceId), SqlValue(localId), SqlValue(lineId), SqlValue(productId)};
+  if (kind.carriesQty) args.append(SqlValue(qty));
+  args.append(SqlValue(now));
+  executeWithArgs(db, sql, args);
+}
+
+// The steps of a transfer. Each queues one outbox row of kind "stock_transfer.<name>" keyed
+// "xfer-<name>-<local id>", whose payload names who took it and when as "<actor>_by" and "<actor>_at"; a
+// step that changes the status leaves `to`, and the header keeps the actor where it has the columns. A step
+// starts only from the statuses in `from` (a bit per status) and refuses any other with `refusal`.
+struct TransferStep {
+  const char *name;
+  StockTransferStatus to;
+  const char *actor;
+  bool headerKeepsActor;
+  unsigned from;
+  StockTransferErrorKind refusal;
+};
+
+constexpr unsigned bitOf(StockTransferStatus status) { return 1u << unsigned(status); }
+
+// Create makes the header (and starts from none); its table row names its outbox row.
+constexpr TransferStep kCreate{"create", StockTransferStatus::draft, "created", true, 0,
+                               StockTransferErrorKind::notEditable};
+constexpr TransferStep kSend{"send", StockTransferStatus::sent, "sent", true, bitOf(StockTransferStatus::draft),
+                             StockTransferErrorKind::notDraft};
+constexpr TransferStep kReceive{"receive", StockTransferStatus::received, "received", true,
+                                bitOf(StockTransferStatus::sent), StockTransferErrorKind::notSent};
+constexpr TransferStep kCancel{"cancel", StockTransferStatus::cancelled, "cancelled", false,
+                               bitOf(StockTransferStatus::draft) | bitOf(StockTransferStatus::sent) |
+                                   bitOf(StockTransferStatus::received),
+                               StockTransferErrorKind::notEditable};
+constexpr const TransferStep *kSteps[] = {&kCreate, &kSend, &kReceive, &kCancel};
+
+QString stepRowId(const TransferStep &step, const QString &localId) {
+  return QStringLiteral("xfer-%1-").arg(QLatin1String(step.name)) + localId;
+}
+
+QString stepKind(const TransferStep &step) { return QStringLiteral("stock_transfer.") + QLatin1String(step.name); }
+
+// Whether a step of the transfer made on this device has not reached the server yet.
+bool stepNotSent(SqliteDatabase &db, const QString &localId, const QString &workspaceId) {
+  QList<SqlValue> args{SqlValue(workspaceId)};
+  for (const TransferStep *step : kSteps) args.append(SqlValue(stepRowId(*step, localId)));
+  const QString marks = QStringList(qsizetype(std::size(kSteps)), QStringLiteral("?")).join(QStringLiteral(", "));
+  return !queryWithArgs(db,
+                        QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND local_id IN"
+                                       " (%1) LIMIT 1")
+                            .arg(marks),
+                        args)
+              .isEmpty();
+}
+
+// The header's status after a step of a transfer it holds, and who took it when the header keeps that.
+void markStep(SqliteDatabase &db, const TransferStep &step, const QString &actorId, const QString &localId,
+              const QString &workspaceId, const QString &now) {
+  const QString status = statusText(step.to);
+  if (step.headerKeepsActor) {
+    db.execute(QStringLiteral("UPDATE stock_transfers SET status = '%1', %2_by = ?, %2_at = ?, updated_at = ?"
+                              " WHERE workspace_id = ? AND local_id = ?")
+                   .arg(status, QLatin1String(step.actor)),
+               actorId, now, now, workspaceId, localId);
+  } else {
+    db.execute(QStringLiteral("UPDATE stock_transfers SET status = '%1', updated_at = ?"
+                              " WHERE workspace_id = ? AND local_id = ?")
+                   .arg(status),
+               now, workspaceId, localId);
+  }
+}
+
+// The manager who approved a step, as its outbox row carries them.
+struct StepApproval {
+  QString pinHash;
+  QString managerUserId;
+  std::optional<QString> reason;  // trimmed; left out when empty
+};
+
+void queueStep(SqliteDatabase &db, const TransferStep &step, const QString &actorId, const StepApproval &approval,
+               const QString &localId, const QString &workspaceId, const QString &now) {
+  const QString actor = QLatin1String(step.actor);
+  Json payload = Json::object();
+  payload["local_id"] = jsonText(localId);
+  payload[(actor + QStringLiteral("_by")).toStdString()] = jsonText(actorId);
+  payload[(actor + QStringLiteral("_at")).toStdString()] = jsonText(now);
+  payload["manager_pin_hash"] = jsonText(approval.pinHash);
+  payload["manager_user_id"] = jsonText(approval.managerUserId);
+  if (approval.reason) {
+    const QString trimmed = trimText(*approval.reason);
+    if (!trimmed.isEmpty()) payload["reason"] = jsonText(trimmed);
+  }
+  insertOperationOutboxRow(db, workspaceId, stepRowId(step, localId), stepKind(step), payload, now);
 }
 
 StockTransferError errorOf(StockTransferErrorKind kind) {
@@ -103,28 +266,25 @@ std::optional<StockTransferError> missingManager(const QString &pinHash, const Q
   return std::nullopt;
 }
 
-void addReason(Json &payload, const std::optional<QString> &reason) {
-  if (!reason) return;
-  const QString trimmed = trimText(*reason);
-  if (!trimmed.isEmpty()) payload["reason"] = jsonText(trimmed);
-}
-
-// The destination branch's batch of the lot a transfer line sends: the server's when the device holds one,
-// else one the device made for an earlier arrival. With `make`, a missing one is made empty, named as a
+// The line as it arrives, in the destination branch's batch of its lot: the server's when the device holds
+// one, else one the device made for an earlier arrival. With `make`, a missing one is made empty, named as a
 // receipt batch is ("brl_<product>_<number>@<branch>"), so that the server's batch of the lot at that branch
 // takes its place at a pull as it takes a receipt batch's. None when the line's own batch is gone.
-std::optional<QString> arrivalBatchOf(SqliteDatabase &db, const QString &sourceBatchId, const QString &toBranchId,
-                                      const QString &now, bool make) {
+std::optional<StockTransferItem> arrivingLine(SqliteDatabase &db, const StockTransferItem &item, const QString &toBranchId,
+                                              const QString &now, bool make) {
+  const QString &sourceBatchId = item.batchId;
   const std::optional<SqlRow> source =
       db.queryOne(QStringLiteral("SELECT product_id, batch_no FROM batches WHERE id = ? LIMIT 1"), sourceBatchId);
   if (!source) return std::nullopt;
   const QString productId = source->at(0).asText();
   const QString batchNo = source->at(1).asText();
+  StockTransferItem arriving = item;
   if (const std::optional<SqlRow> there = db.queryOne(
           QStringLiteral("SELECT id FROM batches WHERE product_id = ? AND batch_no = ? AND branch_id = ? AND id <> ?"
                          " ORDER BY id LIKE 'brl%', id LIMIT 1"),
           productId, batchNo, toBranchId, sourceBatchId)) {
-    return there->at(0).asText();
+    arriving.batchId = there->at(0).asText();
+    return arriving;
   }
   if (!make) return std::nullopt;
   QString id = QStringLiteral("brl_") + productId + QLatin1Char('_') + batchNo + QLatin1Char('@') + toBranchId;
@@ -134,7 +294,36 @@ std::optional<QString> arrivalBatchOf(SqliteDatabase &db, const QString &sourceB
                             " SELECT ?, product_id, batch_no, expiry_date, 0, cost_minor, 0, 0, is_cold_chain, is_no_expiry, ?, ?"
                             " FROM batches WHERE id = ?"),
              id, toBranchId, now, sourceBatchId);
-  return id;
+  arriving.batchId = id;
+  return arriving;
+}
+
+// What a step does to the devices it carries: held back at the source while they travel, let go again where
+// they are, or placed in stock at a branch. Whatever a pull told of a travelling unit meanwhile (a server that
+// marks it in transit), it is placed; only a unit sold or gone stays as it is.
+enum class UnitMove { hold, release, place };
+
+void moveUnits(SqliteDatabase &db, UnitMove move, const QList<StockTransferUnitItem> &units, const QString &branchId,
+               const QString &workspaceId, const QString &now) {
+  for (const StockTransferUnitItem &unit : units) {
+    switch (move) {
+      case UnitMove::hold:
+        db.execute(QStringLiteral("UPDATE product_units SET is_draft = 1, updated_at = ? WHERE workspace_id = ? AND id = ?"
+                                  " AND status = 'in_stock' AND is_draft = 0"),
+                   now, workspaceId, unit.unitId);
+        break;
+      case UnitMove::release:
+        db.execute(QStringLiteral("UPDATE product_units SET status = 'in_stock', is_draft = 0, updated_at = ? WHERE workspace_id = ?"
+                                  " AND id = ? AND (status = 'in_transit' OR (status = 'in_stock' AND is_draft = 1))"),
+                   now, workspaceId, unit.unitId);
+        break;
+      case UnitMove::place:
+        db.execute(QStringLiteral("UPDATE product_units SET status = 'in_stock', is_draft = 0, branch_id = ?, updated_at = ?"
+                                  " WHERE workspace_id = ? AND id = ? AND status IN ('in_stock', 'in_transit')"),
+                   branchId, now, workspaceId, unit.unitId);
+        break;
+    }
+  }
 }
 
 }  // namespace stock_transfers_detail
@@ -211,35 +400,14 @@ std::optional<StockTransfer> StockTransfersRepository::getByLocalId(const QStrin
 QList<StockTransferItem> StockTransfersRepository::itemsFor(const QString &localId, const QString &workspaceId) const {
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
-  QList<StockTransferItem> items;
-  for (const SqlRow &row : db().query(
-           QStringLiteral("SELECT i.workspace_id, i.transfer_local_id, i.batch_id, i.product_id, i.qty, i.notes,"
-                          " i.created_at, p.name AS product_name, p.selling_price_minor AS unit_price_minor, p.sold_by,"
-                          " p.weight_uom, b.batch_no, b.expiry_date, b.stock_qty AS available_qty FROM stock_transfer_items i"
-                          " LEFT JOIN products p ON p.id = i.product_id LEFT JOIN batches b ON b.id = i.batch_id"
-                          " WHERE i.workspace_id = ? AND i.transfer_local_id = ? ORDER BY p.name ASC, b.expiry_date ASC"),
-           workspaceId, localId)) {
-    items.append(itemFromRow(row));
-  }
-  return items;
+  return linesOf(db(), kBatchLines, localId, workspaceId, &itemFromRow);
 }
 
 QList<StockTransferUnitItem> StockTransfersRepository::unitItemsFor(const QString &localId,
                                                                     const QString &workspaceId) const {
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
-  QList<StockTransferUnitItem> units;
-  for (const SqlRow &row : db().query(
-           QStringLiteral("SELECT i.workspace_id, i.transfer_local_id, i.unit_id, i.product_id, i.created_at,"
-                          " p.name AS product_name, u.serial_no, u.imei, u.variant_label, u.condition_grade, u.branch_id,"
-                          " u.status, u.is_draft FROM stock_transfer_unit_items i"
-                          " LEFT JOIN products p ON p.id = i.product_id"
-                          " LEFT JOIN product_units u ON u.id = i.unit_id AND u.workspace_id = i.workspace_id"
-                          " WHERE i.workspace_id = ? AND i.transfer_local_id = ? ORDER BY p.name ASC, i.created_at ASC"),
-           workspaceId, localId)) {
-    units.append(unitItemFromRow(row));
-  }
-  return units;
+  return linesOf(db(), kUnitLines, localId, workspaceId, &unitItemFromRow);
 }
 
 StockTransfer StockTransfersRepository::reread(const QString &localId, const QString &workspaceId,
@@ -247,6 +415,32 @@ StockTransfer StockTransfersRepository::reread(const QString &localId, const QSt
   std::optional<StockTransfer> transfer = getByLocalId(localId, workspaceId);
   if (!transfer) throw StateError(message);
   return *transfer;
+}
+
+StockTransferResult<StockTransfer> StockTransfersRepository::startStep(const stock_transfers_detail::TransferStep &step,
+                                                                       const QString &localId,
+                                                                       const QString &workspaceId) const {
+  using namespace stock_transfers_detail;
+  const std::optional<StockTransfer> transfer = getByLocalId(localId, workspaceId);
+  if (!transfer) return Err(errorOf(StockTransferErrorKind::notFound));
+  if (!(step.from & bitOf(transfer->status))) return Err(errorOf(step.refusal));
+  return Ok(*transfer);
+}
+
+StockTransfer StockTransfersRepository::recordStep(const stock_transfers_detail::TransferStep &step,
+                                                   const QString &actorId,
+                                                   const stock_transfers_detail::StepApproval &approval,
+                                                   const QString &localId, const QString &workspaceId,
+                                                   const StepMoves &moves) {
+  using namespace stock_transfers_detail;
+  const QString now = isoUtcNow(clock_);
+  db().transaction([&] {
+    markStep(db(), step, actorId, localId, workspaceId, now);
+    moves(now, stepRowId(step, localId));
+    queueStep(db(), step, actorId, approval, localId, workspaceId, now);
+  });
+  const QByteArray missed = QByteArrayLiteral("StockTransfersRepository.") + step.name + ": post-update read missed";
+  return reread(localId, workspaceId, missed.constData());
 }
 
 // The movement goes to the server with the step's outbox row `stepRowId`: until that row is sent, the catalog
@@ -313,15 +507,11 @@ StockTransferResult<StockTransfer> StockTransfersRepository::create(const QStrin
                  workspaceId, localId, fromBranchId, toBranchId, notes, createdBy, now, now);
     Json lines = Json::array();
     for (const StockTransferDraftItem &item : items) {
-      db().execute(QStringLiteral("INSERT INTO stock_transfer_items (workspace_id, transfer_local_id, batch_id, product_id,"
-                                  " qty, notes, created_at) VALUES (?, ?, ?, ?, ?, NULL, ?)"),
-                   workspaceId, localId, item.batchId, item.productId, item.qty, now);
+      insertLine(db(), kBatchLines, workspaceId, localId, item.batchId, item.productId, item.qty, now, false);
       lines.push_back(Json{{"batch_id", jsonText(item.batchId)}, {"product_id", jsonText(item.productId)}, {"qty", item.qty}});
     }
     for (const StockTransferDraftUnit &unit : units) {
-      db().execute(QStringLiteral("INSERT INTO stock_transfer_unit_items (workspace_id, transfer_local_id, unit_id,"
-                                  " product_id, notes, created_at) VALUES (?, ?, ?, ?, NULL, ?)"),
-                   workspaceId, localId, unit.unitId, unit.productId, now);
+      insertLine(db(), kUnitLines, workspaceId, localId, unit.unitId, unit.productId, 0, now, false);
       lines.push_back(Json{{"unit_id", jsonText(unit.unitId)}});
     }
     Json payload = Json::object();
@@ -332,8 +522,7 @@ StockTransferResult<StockTransfer> StockTransfersRepository::create(const QStrin
     if (notes && !notes->isEmpty()) payload["notes"] = jsonText(*notes);
     payload["created_by"] = jsonText(createdBy);
     payload["created_at"] = jsonText(now);
-    insertOperationOutboxRow(db(), workspaceId, QStringLiteral("xfer-create-") + localId,
-                             QStringLiteral("stock_transfer.create"), payload, now);
+    insertOperationOutboxRow(db(), workspaceId, stepRowId(kCreate, localId), stepKind(kCreate), payload, now);
   });
   return Ok(reread(localId, workspaceId, "StockTransfersRepository.create: post-insert read missed"));
 }
@@ -343,9 +532,8 @@ StockTransferResult<StockTransfer> StockTransfersRepository::send(const QString 
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
   if (trimText(managerPin).size() < 4) return Err(errorOf(StockTransferErrorKind::missingPin));
-  const std::optional<StockTransfer> transfer = getByLocalId(localId, workspaceId);
-  if (!transfer) return Err(errorOf(StockTransferErrorKind::notFound));
-  if (transfer->status != StockTransferStatus::draft) return Err(errorOf(StockTransferErrorKind::notDraft));
+  const StockTransferResult<StockTransfer> transfer = startStep(kSend, localId, workspaceId);
+  if (transfer.isErr()) return Err(transfer.error());
   const QList<StockTransferItem> items = itemsFor(localId, workspaceId);
   const QList<StockTransferUnitItem> units = unitItemsFor(localId, workspaceId);
   if (items.isEmpty() && units.isEmpty()) return Err(errorOf(StockTransferErrorKind::noItems));
@@ -367,31 +555,15 @@ StockTransferResult<StockTransfer> StockTransfersRepository::send(const QString 
         unit.unitId);
     if (held && held->at(0).asOptionalText() == QStringLiteral("in_stock") && held->at(1).asOptionalInt() == 0) continue;
     StockTransferError error = errorOf(StockTransferErrorKind::unitUnavailable);
-    error.unitLabel = unit.imei.value_or(unit.serialNo.value_or(unit.unitId));
+    error.unitLabel = unit.identityLabel();
     return Err(error);
   }
-  const QString now = isoUtcNow(clock_);
-  const QString pinHash = pinAttestationHash(sentBy, trimText(managerPin));
-  db().transaction([&] {
-    db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'sent', sent_by = ?, sent_at = ?, updated_at = ?"
-                                " WHERE workspace_id = ? AND local_id = ?"),
-                 sentBy, now, now, workspaceId, localId);
-    const QString rowId = QStringLiteral("xfer-send-") + localId;
+  // The manager whose PIN is typed is the one who sends.
+  const StepApproval approval{pinAttestationHash(sentBy, trimText(managerPin)), sentBy, std::nullopt};
+  return Ok(recordStep(kSend, sentBy, approval, localId, workspaceId, [&](const QString &now, const QString &rowId) {
     for (const StockTransferItem &item : items) lowerBatch(item, workspaceId, now, rowId);
-    for (const StockTransferUnitItem &unit : units) {
-      db().execute(QStringLiteral("UPDATE product_units SET is_draft = 1, updated_at = ? WHERE workspace_id = ? AND id = ?"
-                                  " AND status = 'in_stock' AND is_draft = 0"),
-                   now, workspaceId, unit.unitId);
-    }
-    Json payload = Json::object();
-    payload["local_id"] = jsonText(localId);
-    payload["sent_by"] = jsonText(sentBy);
-    payload["sent_at"] = jsonText(now);
-    payload["manager_pin_hash"] = jsonText(pinHash);
-    payload["manager_user_id"] = jsonText(sentBy);
-    insertOperationOutboxRow(db(), workspaceId, rowId, QStringLiteral("stock_transfer.send"), payload, now);
-  });
-  return Ok(reread(localId, workspaceId, "StockTransfersRepository.send: post-update read missed"));
+    moveUnits(db(), UnitMove::hold, units, QString(), workspaceId, now);
+  }));
 }
 
 StockTransferResult<StockTransfer> StockTransfersRepository::receive(const QString &localId,
@@ -403,43 +575,22 @@ StockTransferResult<StockTransfer> StockTransfersRepository::receive(const QStri
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
   if (std::optional<StockTransferError> missing = missingManager(managerPinHash, managerUserId)) return Err(*missing);
-  const std::optional<StockTransfer> transfer = getByLocalId(localId, workspaceId);
-  if (!transfer) return Err(errorOf(StockTransferErrorKind::notFound));
-  if (transfer->status != StockTransferStatus::sent) return Err(errorOf(StockTransferErrorKind::notSent));
+  const StockTransferResult<StockTransfer> transfer = startStep(kReceive, localId, workspaceId);
+  if (transfer.isErr()) return Err(transfer.error());
+  const QString toBranchId = transfer.value().toBranchId;
   const QList<StockTransferItem> items = itemsFor(localId, workspaceId);
   const QList<StockTransferUnitItem> units = unitItemsFor(localId, workspaceId);
-  const QString now = isoUtcNow(clock_);
-  db().transaction([&] {
-    db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'received', received_by = ?, received_at = ?,"
-                                " updated_at = ? WHERE workspace_id = ? AND local_id = ?"),
-                 receivedBy, now, now, workspaceId, localId);
-    // Whatever a pull told of a travelling unit meanwhile (a server that marks it in transit), it arrives in
-    // stock; only a unit sold or gone stays as it is.
-    for (const StockTransferUnitItem &unit : units) {
-      db().execute(QStringLiteral("UPDATE product_units SET status = 'in_stock', is_draft = 0, branch_id = ?, updated_at = ?"
-                                  " WHERE workspace_id = ? AND id = ? AND status IN ('in_stock', 'in_transit')"),
-                   transfer->toBranchId, now, workspaceId, unit.unitId);
-    }
-    const QString rowId = QStringLiteral("xfer-receive-") + localId;
+  const StepApproval approval{managerPinHash, managerUserId, reason};
+  return Ok(recordStep(kReceive, receivedBy, approval, localId, workspaceId, [&](const QString &now, const QString &rowId) {
+    moveUnits(db(), UnitMove::place, units, toBranchId, workspaceId, now);
     // The goods are the receiving branch's stock from now on, in its own batch of the lot, as the server
     // books them; the source batch gave them up at the send.
     for (const StockTransferItem &item : items) {
-      const std::optional<QString> arrival = arrivalBatchOf(db(), item.batchId, transfer->toBranchId, now, true);
-      if (!arrival) continue;
-      StockTransferItem arriving = item;
-      arriving.batchId = *arrival;
-      raiseBatch(arriving, workspaceId, now, rowId);
+      if (const std::optional<StockTransferItem> arriving = arrivingLine(db(), item, toBranchId, now, true)) {
+        raiseBatch(*arriving, workspaceId, now, rowId);
+      }
     }
-    Json payload = Json::object();
-    payload["local_id"] = jsonText(localId);
-    payload["received_by"] = jsonText(receivedBy);
-    payload["received_at"] = jsonText(now);
-    payload["manager_pin_hash"] = jsonText(managerPinHash);
-    payload["manager_user_id"] = jsonText(managerUserId);
-    addReason(payload, reason);
-    insertOperationOutboxRow(db(), workspaceId, rowId, QStringLiteral("stock_transfer.receive"), payload, now);
-  });
-  return Ok(reread(localId, workspaceId, "StockTransfersRepository.receive: post-update read missed"));
+  }));
 }
 
 StockTransferResult<StockTransfer> StockTransfersRepository::cancel(const QString &cancelledBy, const QString &localId,
@@ -450,64 +601,41 @@ StockTransferResult<StockTransfer> StockTransfersRepository::cancel(const QStrin
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
   if (std::optional<StockTransferError> missing = missingManager(managerPinHash, managerUserId)) return Err(*missing);
-  const std::optional<StockTransfer> transfer = getByLocalId(localId, workspaceId);
-  if (!transfer) return Err(errorOf(StockTransferErrorKind::notFound));
-  if (transfer->status == StockTransferStatus::cancelled) return Err(errorOf(StockTransferErrorKind::notEditable));
-  const bool moved = transfer->status != StockTransferStatus::draft;
-  const bool received = transfer->status == StockTransferStatus::received;
+  const StockTransferResult<StockTransfer> transfer = startStep(kCancel, localId, workspaceId);
+  if (transfer.isErr()) return Err(transfer.error());
+  const StockTransfer &header = transfer.value();
+  const bool moved = header.status != StockTransferStatus::draft;
+  const bool received = header.status == StockTransferStatus::received;
   const QList<StockTransferItem> items = moved ? itemsFor(localId, workspaceId) : QList<StockTransferItem>();
   const QList<StockTransferUnitItem> units = moved ? unitItemsFor(localId, workspaceId) : QList<StockTransferUnitItem>();
-  const QString now = isoUtcNow(clock_);
-  db().transaction([&] {
-    db().execute(QStringLiteral("UPDATE stock_transfers SET status = 'cancelled', updated_at = ?"
-                                " WHERE workspace_id = ? AND local_id = ?"),
-                 now, workspaceId, localId);
-    for (const StockTransferUnitItem &unit : units) {
-      if (received) {
-        db().execute(QStringLiteral("UPDATE product_units SET status = 'in_stock', is_draft = 0, branch_id = ?, updated_at = ?"
-                                    " WHERE workspace_id = ? AND id = ? AND status IN ('in_stock', 'in_transit')"),
-                     transfer->fromBranchId, now, workspaceId, unit.unitId);
-      } else {
-        db().execute(QStringLiteral("UPDATE product_units SET status = 'in_stock', is_draft = 0, updated_at = ? WHERE workspace_id = ?"
-                                    " AND id = ? AND (status = 'in_transit' OR (status = 'in_stock' AND is_draft = 1))"),
-                     now, workspaceId, unit.unitId);
-      }
+  const StepApproval approval{managerPinHash, managerUserId, reason};
+  return Ok(recordStep(kCancel, cancelledBy, approval, localId, workspaceId, [&](const QString &now, const QString &rowId) {
+    if (received) {
+      moveUnits(db(), UnitMove::place, units, header.fromBranchId, workspaceId, now);
+    } else {
+      moveUnits(db(), UnitMove::release, units, QString(), workspaceId, now);
     }
-    const QString rowId = QStringLiteral("xfer-cancel-") + localId;
     for (const StockTransferItem &item : items) {
       raiseBatch(item, workspaceId, now, rowId);
       if (!received) continue;
       // A received transfer undone takes the goods back out of the receiving branch's batch.
-      if (const std::optional<QString> arrival = arrivalBatchOf(db(), item.batchId, transfer->toBranchId, now, false)) {
-        StockTransferItem leaving = item;
-        leaving.batchId = *arrival;
-        lowerBatch(leaving, workspaceId, now, rowId);
+      if (const std::optional<StockTransferItem> leaving = arrivingLine(db(), item, header.toBranchId, now, false)) {
+        lowerBatch(*leaving, workspaceId, now, rowId);
       }
     }
-    Json payload = Json::object();
-    payload["local_id"] = jsonText(localId);
-    payload["cancelled_by"] = jsonText(cancelledBy);
-    payload["cancelled_at"] = jsonText(now);
-    payload["manager_pin_hash"] = jsonText(managerPinHash);
-    payload["manager_user_id"] = jsonText(managerUserId);
-    addReason(payload, reason);
-    insertOperationOutboxRow(db(), workspaceId, rowId, QStringLiteral("stock_transfer.cancel"), payload, now);
-  });
-  return Ok(reread(localId, workspaceId, "StockTransfersRepository.cancel: post-update read missed"));
+  }));
 }
 
 int StockTransfersRepository::mergeFromServer(const QList<ServerStockTransfer> &transfers, const QString &workspaceId) {
   using namespace stock_transfers_detail;
   assertOperationWorkspace(kRepository, workspaceId);
   const QString now = isoUtcNow(clock_);
-  const QStringList known{QStringLiteral("draft"), QStringLiteral("sent"), QStringLiteral("received"),
-                          QStringLiteral("cancelled")};
   int changed = 0;
   db().transaction([&] {
     for (const ServerStockTransfer &server : transfers) {
       const QString localId = trimText(server.localId);
       if (localId.isEmpty() || server.fromBranchId.isEmpty() || server.toBranchId.isEmpty()) continue;
-      if (!known.contains(server.status)) continue;
+      if (!knownStatus(server.status)) continue;
       const std::optional<SqlRow> held = db().queryOne(
           QStringLiteral("SELECT status, COALESCE(transfer_no, ''), COALESCE(server_id, '') FROM stock_transfers"
                          " WHERE workspace_id = ? AND local_id = ?"),
@@ -522,13 +650,9 @@ int StockTransfersRepository::mergeFromServer(const QList<ServerStockTransfer> &
                      server.receivedAt);
         for (const ServerStockTransferLine &line : server.lines) {
           if (line.unitId && !line.unitId->isEmpty()) {
-            db().execute(QStringLiteral("INSERT OR IGNORE INTO stock_transfer_unit_items (workspace_id, transfer_local_id, unit_id,"
-                                        " product_id, notes, created_at) VALUES (?, ?, ?, ?, NULL, ?)"),
-                         workspaceId, localId, *line.unitId, line.productId, now);
+            insertLine(db(), kUnitLines, workspaceId, localId, *line.unitId, line.productId, 0, now, true);
           } else if (line.batchId && !line.batchId->isEmpty() && line.qty > 0) {
-            db().execute(QStringLiteral("INSERT OR IGNORE INTO stock_transfer_items (workspace_id, transfer_local_id, batch_id,"
-                                        " product_id, qty, notes, created_at) VALUES (?, ?, ?, ?, ?, NULL, ?)"),
-                         workspaceId, localId, *line.batchId, line.productId, line.qty, now);
+            insertLine(db(), kBatchLines, workspaceId, localId, *line.batchId, line.productId, line.qty, now, true);
           }
         }
         ++changed;
@@ -542,12 +666,7 @@ int StockTransfersRepository::mergeFromServer(const QList<ServerStockTransfer> &
                                     " server_id = COALESCE(?, server_id) WHERE workspace_id = ? AND local_id = ?"),
                      server.transferNo, server.serverId, workspaceId, localId);
       }
-      const bool stepWaits =
-          db().queryOne(QStringLiteral("SELECT 1 FROM outbox WHERE workspace_id = ? AND status <> 'sent' AND local_id IN"
-                                       " (?, ?, ?, ?) LIMIT 1"),
-                        workspaceId, QStringLiteral("xfer-create-") + localId, QStringLiteral("xfer-send-") + localId,
-                        QStringLiteral("xfer-receive-") + localId, QStringLiteral("xfer-cancel-") + localId)
-              .has_value();
+      const bool stepWaits = stepNotSent(db(), localId, workspaceId);
       if (!stepWaits && held->at(0).asText() != server.status) {
         db().execute(QStringLiteral("UPDATE stock_transfers SET status = ?, sent_at = COALESCE(?, sent_at),"
                                     " received_at = COALESCE(?, received_at), updated_at = ? WHERE workspace_id = ? AND local_id = ?"),

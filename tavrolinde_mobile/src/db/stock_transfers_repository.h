@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,11 @@ namespace tavro {
 class AppDatabase;
 class SqliteDatabase;
 struct ServerStockTransfer;
+
+namespace stock_transfers_detail {
+struct TransferStep;
+struct StepApproval;
+}  // namespace stock_transfers_detail
 
 class StockTransfersRepository {
  public:
@@ -55,7 +61,18 @@ class StockTransfersRepository {
   int mergeFromServer(const QList<ServerStockTransfer> &transfers, const QString &workspaceId);
 
  private:
+  // What a step moves inside its transaction, at its time `now`, tagged with its outbox row `stepRowId`.
+  using StepMoves = std::function<void(const QString &now, const QString &stepRowId)>;
+
   SqliteDatabase &db() const;
+  // The transfer a step starts from; not found, or the step's refusal when its status is not one it starts from.
+  StockTransferResult<StockTransfer> startStep(const stock_transfers_detail::TransferStep &step, const QString &localId,
+                                               const QString &workspaceId) const;
+  // One step in one transaction: the header's status, what `moves` does, then the step's outbox row; the
+  // transfer read back after it.
+  StockTransfer recordStep(const stock_transfers_detail::TransferStep &step, const QString &actorId,
+                           const stock_transfers_detail::StepApproval &approval, const QString &localId,
+                           const QString &workspaceId, const StepMoves &moves);
   void insertMovement(const QString &workspaceId, const StockTransferItem &item, qint64 delta, const QString &now,
                       const QString &stepRowId);
   void raiseBatch(const StockTransferItem &item, const QString &workspaceId, const QString &now,

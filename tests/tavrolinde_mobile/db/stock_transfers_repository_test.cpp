@@ -179,6 +179,36 @@ TEST_F(StockTransfersRepositoryTest, SendAndReceiveMoveStockAndDevicesAcrossBran
             QStringLiteral("StockTransferNotSent"));
 }
 
+// The refusal names the device as the draft's lines show it: the IMEI, else the serial number, else its id;
+// an IMEI stored empty names nothing and is passed over.
+TEST_F(StockTransfersRepositoryTest, ADeviceThatCannotLeaveIsNamedAsItsLineShowsIt) {
+  struct Case {
+    const char *unit;
+    std::optional<QString> imei;
+    std::optional<QString> serial;
+    const char *label;
+  };
+  const QList<Case> cases = {
+      {"u-imei", QStringLiteral("356938035643817"), QStringLiteral("SN-1"), "356938035643817"},
+      {"u-empty-imei", QString(""), QStringLiteral("SN-77"), "SN-77"},
+      {"u-serial", std::nullopt, QStringLiteral("SN-9"), "SN-9"},
+      {"u-bare", QString(""), QString(""), "u-bare"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.unit);
+    const QString id = QString::fromLatin1(c.unit);
+    db().execute(QStringLiteral("INSERT INTO product_units (workspace_id, id, product_id, status, imei, serial_no, branch_id,"
+                                " updated_at) VALUES ('shop-a', ?, 'p-phone', 'sold', ?, ?, 'br-a', 'x')"),
+                 id, c.imei, c.serial);
+    const QString transfer = draft({}, {{id, QStringLiteral("p-phone")}});
+    const auto refused = repo().send(transfer, QStringLiteral("1234"), QStringLiteral("mgr"), kShop);
+    ASSERT_TRUE(refused.isErr());
+    EXPECT_EQ(refused.error().typeName(), QStringLiteral("StockTransferUnitUnavailable"));
+    EXPECT_EQ(refused.error().unitLabel, QString::fromLatin1(c.label));
+    EXPECT_EQ(refused.error().unitLabel, repo().unitItemsFor(transfer, kShop).value(0).identityLabel());
+  }
+}
+
 TEST_F(StockTransfersRepositoryTest, CancellingUndoesWhatTheTransferMoved) {
   // Received into the receiving branch's own batch of the lot, then undone: the goods leave it for the
   // source again, the device back at the source branch.
