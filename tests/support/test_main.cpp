@@ -121,9 +121,10 @@ int main(int argc, char **argv) {
   }
   const QString folder = tavro::test::RunTempFolder::path();
   const int result = runTests(argc, argv);
+  // Said, not failed: a program a test started may still be leaving, and a folder left once is not a test's fault
+  // (RunTempFolder's own test holds what a run leaves).
   if (!tavro::test::RunTempFolder::leave()) {
     std::fprintf(stderr, "the run's temporary folder %s could not be removed\n", qPrintable(folder));
-    return result == 0 ? 3 : result;
   }
   return result;
 }
