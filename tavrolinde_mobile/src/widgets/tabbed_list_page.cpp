@@ -148,6 +148,11 @@ void TabbedListPage::buildFrame(Frame frame) {
   outer_->setContentsMargins(0, 0, 0, 0);
   outer_->setSpacing(0);
   QList<QWidget *> actions = frame.actions;
+  QToolButton *searchToggle = nullptr;
+  if (frame.search) {
+    searchToggle = listSearchToggle(frame.search->key, this);
+    actions.append(searchToggle);
+  }
   if (!frame.refreshKey.isEmpty()) {
     refresh_ = listHeaderAction(frame.refreshKey, QStringLiteral("arrow-clockwise"), QString(), this);
     actions.append(refresh_);
@@ -167,6 +172,11 @@ void TabbedListPage::buildFrame(Frame frame) {
   contentColumn_ = new QVBoxLayout(content_);
   contentColumn_->setContentsMargins(0, 0, 0, 0);
   contentColumn_->setSpacing(0);
+  if (searchToggle) {
+    search_ = new ListSearchRow(*frame.search, searchToggle, this, content_);
+    contentColumn_->addWidget(search_);
+    connect(search_, &ListSearchRow::queryChanged, this, [this] { searchChanged(); });
+  }
   outer_->addWidget(content_, 1);
 
   tellFrame();
@@ -182,6 +192,7 @@ void TabbedListPage::tellFrame() {
     refresh_->setToolTip(trEnBn(bn_, QStringLiteral("Refresh (F5)"), QStringLiteral("রিফ্রেশ (F5)")));
     refresh_->setAccessibleName(refresh_->toolTip());
   }
+  if (search_) search_->setToggleTip(trEnBn(bn_, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
   if (back_) {
     back_->setToolTip(trEnBn(bn_, QStringLiteral("Back"), QStringLiteral("ফিরে যান")));
     back_->setAccessibleName(back_->toolTip());

@@ -6,9 +6,11 @@
 // "Retry", empty) and the spinner under them while a further page loads.
 //
 // A page derives from `TabbedListPage`, builds the frame first, then its own tabs, rows, texts and actions;
-// what to do on the refresh key and F5 it says in `refreshList()`, what else turns on a language switch in
-// `languageChanged()`.
+// what to do on the refresh key and F5 it says in `refreshList()`, what a changed search asks in
+// `searchChanged()`, what else turns on a language switch in `languageChanged()`.
 #pragma once
+
+#include "tavrolinde_mobile/src/widgets/list_search_row.h"
 
 #include <QList>
 #include <QString>
@@ -87,6 +89,8 @@ class TabbedListPage : public QWidget {
     QString backKey;
     Router *router = nullptr;
     std::function<QString()> backFallback;
+    // The search; none when absent. Its placeholder and clear tip are the page's to set.
+    std::optional<ListSearchSetup> search;
   };
 
   bool bengali() const { return bn_; }
@@ -108,9 +112,14 @@ class TabbedListPage : public QWidget {
   QToolButton *refreshButton() const { return refresh_; }
   QWidget *content() const { return content_; }
   QVBoxLayout *contentColumn() const { return contentColumn_; }
+  ListSearchRow *search() const { return search_; }
+  // The search's trimmed text; empty with no search or while it is closed.
+  QString searchQuery() const { return search_ ? search_->query() : QString(); }
 
   // What the refresh key and F5 do.
   virtual void refreshList() = 0;
+  // The search's trimmed text changed (typed, cleared, or emptied by closing the search).
+  virtual void searchChanged() {}
   // A language switched while the page is open: bengali() and the frame's tips already follow it.
   virtual void languageChanged() {}
 
@@ -122,6 +131,7 @@ class TabbedListPage : public QWidget {
   BusinessPageHeader *header_ = nullptr;
   QToolButton *refresh_ = nullptr;
   QToolButton *back_ = nullptr;
+  ListSearchRow *search_ = nullptr;
   QWidget *content_ = nullptr;
   QVBoxLayout *contentColumn_ = nullptr;
   QWidget *notice_ = nullptr;

@@ -1,8 +1,8 @@
 // The frame of the tabbed list pages: the refresh key and F5 each refresh once wherever the focus stands in
 // the window, the page and not its refresh key takes the window's first focus and never a click's, a language
 // switch turns the frame's tips and then the page's own texts, the notice stands in place of the content and
-// one made again takes the earlier one's place, and the rows' area swaps its state panel and asks for the next
-// page only near the rows' end.
+// one made again takes the earlier one's place, the search asks once for each trimmed text and closing it
+// empties it, and the rows' area swaps its state panel and asks for the next page only near the rows' end.
 #include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
 
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -75,6 +76,41 @@ class SamplePage final : public TabbedListPage {
     tell();
     setNotice(makeNotice());
   }
+};
+
+// A page with a search: one action of its own, the refresh key, and what the frame told it of the search.
+class SearchPage final : public TabbedListPage {
+ public:
+  SearchPage() : TabbedListPage(nullptr) {
+    own = new QToolButton(this);
+    own->setObjectName(QStringLiteral("sample-own"));
+    own->setText(QStringLiteral("Own"));
+    Frame frame;
+    frame.refreshKey = QStringLiteral("sample-refresh");
+    frame.actions = {own};
+    frame.search = ListSearchSetup{QStringLiteral("sample-search"), QMargins(16, 10, 16, 4)};
+    buildFrame(std::move(frame));
+    rows = new QLabel(QStringLiteral("rows"), content());
+    contentColumn()->addWidget(rows, 1);
+    search()->setTexts(QStringLiteral("Search samples"), QStringLiteral("Clear search"));
+    connect(search(), &ListSearchRow::openChanged, this, [this](bool open) { opened << qMakePair(open, searchQuery()); });
+  }
+
+  using TabbedListPage::contentColumn;
+  using TabbedListPage::refreshButton;
+  using TabbedListPage::search;
+  using TabbedListPage::searchQuery;
+
+  QToolButton *own = nullptr;
+  QLabel *rows = nullptr;
+  // The search at each searchChanged().
+  QStringList asked;
+  // Each opening or closing, with the search as it stood then.
+  QList<QPair<bool, QString>> opened;
+
+ protected:
+  void refreshList() override {}
+  void searchChanged() override { asked << searchQuery(); }
 };
 
 // A window in the shop's colours holding one widget, as the shell holds a page.
@@ -205,6 +241,81 @@ TEST(TabbedListPage, TheNoticeStandsInPlaceOfTheContentAndOneMadeAgainTakesItsPl
     return first.isNull();
   }));
   EXPECT_EQ(page.findChildren<QWidget *>(QStringLiteral("sample-notice")).size(), 1);
+}
+
+TEST(TabbedListPage, TheSearchAsksOnceForEachTrimmedTextAndClosingItEmptiesIt) {
+  Window host;
+  SearchPage *shown = host.hold(new SearchPage);
+  ASSERT_NE(shown, nullptr);
+  SearchPage &page = *shown;
+  auto *toggle = page.findChild<QToolButton *>(QStringLiteral("sample-search-toggle"));
+  auto *field = page.findChild<QLineEdit *>(QStringLiteral("sample-search"));
+  auto *clear = page.findChild<QToolButton *>(QStringLiteral("sample-search-clear"));
+  ASSERT_TRUE(toggle && field && clear);
+  // The toggle stands after the page's own actions and before the refresh; the row above the page's own parts.
+  EXPECT_LT(toggle->mapTo(&page, QPoint()).x(), page.refreshButton()->mapTo(&page, QPoint()).x());
+  EXPECT_GT(toggle->mapTo(&page, QPoint()).x(), page.own->mapTo(&page, QPoint()).x());
+  EXPECT_EQ(page.contentColumn()->indexOf(page.search()), 0);
+  EXPECT_FALSE(field->isVisible()) << "closed at first";
+
+  toggle->click();
+  ASSERT_TRUE(field->isVisible());
+  EXPECT_LT(field->mapTo(&page, QPoint()).y(), page.rows->mapTo(&page, QPoint()).y());
+  EXPECT_EQ(page.opened, (QList<QPair<bool, QString>>{{true, QString()}}));
+  const struct {
+    const char *typed;
+    const char *query;
+    QStringList asked;
+    bool clearShown;
+  } steps[] = {
+      {"   ", "", {}, false},
+      {" ab", "ab", {"ab"}, true},
+      {" ab ", "ab", {"ab"}, true},
+      {"ab c", "ab c", {"ab", "ab c"}, true},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.typed);
+    field->setText(QString::fromUtf8(step.typed));
+    EXPECT_EQ(page.searchQuery(), QString::fromUtf8(step.query));
+    EXPECT_EQ(page.asked, step.asked);
+    EXPECT_EQ(clear->isVisible(), step.clearShown);
+  }
+
+  clear->click();
+  EXPECT_EQ(field->text(), QString());
+  EXPECT_EQ(page.asked, (QStringList{"ab", "ab c", ""}));
+  EXPECT_FALSE(clear->isVisible());
+
+  QTest::keyClicks(field, QStringLiteral("zz"));
+  EXPECT_EQ(page.asked, (QStringList{"ab", "ab c", "", "z", "zz"}));
+  toggle->click();
+  EXPECT_FALSE(field->isVisible());
+  EXPECT_EQ(field->text(), QString()) << "closing the search empties it";
+  EXPECT_EQ(page.asked.last(), QString());
+  // The page hears of the closing with the search already emptied.
+  EXPECT_EQ(page.opened.last(), qMakePair(false, QString()));
+  toggle->click();
+  EXPECT_EQ(page.asked.size(), 6) << "opening an empty search asks nothing";
+}
+
+TEST(TabbedListPage, ALanguageSwitchTurnsTheSearchTipAndKeepsWhatWasTyped) {
+  SearchPage page;
+  page.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+  QCoreApplication::processEvents();
+  auto *toggle = page.findChild<QToolButton *>(QStringLiteral("sample-search-toggle"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->toolTip(), QStringLiteral("Search"));
+  EXPECT_EQ(toggle->accessibleName(), QStringLiteral("Search"));
+  toggle->click();
+  page.search()->field()->setText(QStringLiteral("Rahim"));
+  const QStringList asked = page.asked;
+
+  page.setLocale(QLocale(QLocale::Bengali, QLocale::Bangladesh));
+  ASSERT_TRUE(test::processEventsUntil([&] { return toggle->toolTip() == QStringLiteral("খুঁজুন"); }));
+  EXPECT_EQ(toggle->accessibleName(), QStringLiteral("খুঁজুন"));
+  EXPECT_EQ(page.search()->field()->text(), QStringLiteral("Rahim"));
+  EXPECT_TRUE(page.search()->isOpen());
+  EXPECT_EQ(page.asked, asked) << "nothing is asked again";
 }
 
 TEST(ListRowsArea, APanelTakesThePlaceOfTheOneBeforeAboveTheRowsAndTheFooter) {

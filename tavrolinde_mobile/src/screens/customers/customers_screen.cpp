@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/customers/customer_directory_widgets_p.h"
 #include "tavrolinde_mobile/src/state/reload_future.h"
-#include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
@@ -21,7 +20,6 @@
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -95,26 +93,14 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, Router *router, Q
   statusPill_->setVisible(false);
   dueBook_ = custd::barButton("customers-due-book-action", QStringLiteral("wallet2"), QString(), this);
   connect(dueBook_, &QToolButton::clicked, this, [this] { push(QStringLiteral("/home/customers/due-book")); });
-  searchToggle_ = custd::barButton("customers-search-toggle", QStringLiteral("search"), QString(), this);
-  connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
   TabbedListPage::Frame frame;
-  frame.actions = {new HelpAction(QStringLiteral("customers"), this), statusPill_, dueBook_, searchToggle_};
+  frame.actions = {new HelpAction(QStringLiteral("customers"), this), statusPill_, dueBook_};
+  frame.search = ListSearchSetup{QStringLiteral("customers-search"), QMargins(16, 10, 16, 6), 60};
   buildFrame(std::move(frame));
   QWidget *content = this->content();
   QVBoxLayout *column = contentColumn();
-
-  searchRow_ = new QWidget(content);
-  searchRow_->setFixedHeight(60);
-  auto *searchLayout = new QHBoxLayout(searchRow_);
-  searchLayout->setContentsMargins(16, 10, 16, 6);
-  const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("customers-search"), 40, searchRow_, this);
-  search_ = searchField.field;
-  clearSearch_ = searchField.clear;
-  searchLayout->addWidget(search_);
-  searchRow_->setVisible(false);
-  column->addWidget(searchRow_);
-  connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
-  connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
+  // The figures give their place to the open search.
+  connect(search(), &ListSearchRow::openChanged, this, [this](bool open) { kpis_->setVisible(!open); });
 
   kpis_ = new QWidget(content);
   kpis_->setObjectName(QStringLiteral("customers-kpis"));
@@ -145,13 +131,10 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, Router *router, Q
 
 void CustomersScreen::retranslate(bool bn) {
   setTitle(trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")));
-  for (const auto &[button, tip] : {std::pair{dueBook_, trEnBn(bn, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা"))},
-                                    std::pair{searchToggle_, trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন"))}}) {
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-  }
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search name or phone"), QStringLiteral("নাম বা ফোন খুঁজুন")));
-  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("অনুসন্ধান সাফ করুন")));
+  dueBook_->setToolTip(trEnBn(bn, QStringLiteral("Due book"), QStringLiteral("বকেয়া খাতা")));
+  dueBook_->setAccessibleName(dueBook_->toolTip());
+  search()->setTexts(trEnBn(bn, QStringLiteral("Search name or phone"), QStringLiteral("নাম বা ফোন খুঁজুন")),
+                     trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("অনুসন্ধান সাফ করুন")));
   totalStat_->setLabel(trEnBn(bn, QStringLiteral("Customers"), QStringLiteral("গ্রাহক")));
   anonymousStat_->setLabel(trEnBn(bn, QStringLiteral("Anonymous (month)"), QStringLiteral("অজ্ঞাত (মাস)")));
   duesStat_->setLabel(trEnBn(bn, QStringLiteral("On-account due"), QStringLiteral("মোট বকেয়া")));
@@ -176,19 +159,7 @@ void CustomersScreen::languageChanged() {
 
 void CustomersScreen::refreshList() { fireAndForget(refresh(), QStringLiteral("customers-refresh")); }
 
-void CustomersScreen::toggleSearch() {
-  const bool open = toggleSearchRow(searchRow_, search_, searchToggle_, this);
-  // The figures give their place to the open search.
-  kpis_->setVisible(!open);
-}
-
-void CustomersScreen::searchEdited(const QString &text) {
-  const QString trimmed = trimText(text);
-  clearSearch_->setVisible(!trimmed.isEmpty());
-  if (trimmed == searchText_) return;
-  searchText_ = trimmed;
-  followList();
-}
+void CustomersScreen::searchChanged() { followList(); }
 
 void CustomersScreen::followList() {
   // The watch of the list shown before goes first, so that its load is dropped once nothing follows it.
@@ -250,7 +221,7 @@ void CustomersScreen::showList(const AsyncValue<CustomersSnapshot> &value) {
     column->addWidget(custd::loadingCards(holder));
   } else if (value.value().customers.isEmpty()) {
     EmptyState::Setup setup;
-    if (!searchText_.isEmpty()) {
+    if (!searchQuery().isEmpty()) {
       setup.icon = QStringLiteral("search");
       setup.title = trEnBn(bn, QStringLiteral("No matches"), QStringLiteral("কিছু খুঁজে পাওয়া যায়নি"));
       setup.message = trEnBn(bn, QStringLiteral("Try a different name or phone number."),

@@ -12,7 +12,6 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -32,7 +31,7 @@ class CustomersScreen final : public TabbedListPage {
   CustomersScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
 
   // The list shown: the current (trimmed) search text and the page of 50.
-  CustomersQuery activeQuery() const { return CustomersQuery{searchText_, 50}; }
+  CustomersQuery activeQuery() const { return CustomersQuery{searchQuery(), 50}; }
   // Loads the list again and waits for it; a failure stays for the body to show.
   QCoro::Task<void> refresh();
   // The read-only quick profile of a customer as the list showed it.
@@ -41,12 +40,11 @@ class CustomersScreen final : public TabbedListPage {
  protected:
   void refreshList() override;
   void languageChanged() override;
+  void searchChanged() override;
 
  private:
   // The texts of the header, the search, the key figures and the foot button in that language.
   void retranslate(bool bengali);
-  void toggleSearch();
-  void searchEdited(const QString &text);
   void followList();
   void showList(const AsyncValue<CustomersSnapshot> &value);
   void showDues(const AsyncValue<DueAgingReport> &value);
@@ -56,10 +54,6 @@ class CustomersScreen final : public TabbedListPage {
   ProviderContainer &container_;
   QPointer<Router> router_;
   StatusPill *statusPill_ = nullptr;
-  QToolButton *searchToggle_ = nullptr;
-  QWidget *searchRow_ = nullptr;
-  QLineEdit *search_ = nullptr;
-  QToolButton *clearSearch_ = nullptr;
   QToolButton *dueBook_ = nullptr;
   QWidget *kpis_ = nullptr;
   CustomerKpiStat *totalStat_ = nullptr;
@@ -69,7 +63,6 @@ class CustomersScreen final : public TabbedListPage {
   QPushButton *add_ = nullptr;
   ProviderWatch *listWatch_ = nullptr;
   ProviderWatch *duesWatch_ = nullptr;
-  QString searchText_;
   // What the dues and the list show, shown again in another language.
   std::optional<AsyncValue<DueAgingReport>> shownDues_;
   std::optional<AsyncValue<CustomersSnapshot>> shownList_;

@@ -7,7 +7,6 @@
 #include "tavrolinde_mobile/src/state/reload_future.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
-#include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/detail_dialogs.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
 #include "tavrolinde_mobile/src/widgets/page_foot_button.h"
@@ -30,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -284,29 +282,12 @@ DoctorsScreen::DoctorsScreen(ProviderContainer &container, Router *router, QWidg
   report->setAutoRaise(true);
   report->setCursor(Qt::PointingHandCursor);
   connect(report, &QToolButton::clicked, this, [this] { push(QStringLiteral("/home/doctors/report")); });
-  searchToggle_ = new QToolButton(this);
-  searchToggle_->setObjectName(QStringLiteral("doctors-search-toggle"));
-  searchToggle_->setIcon(themedIcon(QStringLiteral("search"), ColorToken::fg, this));
-  searchToggle_->setAutoRaise(true);
-  searchToggle_->setCursor(Qt::PointingHandCursor);
-  connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
   TabbedListPage::Frame frame;
-  frame.actions = {mockPill_, report, searchToggle_};
+  frame.actions = {mockPill_, report};
+  frame.search = ListSearchSetup{QStringLiteral("doctors-search"), QMargins(16, 10, 16, 0)};
   buildFrame(std::move(frame));
   QWidget *content = this->content();
   QVBoxLayout *column = contentColumn();
-
-  searchRow_ = new QWidget(content);
-  auto *searchLayout = new QHBoxLayout(searchRow_);
-  searchLayout->setContentsMargins(16, 10, 16, 0);
-  const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("doctors-search"), 40, searchRow_, this);
-  search_ = searchField.field;
-  clearSearch_ = searchField.clear;
-  searchLayout->addWidget(search_);
-  searchRow_->setVisible(false);
-  column->addWidget(searchRow_);
-  connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
-  connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
 
   auto *archivedRow = new QHBoxLayout;
   archivedRow->setContentsMargins(16, 8, 16, 4);
@@ -348,29 +329,18 @@ void DoctorsScreen::retranslate(bool bn) {
   bengali_ = bn;
   setTitle(trEnBn(bn, QStringLiteral("Doctors"), QStringLiteral("ডাক্তার")));
   report_->setToolTip(trEnBn(bn, QStringLiteral("Sales report"), QStringLiteral("বিক্রয় রিপোর্ট")));
-  searchToggle_->setToolTip(trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, phone, specialty, BMDC"), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন")));
-  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("মুছুন")));
+  search()->setTexts(trEnBn(bn, QStringLiteral("Search by name, phone, specialty, BMDC"), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন")),
+                     trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("মুছুন")));
   archivedLabel_->setText(trEnBn(bn, QStringLiteral("Show archived"), QStringLiteral("আর্কাইভ দেখান")));
   showArchived_->setAccessibleName(archivedLabel_->text());
   fab_->setText(trEnBn(bn, QStringLiteral("New"), QStringLiteral("নতুন")));
 }
 
 DoctorsQuery DoctorsScreen::activeQuery() const {
-  return DoctorsQuery{showArchived_->isChecked() ? DoctorStatusFilter::all : DoctorStatusFilter::active, searchText_};
+  return DoctorsQuery{showArchived_->isChecked() ? DoctorStatusFilter::all : DoctorStatusFilter::active, searchQuery()};
 }
 
-void DoctorsScreen::toggleSearch() {
-  toggleSearchRow(searchRow_, search_, searchToggle_, this);
-}
-
-void DoctorsScreen::searchEdited(const QString &text) {
-  clearSearch_->setVisible(!text.isEmpty());
-  const QString trimmed = trimText(text);
-  if (trimmed == searchText_) return;
-  searchText_ = trimmed;
-  followList();
-}
+void DoctorsScreen::searchChanged() { followList(); }
 
 void DoctorsScreen::followList() {
   // The watch of the list shown before goes first, so that its load is dropped once nothing follows it.
@@ -430,7 +400,7 @@ void DoctorsScreen::showList(const AsyncValue<DoctorsSnapshot> &value) {
     view = dsc::placeholderCards(holder_);
   } else {
     EmptyState::Setup setup;
-    if (!searchText_.isEmpty()) {
+    if (!searchQuery().isEmpty()) {
       setup.icon = QStringLiteral("search");
       setup.title = trEnBn(bn, QStringLiteral("No doctors match"), QStringLiteral("কোনো ফলাফল নেই"));
       setup.message = trEnBn(bn, QStringLiteral("Try a different search."), QStringLiteral("অন্য কিছু খুঁজে দেখুন।"));

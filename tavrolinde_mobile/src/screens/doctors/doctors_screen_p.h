@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -44,11 +43,10 @@ class DoctorsScreen final : public TabbedListPage {
  protected:
   void refreshList() override;
   void languageChanged() override;
+  void searchChanged() override;
 
  private:
-  void toggleSearch();
   void retranslate(bool bn);
-  void searchEdited(const QString &text);
   void followList();
   void showList(const AsyncValue<DoctorsSnapshot> &value);
   // Puts the answer into the list of cards, keeping the card of each doctor that stands unchanged.
@@ -66,17 +64,12 @@ class DoctorsScreen final : public TabbedListPage {
   QLabel *archivedLabel_ = nullptr;
   QPushButton *fab_ = nullptr;
   bool bengali_ = false;
-  QToolButton *searchToggle_ = nullptr;
-  QWidget *searchRow_ = nullptr;
-  QLineEdit *search_ = nullptr;
-  QToolButton *clearSearch_ = nullptr;
   QCheckBox *showArchived_ = nullptr;
   QScrollArea *body_ = nullptr;
   QWidget *holder_ = nullptr;
   QWidget *cards_ = nullptr;
   QPointer<QWidget> stateView_;
   ProviderWatch *listWatch_ = nullptr;
-  QString searchText_;
 };
 
 }  // namespace tavro

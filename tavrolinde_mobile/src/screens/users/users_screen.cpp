@@ -13,14 +13,12 @@
 #include "tavrolinde_mobile/src/util/vertical.h"
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
-#include "tavrolinde_mobile/src/widgets/clearable_search_field.h"
 #include "tavrolinde_mobile/src/widgets/help_action.h"
 #include "tavrolinde_mobile/src/widgets/kept_cards.h"
 #include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
 #include "tavrolinde_mobile/src/widgets/page_foot_button.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
-#include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
@@ -32,10 +30,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,17 +39,6 @@
 namespace tavro {
 
 namespace users_screen_detail {
-
-QToolButton *usersBarButton(const char *key, const QString &icon, const QString &tip, QWidget *parent) {
-  auto *button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(key));
-  button->setIcon(themedIcon(icon, ColorToken::fg, parent));
-  button->setToolTip(tip);
-  button->setAccessibleName(tip);
-  button->setAutoRaise(true);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
 
 QPushButton *usersChip(const QString &text, const QString &key, const char *variant, QWidget *parent) {
   auto *chip = new QPushButton(text, parent);
@@ -115,25 +100,13 @@ UsersScreen::UsersScreen(ProviderContainer &container, Router *router, QWidget *
   mockPill_ = new StatusPill(ConnectionStatus::mock, this);
   mockPill_->setObjectName(QStringLiteral("users-mock-pill"));
   mockPill_->setVisible(false);
-  searchToggle_ = usd::usersBarButton("users-search-toggle", QStringLiteral("search"), QString(), this);
-  connect(searchToggle_, &QToolButton::clicked, this, [this] { toggleSearch(); });
   TabbedListPage::Frame frame;
-  frame.actions = {new HelpAction(QStringLiteral("staff"), this), mockPill_, searchToggle_};
+  frame.actions = {new HelpAction(QStringLiteral("staff"), this), mockPill_};
+  // Hiding the search brings back the whole list of the tab and chip.
+  frame.search = ListSearchSetup{QStringLiteral("users-search"), QMargins(16, 10, 16, 4)};
   buildFrame(std::move(frame));
   QWidget *content = this->content();
   QVBoxLayout *column = contentColumn();
-
-  searchRow_ = new QWidget(content);
-  auto *searchLayout = new QHBoxLayout(searchRow_);
-  searchLayout->setContentsMargins(16, 10, 16, 4);
-  const ClearableSearchField searchField = makeClearableSearchField(QStringLiteral("users-search"), 40, searchRow_, this);
-  search_ = searchField.field;
-  clearSearch_ = searchField.clear;
-  searchLayout->addWidget(search_);
-  searchRow_->setVisible(false);
-  column->addWidget(searchRow_);
-  connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) { searchEdited(text); });
-  connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
 
   auto *tabs = new QWidget(content);
   auto *tabRow = new QHBoxLayout(tabs);
@@ -206,10 +179,8 @@ void UsersScreen::refreshList() { fireAndForget(refresh(), QStringLiteral("users
 
 void UsersScreen::retranslate(bool bn) {
   setTitle(trEnBn(bn, QStringLiteral("Users"), QStringLiteral("ব্যবহারকারী")));
-  searchToggle_->setToolTip(trEnBn(bn, QStringLiteral("Search"), QStringLiteral("খুঁজুন")));
-  searchToggle_->setAccessibleName(searchToggle_->toolTip());
-  search_->setPlaceholderText(trEnBn(bn, QStringLiteral("Search by name, email, phone"), QStringLiteral("নাম, ইমেইল বা ফোন দিয়ে খুঁজুন")));
-  clearSearch_->setToolTip(trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("খোঁজা মুছুন")));
+  search()->setTexts(trEnBn(bn, QStringLiteral("Search by name, email, phone"), QStringLiteral("নাম, ইমেইল বা ফোন দিয়ে খুঁজুন")),
+                     trEnBn(bn, QStringLiteral("Clear search"), QStringLiteral("খোঁজা মুছুন")));
   for (QPushButton *tab : statusTabs_) tab->setText(usersStatusTabText(UserStatus(tab->property("status").toInt()), bn));
   for (QPushButton *chip : roleChips_) {
     const int role = chip->property("role").toInt();
@@ -218,18 +189,7 @@ void UsersScreen::retranslate(bool bn) {
   if (invite_) invite_->setText(trEnBn(bn, QStringLiteral("Invite"), QStringLiteral("আমন্ত্রণ")));
 }
 
-void UsersScreen::toggleSearch() {
-  // Hiding the search brings back the whole list of the tab and chip.
-  toggleSearchRow(searchRow_, search_, searchToggle_, this);
-}
-
-void UsersScreen::searchEdited(const QString &text) {
-  const QString trimmed = trimText(text);
-  clearSearch_->setVisible(!trimmed.isEmpty());
-  if (trimmed == query_) return;
-  query_ = trimmed;
-  followList();
-}
+void UsersScreen::searchChanged() { followList(); }
 
 void UsersScreen::chooseStatus(UserStatus status) {
   status_ = status;
@@ -344,7 +304,7 @@ void UsersScreen::showList(const AsyncValue<UsersSnapshot> &value) {
   } else {
     EmptyState::Setup setup;
     // Only the search decides which of the two: a tab or chip without anyone still reads "No users yet".
-    if (!query_.isEmpty()) {
+    if (!searchQuery().isEmpty()) {
       setup.icon = QStringLiteral("search");
       setup.title = trEnBn(bn, QStringLiteral("No users match"), QStringLiteral("কোনো ব্যবহারকারী মেলেনি"));
       setup.message = trEnBn(bn, QStringLiteral("Try a different search or filter."), QStringLiteral("অন্যভাবে খুঁজুন বা ফিল্টার বদলান।"));

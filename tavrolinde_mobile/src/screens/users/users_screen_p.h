@@ -14,10 +14,8 @@
 
 #include <optional>
 
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QToolButton;
 
 namespace tavro {
 
@@ -34,17 +32,16 @@ class UsersScreen final : public TabbedListPage {
   UsersScreen(ProviderContainer &container, Router *router, QWidget *parent = nullptr);
 
   // The list shown: the status tab, the role chip, the trimmed search text, the page of 50.
-  UsersFilter activeFilter() const { return UsersFilter{status_, role_, query_, 50}; }
+  UsersFilter activeFilter() const { return UsersFilter{status_, role_, searchQuery(), 50}; }
   // Loads the list again and waits for it; a failure stays for the body to show.
   QCoro::Task<void> refresh();
 
  protected:
   void refreshList() override;
   void languageChanged() override;
+  void searchChanged() override;
 
  private:
-  void toggleSearch();
-  void searchEdited(const QString &text);
   void chooseStatus(UserStatus status);
   void chooseRole(std::optional<UserRole> role);
   void followList();
@@ -62,10 +59,6 @@ class UsersScreen final : public TabbedListPage {
   QPointer<Router> router_;
   QPushButton *invite_ = nullptr;
   StatusPill *mockPill_ = nullptr;
-  QToolButton *searchToggle_ = nullptr;
-  QWidget *searchRow_ = nullptr;
-  QLineEdit *search_ = nullptr;
-  QToolButton *clearSearch_ = nullptr;
   QList<QPushButton *> statusTabs_;
   QList<QPushButton *> roleChips_;
   QScrollArea *body_ = nullptr;
@@ -83,7 +76,6 @@ class UsersScreen final : public TabbedListPage {
   QMap<QString, QString> roleNames_;
   UserStatus status_ = UserStatus::active;
   std::optional<UserRole> role_;
-  QString query_;
 
   void showRefused(const QList<RefusedInvite> &refused, bool bn);
 };

@@ -36,6 +36,12 @@ TEST(DoctorsDirectoryTest, EachDistinctTrimmedSearchIsOneLoad) {
   ASSERT_TRUE(rig.waitForRequests(1));
   EXPECT_EQ(rig.visible(QStringLiteral("doctors-search")), nullptr) << "closed at first";
   rig.click(QStringLiteral("doctors-search-toggle"));
+  // Blanks are no search: nothing to clear and nothing asked.
+  rig.type(QStringLiteral("doctors-search"), QStringLiteral("  "));
+  EXPECT_FALSE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctors-search-clear")) != nullptr; }, 100)) << "spaces are no search";
+  EXPECT_EQ(rig.visible(QStringLiteral("doctors-search-clear")), nullptr) << "spaces are no search";
+  EXPECT_EQ(searchesOf(rig.requests("GET", "/api/doctors")), QStringList{"<none>"});
+  rig.visible<QLineEdit>(QStringLiteral("doctors-search"))->clear();
   rig.type(QStringLiteral("doctors-search"), QStringLiteral(" ab "));
   rig.settleUntil([&] {
     return screen->activeQuery().search == QStringLiteral("ab") &&
@@ -118,6 +124,8 @@ TEST(DoctorsDirectoryTest, ALanguageSwitchTurnsEachPageBengali) {
     if (auto *search = rig.visible<QLineEdit>(QStringLiteral("doctors-search"))) {
       EXPECT_EQ(search->text(), QStringLiteral("Dr"));
       EXPECT_EQ(search->placeholderText(), QStringLiteral("নাম, ফোন, বিশেষত্ব বা BMDC দিয়ে খুঁজুন"));
+      // A screen reader names the search's toggle in the language shown.
+      EXPECT_EQ(rig.visible(QStringLiteral("doctors-search-toggle"))->accessibleName(), QStringLiteral("খুঁজুন"));
     }
     setAppLocale(localeOf(AppLanguage::en));
   }
