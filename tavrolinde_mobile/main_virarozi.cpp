@@ -17,6 +17,7 @@
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
+#include "tavrolinde_shared/src/widgets/focus_keeping_button.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -80,6 +81,8 @@ extern "C" TAVRO_APP_EXPORT int tavrolinde_app_main(QMainWindow *window, int arg
   // Receipt lines the printer cannot spell (Bengali) are drawn with the fonts just registered.
   tavro::setActiveRasterRenderer(std::make_shared<tavro::CanvasRasterTextRenderer>());
   tavro::publishAccessibility(tavro::SystemAccessibility());
+  // A button that turns itself off while its work runs keeps the page still and the keyboard's place.
+  tavro::installFocusKeeper();
   endSession();  // a second start replaces the first session
   g_session = new AppSession({tavro::overrideWithValue(
       tavro::appLinkSourceProvider,

@@ -75,6 +75,10 @@ QStringList fieldLabelFindings(QWidget *window, QWidget *root);
 // Labels and buttons whose text's ink (the ascent and descent of each line it wraps into) leaves the box it is
 // drawn in at the top or at the foot, placed as the widget aligns it, the parts its parents cut off left out.
 QStringList textInkFindings(QWidget *window, QWidget *root);
+// Push and tool buttons in view inside a scroll area that, given the focus and turned off as a Save that waits
+// for its answer is, scroll the page, leave the focus out of view or on a control that is off, or do not get the
+// focus back when turned on again. Leaves the window as it found it (render_check_focus_keep.cpp).
+QStringList focusKeepFindings(QWidget *window, QWidget *root);
 
 // The views a render shows, one a line, written beside the render's picture as <picture>.classes, which the
 // census of the views the gallery shows reads (view_census_test.cpp): the classes of the window, each page,

@@ -7,6 +7,7 @@
 // followed without the binary that crashed.
 #include "tavrolinde_mobile/src/app/floor_wiring.h"
 #include "tavrolinde_mobile/src/services/crash_log.h"
+#include "tavrolinde_shared/src/widgets/focus_keeping_button.h"
 #include "tests/support/missing_icons.h"
 #include "tests/support/run_temp_folder.h"
 
@@ -101,6 +102,7 @@ int runTests(int argc, char **argv) {
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TavrolindeTests"));
+  tavro::installFocusKeeper();  // as the program does at start-up
   tavro::setTelemetryTestEnvironment(true);  // no crash records, no uploads, unless a test turns it off
   ::testing::InitGoogleTest(&argc, argv);
   previousMessageHandler = qInstallMessageHandler(failOnMissingIcon);

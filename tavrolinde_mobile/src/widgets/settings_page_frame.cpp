@@ -4,7 +4,6 @@
 #include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/unsaved_changes_guard.h"
-#include "tavrolinde_shared/src/widgets/focus_keeping_button.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
@@ -58,8 +57,8 @@ QString settingsTimeText(int hour, int minute) {
 
 SettingsSaveButton settingsSaveButton(const QString &key, QWidget *parent, int minimumHeight, bool withCheck) {
   SettingsSaveButton save;
-  // A Save turns itself off while it runs: the focus stays where the person is, the page does not jump.
-  save.button = new FocusKeepingButton(parent);
+  // A Save turns itself off while it runs; the application's focus keeper keeps the page still meanwhile.
+  save.button = new QPushButton(parent);
   save.button->setObjectName(key);
   save.button->setProperty("variant", QStringLiteral("filled"));
   save.button->setMinimumHeight(minimumHeight);

@@ -36,7 +36,7 @@ void setTextColor(QLabel *label, const QColor &color) {
 
 }  // namespace save_bar_detail
 
-SaveBarButton::SaveBarButton(QWidget *parent) : FocusKeepingButton(parent) {
+SaveBarButton::SaveBarButton(QWidget *parent) : QPushButton(parent) {
   setProperty(kVariantProperty, QStringLiteral("filled"));
   setMinimumHeight(48);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

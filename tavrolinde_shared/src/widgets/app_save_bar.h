@@ -5,8 +5,6 @@
 // changes (setProps).
 #pragma once
 
-#include "tavrolinde_shared/src/widgets/focus_keeping_button.h"
-
 #include <QIcon>
 #include <QPointer>
 #include <QPushButton>
@@ -34,7 +32,7 @@ struct AppSaveBarProps {
 };
 
 // The primary button of the bar: its text centred with the leading element (icon or spinner) before it.
-class SaveBarButton final : public FocusKeepingButton {
+class SaveBarButton final : public QPushButton {
  public:
   explicit SaveBarButton(QWidget *parent);
   void setLead(const QIcon &icon, bool busy);

@@ -7,6 +7,7 @@
 #include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,10 @@ TEST_P(CommerceSettingsGallery, EachPageWithDataRefusedFailedAndSaving) {
       }
       f.retype(page.field, QStringLiteral("12"));
       if (page.key == std::string("storefront-contact")) f.scrollBy(page.key, 2000);
+      // As a person does, the Save is brought into view before it is pressed: the page then stays where it is.
+      if (auto *body = f.shown<QScrollArea>(key + QStringLiteral("-body"))) {
+        if (QWidget *save = f.shown<QWidget>(QString::fromLatin1(page.save))) body->ensureWidgetVisible(save);
+      }
       f.click(page.save);
       f.settle(100);
       EXPECT_TRUE(f.shoot(key + QStringLiteral("-saving")));

@@ -7,6 +7,7 @@
 #include "tavrolinde_mobile/src/state/sms_templates.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/focus_keeping_button.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,9 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 // Its own namespace: the settings pages' tests share helper names (as, role) that a unity batch would join.
 namespace tavro::settings_test::sms_templates_test {
@@ -309,37 +313,77 @@ TEST(SmsTemplatesPage, SavingSendsTheTextsAsTypedAndLocksTheCardMeanwhile) {
   EXPECT_TRUE(f.enabled(kDueEn));
 }
 
-// Save pressed from the keyboard on a card scrolled into view: the card locks while it saves, yet the page stays
-// where it was and the focus is on a control the person can see (not on the next card's field below), and once
-// the card is dirty again its Save is where the keyboard is.
+// Save pressed from the keyboard on a card scrolled into view, its answer slow to come: the card locks while it
+// saves, yet the page stays where it was and the focus is on a control the person can see above the Save (never
+// on the next card's field below); a refused save leaves the card dirty and its Save on, with the focus back on
+// it, and a saved card keeps its Save off and the focus where it was handed. The toolkit's own way, for the
+// contrast, runs the page down to the next card.
 TEST(SmsTemplatesPage, PressingSaveKeepsThePageWhereItIsAndTheFocusInView) {
-  SmsPagesFixture f;
-  const auto gate = LoopbackHttpGate::create();
-  f.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/notification-templates/due_reminder"), okData(Json::object()).heldBy(gate));
-  f.openTemplates();
-  f.turnOn("due_reminder");
-  f.typeInto(kDueEn, QStringLiteral("Hello {{customer_name}}"));
-  auto *save = f.shown<QPushButton>(kDueSave);
-  ASSERT_NE(save, nullptr);
-  QScrollArea *scroll = nullptr;
-  for (QWidget *w = save->parentWidget(); w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea *>(w);
-  ASSERT_NE(scroll, nullptr);
-  scroll->ensureWidgetVisible(save, 0, 8);
-  f.window.activateWindow();
-  ASSERT_TRUE(f.settleUntil([&] { return QApplication::activeWindow() == &f.window; }));
-  save->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(f.settleUntil([&] { return save->hasFocus(); }));
-  const int place = scroll->verticalScrollBar()->value();
-  QTest::keyClick(save, Qt::Key_Space);
-  ASSERT_TRUE(f.settleUntil([&] { return f.count("PATCH", "/api/notification-templates/due_reminder") == 1; }));
-  ASSERT_FALSE(save->isEnabled());
-  EXPECT_EQ(scroll->verticalScrollBar()->value(), place) << "the page jumped";
-  if (QWidget *focus = f.window.focusWidget()) {
-    EXPECT_FALSE(focus->visibleRegion().isEmpty()) << focus->objectName().toStdString() << " holds the focus out of view";
+  struct Case {
+    const char *what;
+    bool keeper;
+    LoopbackHttpResponse answer;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"saved", true, okData(Json::object()), true},
+      {"refused", true, smsRefusal(422, "body_too_long"), false},
+      {"the toolkit's own way", false, okData(Json::object()), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<FocusKeeperOff> off;
+    if (!c.keeper) off.emplace();
+    SmsPagesFixture f;
+    const auto gate = LoopbackHttpGate::create();
+    f.server.route(QStringLiteral("PATCH"), QStringLiteral("/api/notification-templates/due_reminder"),
+                   LoopbackHttpResponse(c.answer).heldBy(gate));
+    f.openTemplates();
+    f.turnOn("due_reminder");
+    f.turnOn("order_ready");
+    f.typeInto(kDueEn, QStringLiteral("Hello {{customer_name}}"));
+    auto *save = f.shown<QPushButton>(kDueSave);
+    ASSERT_NE(save, nullptr);
+    QScrollArea *scroll = nullptr;
+    for (QWidget *w = save->parentWidget(); w && !scroll; w = w->parentWidget()) scroll = qobject_cast<QScrollArea *>(w);
+    ASSERT_NE(scroll, nullptr);
+    // The Save at the foot of the view, the next card below it out of sight.
+    ASSERT_TRUE(f.settleUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    const int saveFoot = save->mapTo(scroll->widget(), QPoint(0, save->height())).y();
+    scroll->verticalScrollBar()->setValue(saveFoot - scroll->viewport()->height() + 4);
+    ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
+    f.window.activateWindow();
+    ASSERT_TRUE(f.settleUntil([&] { return QApplication::activeWindow() == &f.window; }));
+    save->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(f.settleUntil([&] { return save->hasFocus(); }));
+    const int place = scroll->verticalScrollBar()->value();
+    QTest::keyClick(save, Qt::Key_Space);
+    ASSERT_TRUE(f.settleUntil([&] { return f.count("PATCH", "/api/notification-templates/due_reminder") == 1; }));
+    ASSERT_FALSE(save->isEnabled());
+    if (!c.keeper) {
+      const int jump = scroll->verticalScrollBar()->value() - place;
+      EXPECT_GT(std::abs(jump), 0) << "the toolkit's way was expected to jump";
+      RecordProperty("jump_px", jump);
+      gate->release();
+      ASSERT_TRUE(f.settleUntil([&] { return !f.snack().isEmpty(); }));
+      continue;
+    }
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), place) << "the page jumped";
+    QWidget *const handed = f.window.focusWidget();
+    ASSERT_NE(handed, nullptr);
+    EXPECT_FALSE(handed->visibleRegion().isEmpty()) << handed->objectName().toStdString() << " holds the focus out of view";
+    EXPECT_TRUE(handed->isEnabled()) << handed->objectName().toStdString();
+    // Above the Save on the page (or the page itself, or the header over it), never a control of the card below.
+    if (scroll->widget()->isAncestorOf(handed)) {
+      EXPECT_LT(handed->mapTo(scroll->widget(), QPoint()).y(), save->mapTo(scroll->widget(), QPoint()).y())
+          << handed->objectName().toStdString();
+    }
+    gate->release();
+    ASSERT_TRUE(f.settleUntil([&] { return !f.snack().isEmpty(); }));
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), place);
+    EXPECT_EQ(save->isEnabled(), !c.saved);
+    EXPECT_EQ(f.window.focusWidget(), c.saved ? handed : static_cast<QWidget *>(save));
   }
-  gate->release();
-  ASSERT_TRUE(f.settleUntil([&] { return f.snack() == QStringLiteral("SMS template saved."); }));
-  EXPECT_EQ(scroll->verticalScrollBar()->value(), place);
 }
 
 TEST(SmsTemplatesPage, EditingBackToTheSavedValuesMakesTheCardCleanAgain) {
