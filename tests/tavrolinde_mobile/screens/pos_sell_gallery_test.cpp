@@ -187,6 +187,10 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
                       QStringLiteral("gallery"));
         shoot(rig, QStringLiteral("pos-catalog-quick-add"), bn, brightness);
         dismiss(rig);
+        // The narrowest window that still keeps the cart beside the products: the cart column at its narrowest.
+        rig.window()->resize(PosScreen::kTwoPaneFrom, 780);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("pos-right-pane")) != nullptr && rig.visible(QStringLiteral("pos-tab-bar")) == nullptr; }));
+        shoot(rig, QStringLiteral("pos-sell-two-panes-narrowest"), bn, brightness);
         rig.window()->resize(420, 780);
         shoot(rig, QStringLiteral("pos-sell-compact"), bn, brightness);
       }
