@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tests/support/focus_ring_probe.h"
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
@@ -456,11 +457,18 @@ TEST_F(NewStockTakeTest, ALoneBranchIsFixedAndTwoOfferAPickerWithoutThePlacehold
 TEST_F(NewStockTakeTest, TheBranchCardsAreReachedByTabRingedAndPickedBySpaceOrEnter) {
   rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"));
   rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  const auto inSheet = [&](QWidget *widget) {
+    for (ModalOverlay *overlay : rig.window()->findChildren<ModalOverlay *>()) {
+      if (widget && overlay->isVisible() && overlay->isAncestorOf(widget)) return true;
+    }
+    return false;
+  };
   const auto tabTo = [&](const QString &name) {
     for (int i = 0; i < 30 && !(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == name); ++i) {
       QWidget *from = QApplication::focusWidget() ? QApplication::focusWidget() : rig.window();
       QTest::keyClick(from, Qt::Key_Tab);
-      rig.settleUntil([&] { return QApplication::focusWidget() != from; });
+      // The sheet keeps the focus inside it: a Tab that left it is brought back on the next turn.
+      rig.settleUntil([&] { return inSheet(QApplication::focusWidget()); });
     }
     return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == name;
   };
