@@ -885,6 +885,24 @@ QStringList shownViewStatesBelow(QWidget *window) {
       const char *key = known ? values.valueToKey(value) : nullptr;
       if (key) shown.insert(QStringLiteral("state %1:%2").arg(bareClassName(scope), QString::fromLatin1(key)));
     }
+    // What a view reports of itself (markShownState): a property "shown<Enum>" holding a value the meta-object
+    // knows; an enumeration of a namespace is its own owner, one of a class is its class's.
+    for (const QByteArray &name : w->dynamicPropertyNames()) {
+      if (!name.startsWith("shown")) continue;
+      const QVariant value = w->property(name.constData());
+      const QMetaType type = value.metaType();
+      const QMetaObject *scope = type.metaObject();
+      if (!(type.flags() & QMetaType::IsEnumeration) || !scope) continue;
+      const QString typeName = QString::fromLatin1(type.name());
+      const QString enumName = typeName.section(QStringLiteral("::"), -1);
+      const int at = scope->indexOfEnumerator(enumName.toLatin1().constData());
+      if (at < 0) continue;
+      const QMetaEnum values = scope->enumerator(at);
+      const char *key = values.valueToKey(value.toInt());
+      const QString owner = bareClassName(QString::fromLatin1(scope->className()));
+      const bool ofNamespace = !owner.isEmpty() && owner.at(0).isLower();
+      if (key) shown.insert(QStringLiteral("state %1:%2").arg(ofNamespace ? enumName : owner, QString::fromLatin1(key)));
+    }
   }
   QStringList sorted(shown.cbegin(), shown.cend());
   sorted.sort();

@@ -11,6 +11,10 @@
 #include "tests/support/render_checks.h"
 #include "tests/support/screen_rig.h"
 
+#include "tavrolinde_mobile/src/screens/branches/branch_detail_screen.h"
+#include "tavrolinde_mobile/src/widgets/tabbed_list_page.h"
+#include "tavrolinde_shared/src/widgets/shown_state.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -225,7 +229,8 @@ struct Census {
   QHash<QString, QString> kept;
 };
 
-void expectEveryViewShownOrKept(const Census &census) {
+// The rendered count of the kind.
+int expectEveryViewShownOrKept(const Census &census) {
   QStringList missing;
   QStringList keptButShown;
   QStringList keptGone;
@@ -254,6 +259,7 @@ void expectEveryViewShownOrKept(const Census &census) {
                                       << keptButShown.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(keptGone.isEmpty()) << kind << " kept, but the sources have no such view:\n"
                                   << keptGone.join(QLatin1Char('\n')).toStdString();
+  return rendered;
 }
 
 // The narrowest width each class of the program was drawn at over the whole gallery.
@@ -270,10 +276,10 @@ QHash<QString, int> narrowestWidths(const QSet<QString> &shownLines) {
 
 // The views whose host gives them less room than a window does, each with the narrowest width the host
 // allows (view_widths.txt: "Class<TAB>pixels<TAB>where that width comes from"): each must be drawn at that width
-// or narrower somewhere in the gallery.
-void expectEveryViewDrawnAtItsNarrowest(const QHash<QString, int> &drawn) {
+// or narrower somewhere in the gallery. The count of those that are.
+int expectEveryViewDrawnAtItsNarrowest(const QHash<QString, int> &drawn) {
   QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR) + QStringLiteral("/tests/support/view_widths.txt"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
   QStringList tooWide;
   int listed = 0;
   for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
@@ -291,6 +297,7 @@ void expectEveryViewDrawnAtItsNarrowest(const QHash<QString, int> &drawn) {
               static_cast<long long>(drawn.size()), listed, static_cast<long long>(tooWide.size()));
   EXPECT_TRUE(tooWide.isEmpty()) << "views not drawn at the narrowest width their host gives them:\n"
                                  << tooWide.join(QLatin1Char('\n')).toStdString();
+  return listed - static_cast<int>(tooWide.size());
 }
 
 TEST(ViewCensus, FindsTheViewClassesOfTheSources) {
@@ -364,6 +371,23 @@ TEST(ViewCensus, ListsEachValueOfAViewsStateOrModeByItsOwner) {
                                 QStringLiteral("VersionPolicyGate:required")}));
 }
 
+// A state a view reports of itself (an enumeration of a namespace of its own) is read as "<Enum>:<value>", the
+// value it holds now, from shown widgets only.
+TEST(ViewCensus, ReadsTheStateAViewReportsOfItself) {
+  QWidget window;
+  auto *rows = new QWidget(&window);
+  markShownState(rows, ListState::failed);
+  auto *licence = new QWidget(&window);
+  markShownState(licence, BranchExpiryState::soon);
+  auto *hidden = new QWidget(&window);
+  markShownState(hidden, BranchExpiryState::expired);
+  hidden->hide();
+  EXPECT_EQ(shownViewStatesBelow(&window), (QStringList{QStringLiteral("state BranchExpiryState:soon"), QStringLiteral("state ListState:failed")}));
+  markShownState(rows, ListState::rows);
+  EXPECT_TRUE(shownViewStatesBelow(&window).contains(QStringLiteral("state ListState:rows"))) << "the state shown before was kept";
+  EXPECT_FALSE(shownViewStatesBelow(&window).contains(QStringLiteral("state ListState:failed")));
+}
+
 TEST(ViewCensus, EveryViewHasARenderOrAKeptReason) {
   if (qEnvironmentVariableIntValue("TAVRO_VIEW_CENSUS") != 1) GTEST_SKIP() << "run by ctest after the gallery";
   const QSet<QString> shownLines = whatTheGalleryShowed();
@@ -399,11 +423,11 @@ TEST(ViewCensus, EveryViewHasARenderOrAKeptReason) {
     (line.contains(QLatin1Char(':')) ? viewStates : states).shown.insert(line.mid(6));
   }
 
-  expectEveryViewShownOrKept(classes);
-  expectEveryViewShownOrKept(panels);
-  expectEveryViewShownOrKept(states);
-  expectEveryViewShownOrKept(viewStates);
-  expectEveryViewDrawnAtItsNarrowest(narrowestWidths(shownLines));
+  const int views = expectEveryViewShownOrKept(classes) + expectEveryViewShownOrKept(panels);
+  const int shownStates = expectEveryViewShownOrKept(states) + expectEveryViewShownOrKept(viewStates);
+  const int widths = expectEveryViewDrawnAtItsNarrowest(narrowestWidths(shownLines));
+  std::printf("view census, rendered: %d views (classes and panels) x %d states (page and view) x %d narrowest widths of a host\n",
+              views, shownStates, widths);
 }
 
 }  // namespace

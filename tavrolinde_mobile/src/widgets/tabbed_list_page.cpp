@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/shown_state.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -39,6 +40,7 @@ ListState listStateOf(bool loading, bool failed, bool empty) {
 }
 
 QWidget *listStatePanel(ListState state, const ListStatePanelSetup &setup, QWidget *parent) {
+  markShownState(parent, state);
   if (state == ListState::rows) return nullptr;
   const bool bn = setup.bn;
   auto *holder = new QWidget(parent);

@@ -13,6 +13,7 @@
 #include "tavrolinde_mobile/src/widgets/list_search_row.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -32,8 +33,14 @@ class Router;
 // A header's icon button (refresh, sort, a page it leads to), keyed `key`, its tip also its accessible name.
 QToolButton *listHeaderAction(const QString &key, const QString &icon, const QString &tip, QWidget *parent);
 
-// What a list shows where its rows go.
+// What a list shows where its rows go. In a namespace of its own so that the meta-object knows its values by
+// name (the rows' holder reports the one it shows); a namespace's meta-object can be declared only once.
+namespace list_states {
+Q_NAMESPACE
 enum class ListState { loading, failed, empty, rows };
+Q_ENUM_NS(ListState)
+}  // namespace list_states
+using list_states::ListState;
 // Loading before failed, failed before empty: the rows only when none of the three holds.
 ListState listStateOf(bool loading, bool failed, bool empty);
 
@@ -49,7 +56,8 @@ struct ListStatePanelSetup {
   std::optional<QString> emptyMessage;
 };
 
-// The panel for `state`, made into `parent` and not yet shown; null for `rows`.
+// The panel for `state`, made into `parent` and not yet shown; null for `rows`. `parent` (the rows' holder) is
+// marked as showing `state` (markShownState).
 QWidget *listStatePanel(ListState state, const ListStatePanelSetup &setup, QWidget *parent);
 
 // The small spinner under the rows while a further page loads, keyed `key`; hidden until the list asks.

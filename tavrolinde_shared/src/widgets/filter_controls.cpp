@@ -33,6 +33,36 @@
 
 namespace tavro {
 
+// --- Filter caption ----------------------------------------------------------------------------------------
+
+QWidget *captionedFilterField(const QString &caption, QWidget *field, QWidget *parent) {
+  auto *holder = new QWidget(parent);
+  auto *column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto *label = new QLabel(holder);
+  label->setObjectName(field->objectName() + QStringLiteral("-caption"));
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(kitFont(kitTextTheme().labelSmall, QFont::Bold));
+  bindTextColor(label, ColorToken::fgMuted);
+  label->setBuddy(field);
+  column->addWidget(label);
+  field->setParent(holder);
+  column->addWidget(field);
+  setFilterCaption(field, caption);
+  return holder;
+}
+
+QLabel *filterCaptionOf(const QWidget *field) {
+  QWidget *holder = field ? field->parentWidget() : nullptr;
+  return holder ? holder->findChild<QLabel *>(field->objectName() + QStringLiteral("-caption"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void setFilterCaption(QWidget *field, const QString &caption) {
+  if (QLabel *label = filterCaptionOf(field)) label->setText(caption);
+  field->setAccessibleName(caption);
+}
+
 // --- Filter chip ---------------------------------------------------------------------------------------------
 
 namespace {

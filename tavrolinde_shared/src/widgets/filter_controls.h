@@ -1,4 +1,4 @@
-// The filter chip and the date filter field of the activity log's filter bar.
+// The filter chip, the date filter field and the caption of a filter bar's drop-down.
 #pragma once
 
 #include "tavrolinde_shared/src/utils/clock.h"
@@ -13,6 +13,7 @@
 #include <optional>
 
 class QCalendarWidget;
+class QLabel;
 class QTimer;
 
 namespace tavro {
@@ -41,6 +42,16 @@ class FilterChip final : public QAbstractButton {
   mutable bool hintIcon_ = false;
   mutable QSize hint_;
 };
+
+// A filter bar's drop-down under its caption: a field that shows only its current choice ("All severities",
+// "Everyone") would not say what it filters by once another is chosen. The caption is small, bold and muted, as
+// the bars' other captions are, stands right above the field, is its buddy and names it to a screen reader; it is
+// keyed "<field>-caption". Put the returned column where the field would go.
+QWidget *captionedFilterField(const QString &caption, QWidget *field, QWidget *parent);
+// The caption of a field made by captionedFilterField (a language switched); null for any other.
+QLabel *filterCaptionOf(const QWidget *field);
+// Sets that caption's text and the field's name to a screen reader.
+void setFilterCaption(QWidget *field, const QString &caption);
 
 // The calendar day a filter value stands for: the UTC date of the instant. Values are midnight UTC of the
 // picked day, so the day shown is the day picked on every machine, whatever its zone.

@@ -208,6 +208,9 @@ void ModalOverlay::scrollContent() {
   area->setWidget(content);
   content->setAutoFillBackground(false);
   panelLayout_->addWidget(area, 1);
+  // Made after its content, the view would stand after the content's controls in the Tab order: a Tab from it
+  // would leave the panel, and the panel's guard would bring the focus back to it, the controls never reached.
+  QWidget::setTabOrder(panel_, area);
   area->show();
   content->show();
   if (hadFocus && focused) focused->setFocus(Qt::OtherFocusReason);

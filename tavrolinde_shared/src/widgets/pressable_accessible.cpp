@@ -1,8 +1,16 @@
 #include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
+#include "tavrolinde_shared/src/tokens/theme_builder.h"
+#include "tavrolinde_shared/src/widgets/focus_ring.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -10,18 +18,92 @@ namespace tavro {
 
 namespace pressable_detail {
 
-// The widget's action, held by a child object so that it lives and dies with the widget.
+// The focus ring of a widget that draws none of its own: a sheet over the whole widget, above its parts, that
+// lets every click through and shows only while the widget has the focus.
+class PressRing final : public QWidget {
+ public:
+  explicit PressRing(QWidget *owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("press-ring"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    // paintFocusRing asks the focus of the widget it rings: the owner's.
+    paintFocusRing(painter, parentWidget(), QRectF(rect()), ComponentMetrics{}.cardRadius);
+  }
+};
+
+// The widget's action, held by a child object so that it lives and dies with the widget. A widget that took no
+// focus of its own by the time it is first laid out (its constructor has run) is made reachable by Tab here:
+// Space, Enter and Return press it, and it shows the focus ring while it has the focus. One that takes the
+// focus itself keeps its own keys and ring.
 class PressMark final : public QObject {
  public:
-  PressMark(std::function<void()> press, QWidget *owner) : QObject(owner), press_(std::move(press)) {
+  PressMark(std::function<void()> press, QWidget *owner) : QObject(owner), press_(std::move(press)), owner_(owner) {
     setObjectName(QStringLiteral("press-mark"));
+    owner->installEventFilter(this);
+    if (owner->testAttribute(Qt::WA_WState_Polished)) takeKeys();
   }
   void press() const {
     if (press_) press_();
   }
 
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != owner_) return false;
+    switch (event->type()) {
+      case QEvent::Polish:
+        takeKeys();
+        break;
+      case QEvent::KeyPress: {
+        if (!keyed_) break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool pressKey = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers others = key->modifiers() & ~Qt::KeypadModifier;
+        if (!pressKey || others != Qt::NoModifier) break;
+        if (!key->isAutoRepeat() && owner_->isEnabled()) press();
+        return true;
+      }
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        if (keyed_) showRing(event->type() == QEvent::FocusIn);
+        break;
+      case QEvent::Resize:
+        if (ring_) ring_->setGeometry(owner_->rect());
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
  private:
+  void takeKeys() {
+    if (decided_) return;
+    decided_ = true;
+    if (owner_->focusPolicy() != Qt::NoFocus) return;
+    keyed_ = true;
+    // By Tab only: a click still leaves the focus where typing goes (a search field above the cards).
+    owner_->setFocusPolicy(Qt::TabFocus);
+  }
+  void showRing(bool shown) {
+    if (!ring_ && shown) ring_ = new PressRing(owner_);
+    if (!ring_) return;
+    ring_->setGeometry(owner_->rect());
+    ring_->setVisible(shown);
+    if (shown) ring_->raise();
+  }
+
   std::function<void()> press_;
+  QWidget *owner_;
+  QPointer<PressRing> ring_;
+  bool decided_ = false;
+  bool keyed_ = false;
 };
 
 // The class has no meta-object of its own (a cast by meta-object would take any child): found by its name and type.

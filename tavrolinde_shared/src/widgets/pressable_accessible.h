@@ -11,6 +11,8 @@ class QWidget;
 
 namespace tavro {
 
+// A widget that takes no focus of its own once its constructor has run is made reachable by Tab (Space, Enter and
+// Return press it, the kit's focus ring shows while it has the focus); one that takes the focus keeps its own keys.
 // Best called in the widget's constructor; called later (a chip that becomes pressable), the plain interface a
 // screen reader was given before is let go.
 void announceAsButton(QWidget *widget, std::function<void()> press);

@@ -15,6 +15,7 @@
 #include "tavrolinde_mobile/src/auth/pending_result.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,42 @@ void fillGadgetCart(PosSellRig &rig) {
   cart.setLineWarrantyDays(1, 0);
 }
 
+// The cart column of the narrowest two-pane till: the customer's button keeps its words (the sale actions fold
+// to icons that still say theirs), a line's batch and rate stand above its controls instead of in a sliver
+// beside them; a wide till keeps both in one row.
+TEST(PosSellCartColumn, AtItsNarrowestKeepsTheCustomerButtonWholeAndALinesBatchReadable) {
+  for (const bool bn : {false, true}) {
+    PosSellRig rig;
+    seedPharmacy(rig);
+    fillPharmacyCart(rig);
+    rig.openScreen({PosScreen::kTwoPaneFrom, 780}, bn, Brightness::light);
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("pos-line-subtitle-0")) && rig.visible(QStringLiteral("pos-attach-customer")); }));
+    auto *add = rig.visible<QToolButton>(QStringLiteral("pos-attach-customer"));
+    auto *hold = rig.visible<QToolButton>(QStringLiteral("pos-hold-cart"));
+    auto *abandon = rig.visible<QToolButton>(QStringLiteral("pos-abandon-cart"));
+    QWidget *subtitle = rig.visible(QStringLiteral("pos-line-subtitle-0"));
+    QWidget *line = rig.visible(QStringLiteral("pos-cart-line-0"));
+    ASSERT_TRUE(add && hold && abandon && subtitle && line);
+    EXPECT_GE(add->width(), add->sizeHint().width()) << bn << ": the customer's button is cut";
+    EXPECT_EQ(hold->toolButtonStyle(), Qt::ToolButtonIconOnly) << bn;
+    EXPECT_EQ(hold->accessibleName(), bn ? QStringLiteral("রাখুন") : QStringLiteral("Hold"));
+    EXPECT_EQ(abandon->toolButtonStyle(), Qt::ToolButtonIconOnly) << bn;
+    EXPECT_EQ(abandon->accessibleName(), bn ? QStringLiteral("বাতিল") : QStringLiteral("Abandon"));
+    EXPECT_GT(subtitle->width(), line->width() / 2) << bn << ": the batch was squeezed beside the controls";
+
+    rig.window()->resize(1280, 800);
+    ASSERT_TRUE(rig.settleUntil([&] { return hold->toolButtonStyle() == Qt::ToolButtonTextBesideIcon; })) << bn;
+    QWidget *wideSubtitle = rig.visible(QStringLiteral("pos-line-subtitle-0"));
+    QWidget *stepper = rig.visible(QStringLiteral("pos-line-minus-0"));
+    ASSERT_TRUE(wideSubtitle && stepper);
+    {
+      const QWidget *window = rig.window();
+      EXPECT_LT(wideSubtitle->mapTo(window, QPoint(wideSubtitle->width(), 0)).x(), stepper->mapTo(window, QPoint(0, 0)).x())
+          << bn << ": a wide cart keeps the batch beside the controls";
+    }
+  }
+}
+
 TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
   for (const bool bn : {false, true}) {
     for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
@@ -187,6 +224,10 @@ TEST(PosSellGallery, RendersTheSellScreenItsGatesPickersAndDialogs) {
                       QStringLiteral("gallery"));
         shoot(rig, QStringLiteral("pos-catalog-quick-add"), bn, brightness);
         dismiss(rig);
+        // The narrowest window that still keeps the cart beside the products: the cart column at its narrowest.
+        rig.window()->resize(PosScreen::kTwoPaneFrom, 780);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("pos-right-pane")) != nullptr && rig.visible(QStringLiteral("pos-tab-bar")) == nullptr; }));
+        shoot(rig, QStringLiteral("pos-sell-two-panes-narrowest"), bn, brightness);
         rig.window()->resize(420, 780);
         shoot(rig, QStringLiteral("pos-sell-compact"), bn, brightness);
       }

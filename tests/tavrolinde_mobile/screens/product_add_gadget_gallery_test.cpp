@@ -92,6 +92,13 @@ TEST_F(ProductAddGadgetGallery, PickedCardsAndVariantGroupMode) {
     pickAndWait("l1", FederatedCatalogSource::laptop, "laptop-variant-picker");
     click(QStringLiteral("laptop-variant-picker-close"));
   });
+  // An accessory from the gadget catalogue: the form in its gadget mode.
+  shoot(QStringLiteral("product-add-gadget-accessory-picked"), [&] {
+    answerVariants("gadget", "g1", Json::array());
+    runSearch(QStringLiteral("orbit"));
+    fireAndForget(screen->pickFederated(item("g1", FederatedCatalogSource::gadget)), QStringLiteral("gallery"));
+    ASSERT_TRUE(settleUntil([&] { return screen->pickedGadgetId().has_value() && screen->mode() == AddMode::gadget; }));
+  });
 }
 
 // A laptop pick whose catalogue details do not come: the pick stays and the notice offers to ask again.

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -225,6 +226,41 @@ TEST(AdaptiveModalTest, ScrollableContentScrollsInsideTheLimits) {
   EXPECT_GT(squeezed->verticalScrollBar()->maximum(), 0);
   window.overlay()->closePanel();
   awaitTask(std::move(tall));
+}
+
+// Tab walks a scrolling dialog's controls in order and comes round inside it: the view wrapped round the content
+// is not a stop after them that sends the focus out of the dialog and back to the view.
+TEST(AdaptiveModalTest, TabWalksTheControlsOfAScrollingDialog) {
+  SheetWindow window(1000, 800);
+  auto *under = new QPushButton(QStringLiteral("Under"), window.window());
+  under->show();
+  AppModalSheetOptions options;
+  options.scrollableContent = true;
+  ModalContentBuilder<QString> build = [](ModalRoute<QString> &route) -> QWidget * {
+    auto *content = new QWidget(route.context());
+    auto *column = new QVBoxLayout(content);
+    for (const char *name : {"first", "second"}) {
+      auto *button = new QPushButton(QString::fromLatin1(name), content);
+      button->setObjectName(QString::fromLatin1(name));
+      column->addWidget(button);
+    }
+    return content;
+  };
+  auto result = showAppModalSheet<QString>(window.window(), std::move(build), options);
+  settle();
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QStringList reached;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), under) << "the focus left the dialog";
+    reached.append(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_TRUE(reached.contains(QStringLiteral("first"))) << reached.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(reached.contains(QStringLiteral("second"))) << reached.join(QLatin1Char(' ')).toStdString();
+  EXPECT_LT(reached.indexOf(QStringLiteral("first")), reached.indexOf(QStringLiteral("second")));
+  window.overlay()->closePanel();
+  awaitTask(std::move(result));
 }
 
 // A line that appears in a scrolling dialog (an error under a form) grows the dialog instead of pushing the

@@ -5,6 +5,8 @@
 #include "tests/tavrolinde_shared/widgets/controls_test_support.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QStyleHints>
@@ -47,6 +49,36 @@ void underZone(const char *zone, F body) {
     qunsetenv("TZ");
   }
   tzset();
+}
+
+// A drop-down put under its caption: the caption stands right above it, names it (a click on the caption
+// focuses it, a screen reader hears it) and follows a change of words; a field made elsewhere has none.
+TEST(FilterCaptionTest, StandsAboveItsFieldNamesItAndFollowsNewWords) {
+  TokenPage page;
+  auto *field = new QComboBox;
+  field->setObjectName(QStringLiteral("activity-filter-severity"));
+  field->addItem(QStringLiteral("All severities"));
+  QWidget *holder = captionedFilterField(QStringLiteral("Severity"), field, page.page());
+  holder->resize(240, holder->sizeHint().height());
+  page.page()->show();
+  ASSERT_TRUE(test::processEventsUntil([&] { return field->isVisible(); }));
+
+  QLabel *caption = filterCaptionOf(field);
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->objectName(), QStringLiteral("activity-filter-severity-caption"));
+  EXPECT_EQ(caption->text(), QStringLiteral("Severity"));
+  EXPECT_EQ(caption->buddy(), field);
+  EXPECT_EQ(field->accessibleName(), QStringLiteral("Severity"));
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_LE(caption->geometry().bottom(), field->geometry().top()) << "the caption stands above the field";
+  EXPECT_LE(field->geometry().top() - caption->geometry().bottom(), 8) << "the caption stands right above the field";
+
+  setFilterCaption(field, QStringLiteral("গুরুত্ব"));
+  EXPECT_EQ(caption->text(), QStringLiteral("গুরুত্ব"));
+  EXPECT_EQ(field->accessibleName(), QStringLiteral("গুরুত্ব"));
+
+  QComboBox plain(page.page());
+  EXPECT_EQ(filterCaptionOf(&plain), nullptr);
 }
 
 TEST(FilterChipTest, SelectedAndPlainLooksAndTap) {

@@ -35,6 +35,8 @@ constexpr ChipWords kChipWords[] = {
 // The dropdown's rows: none first, then the severities in their order.
 const std::optional<AuditSeverity> kSeverities[] = {std::nullopt, AuditSeverity::info, AuditSeverity::warning, AuditSeverity::critical};
 
+QString severityCaption(bool bn) { return trEnBn(bn, QStringLiteral("Severity"), QStringLiteral("গুরুত্ব")); }
+QString personCaption(bool bn) { return trEnBn(bn, QStringLiteral("Staff member"), QStringLiteral("কর্মী")); }
 QString everyoneLabel(bool bn) { return trEnBn(bn, QStringLiteral("Everyone"), QStringLiteral("সবাই")); }
 QString personHint(bool bn) { return trEnBn(bn, QStringLiteral("Filter by staff member"), QStringLiteral("কর্মী দিয়ে ফিল্টার")); }
 // A person chosen before the log named them (the filter kept from another visit): still chosen, never shown by id.
@@ -106,13 +108,12 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
     const ActivityLogFilter current = container_.read(activityLogFilterProvider);
     write(picked ? current.copyWith({.severity = picked}) : current.copyWith({.clearSeverity = true}));
   });
-  top->addWidget(severity_, 1);
+  top->addWidget(captionedFilterField(afd::severityCaption(bn), severity_, this), 1);
   // Staff pick a person by name; the filter holds that person's id, which the log compares with each entry's actor.
   user_ = new QComboBox(this);
   user_->setObjectName(QStringLiteral("activity-filter-user"));
   user_->setMinimumHeight(40);
   user_->setToolTip(afd::personHint(bn));
-  user_->setAccessibleName(afd::personHint(bn));
   user_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   user_->addItem(afd::everyoneLabel(bn), QString());
   connect(user_, &QComboBox::activated, this, [this](int index) {
@@ -120,7 +121,7 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
     const ActivityLogFilter current = container_.read(activityLogFilterProvider);
     write(id.isEmpty() ? current.copyWith({.clearUserId = true}) : current.copyWith({.userId = id}));
   });
-  top->addWidget(user_, 1);
+  top->addWidget(captionedFilterField(afd::personCaption(bn), user_, this), 1);
   column->addLayout(top);
 
   auto *chipArea = new QScrollArea(this);
@@ -195,9 +196,10 @@ ActivityFilterBar::ActivityFilterBar(ProviderContainer &container, QWidget *pare
     bengali_ = isBengaliContext(this);
     const bool now = bengali_;
     severity_->setToolTip(afd::severityLabel(std::nullopt, now));
+    setFilterCaption(severity_, afd::severityCaption(now));
     for (int i = 0; i < 4; ++i) severity_->setItemText(i, afd::severityLabel(afd::kSeverities[i], now));
     user_->setToolTip(afd::personHint(now));
-    user_->setAccessibleName(afd::personHint(now));
+    setFilterCaption(user_, afd::personCaption(now));
     user_->setItemText(0, afd::everyoneLabel(now));
     selectPerson(container_.read(activityLogFilterProvider).userId);
     chips_.first()->setText(trEnBn(now, QStringLiteral("All"), QStringLiteral("সব")));

@@ -28,6 +28,7 @@
 #include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
+#include "tavrolinde_shared/src/widgets/shown_state.h"
 #include "tavrolinde_shared/src/widgets/status_pill.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 #include "tavrolinde_shared/src/widgets/token_pill.h"
@@ -82,6 +83,7 @@ QWidget *expiryRow(const std::optional<QDateTime> &expiry, const QDateTime &now,
                                                               : ColorToken::fg;
   auto *row = new QWidget(parent);
   row->setObjectName(key);
+  markShownState(row, state);
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(4, 6, 4, 6);
   line->setSpacing(12);

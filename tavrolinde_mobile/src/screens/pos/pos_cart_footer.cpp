@@ -73,9 +73,17 @@ PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QW
   row->addWidget(hold);
   QToolButton *abandon = denseAction(this, QStringLiteral("pos-abandon-cart"), QStringLiteral("x-circle"), QString());
   row->addWidget(abandon);
+  hold_ = hold;
+  abandon_ = abandon;
   const auto nameActions = [this, hold, abandon] {
-    hold->setText(trEnBn(this, QStringLiteral("Hold"), QStringLiteral("রাখুন")));
-    abandon->setText(trEnBn(this, QStringLiteral("Abandon"), QStringLiteral("বাতিল")));
+    for (QToolButton *action : {hold, abandon}) {
+      const QString words = action == hold ? trEnBn(this, QStringLiteral("Hold"), QStringLiteral("রাখুন"))
+                                           : trEnBn(this, QStringLiteral("Abandon"), QStringLiteral("বাতিল"));
+      action->setText(words);
+      action->setToolTip(words);
+      action->setAccessibleName(words);
+    }
+    fold();
   };
   nameActions();
   connect(hold, &QToolButton::clicked, this, [this] { PosHotkeys::holdSale(this, container_); });
@@ -90,6 +98,37 @@ PosCartFooter::PosCartFooter(ProviderContainer &container, QWidget *parent) : QW
     nameActions();
     rebuild();
   });
+}
+
+bool PosCartFooter::actionsFolded() const { return hold_->toolButtonStyle() == Qt::ToolButtonIconOnly; }
+
+void PosCartFooter::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  fold();
+}
+
+// The words of every action fit beside the customer's whole button, or the two sale actions fold to icons.
+void PosCartFooter::fold() {
+  if (!hold_ || !abandon_) return;
+  const auto wide = [](QToolButton *action) {
+    const Qt::ToolButtonStyle was = action->toolButtonStyle();
+    action->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const int width = action->sizeHint().width();
+    action->setToolButtonStyle(was);
+    return width;
+  };
+  const auto *row = static_cast<QHBoxLayout *>(layout());
+  const QMargins margins = row->contentsMargins();
+  int needed = margins.left() + margins.right() + 3 * row->spacing() + wide(hold_) + wide(abandon_);
+  for (QWidget *part : {customer_, rx_}) {
+    for (QWidget *child : part->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!child->isHidden()) needed += child->sizeHint().width();
+    }
+  }
+  const Qt::ToolButtonStyle style = width() < needed ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+  for (QToolButton *action : {hold_, abandon_}) {
+    if (action->toolButtonStyle() != style) action->setToolButtonStyle(style);
+  }
 }
 
 void PosCartFooter::rebuild() {
@@ -166,6 +205,7 @@ void PosCartFooter::rebuild() {
     });
     rx_->layout()->addWidget(rx);
   }
+  fold();
 }
 
 SaleNoteField::SaleNoteField(const QString &text, QWidget *parent) : QWidget(parent), bn_(isBengaliContext(parent)) {

@@ -9,6 +9,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
+class QToolButton;
 
 namespace tavro {
 
@@ -18,12 +20,22 @@ class PosCartFooter final : public QWidget {
  public:
   explicit PosCartFooter(ProviderContainer &container, QWidget *parent = nullptr);
 
+  // Whether "Hold" and "Abandon" show their icons alone (their words their tips and names): the cart column of a
+  // narrow two-pane till has no room for every word, and the customer's button keeps its own.
+  bool actionsFolded() const;
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
  private:
   void rebuild();
+  void fold();
 
   ProviderContainer &container_;
   QWidget *customer_ = nullptr;
   QWidget *rx_ = nullptr;
+  QToolButton *hold_ = nullptr;
+  QToolButton *abandon_ = nullptr;
 };
 
 // The optional note printed on the customer's copy of the receipt: a button until it is opened (open at

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -195,8 +196,11 @@ class CartLineRow final : public QWidget {
 
     // The name with the total above, the batch and rate beside the controls below: in one row with the
     // controls, at the till's width, the name kept "Ac…" and the rate "Tk 9.51 per p…".
-    auto *second = new QHBoxLayout;
+    // In a narrow cart column the facts would be squeezed to a letter beside the controls: they stand above them
+    // there (resizeEvent), the controls at the row's end.
+    auto *second = new QBoxLayout(QBoxLayout::LeftToRight);
     second->setSpacing(6);
+    second_ = second;
     auto *facts = new QVBoxLayout;
     facts->setSpacing(2);
     auto *subtitle = new LineCappedLabel(2, ColorToken::fgMuted, this);
@@ -217,22 +221,26 @@ class CartLineRow final : public QWidget {
     facts->addStretch(1);
     second->addLayout(facts, 1);
 
+    auto *controls = new QHBoxLayout;
+    controls->setSpacing(6);
+    controls_ = controls;
     const QStringList levels = sellableUomLevels(line.product);
     if (!weighed && !bound && levels.size() >= 2) {
-      second->addWidget(new CartUomSwitch(container, index, line, this));
+      controls->addWidget(new CartUomSwitch(container, index, line, this));
     } else if (pharmacy && !weighed) {
       const LooseSemantics semantics = looseSemanticsForForm(line.product.form);
       if (line.product.packSize > 1 || semantics == LooseSemantics::unit || semantics == LooseSemantics::indivisible) {
-        second->addWidget(new CartLooseToggle(container, index, line, looseWordFor(line.product, bn), this));
+        controls->addWidget(new CartLooseToggle(container, index, line, looseWordFor(line.product, bn), this));
       }
     }
     if (weighed) {
-      second->addWidget(new CartWeightChip(container, index, line, this));
+      controls->addWidget(new CartWeightChip(container, index, line, this));
     } else if (bound) {
-      second->addWidget(new CartUnitQtyBadge(this));
+      controls->addWidget(new CartUnitQtyBadge(this));
     } else {
-      second->addWidget(new CartQtyStepper(container, index, line.qty, lineUnitWord(line, bn), this));
+      controls->addWidget(new CartQtyStepper(container, index, line.qty, lineUnitWord(line, bn), this));
     }
+    second->addLayout(controls);
     column->addLayout(second);
 
     if (!weighed && line.product.stockTracked && gadget && (!bound || !cartLineHasSerial(line))) {
@@ -260,6 +268,8 @@ class CartLineRow final : public QWidget {
   }
 
   CartSerialSection *serialSection() const { return serial_; }
+  // Whether the batch and rate stand above the controls rather than beside them.
+  bool factsAboveControls() const { return second_->direction() == QBoxLayout::TopToBottom; }
 
   void setMarked(bool on) {
     if (on == marked_) return;
@@ -268,8 +278,24 @@ class CartLineRow final : public QWidget {
     setStyleSheet(style_(ViraroziColors::of(this)));
   }
 
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QWidget::resizeEvent(event);
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - controls_->sizeHint().width() - second_->spacing();
+    const bool above = room < kFactsBesideControls;
+    if (above == factsAboveControls()) return;
+    second_->setDirection(above ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    second_->setAlignment(controls_, above ? Qt::AlignRight : Qt::Alignment());
+  }
+
  private:
+  // The least the batch and rate are given beside the controls: "Batch B-…" still says what it is.
+  static constexpr int kFactsBesideControls = 96;
+
   CartSerialSection *serial_ = nullptr;
+  QBoxLayout *second_ = nullptr;
+  QHBoxLayout *controls_ = nullptr;
   std::function<QString(const ViraroziColors &)> style_;
   bool marked_ = false;
 };

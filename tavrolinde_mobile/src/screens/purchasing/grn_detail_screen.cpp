@@ -344,7 +344,8 @@ QWidget *GrnDetailScreen::lineCard(const GoodsReceiptLineDto &line, bool finaliz
   column->setSpacing(3);
   QString title = line.productName;
   if (line.variantLabel && !line.variantLabel->isEmpty()) title += QStringLiteral(" · ") + *line.variantLabel;
-  title += QStringLiteral(" · ") + line.batchNo;
+  // Serialized stock arrives without a lot number: no separator is left hanging after the name.
+  if (!line.batchNo.trimmed().isEmpty()) title += QStringLiteral(" · ") + line.batchNo;
   column->addWidget(grnDetailLabel(title, theme.bodyMedium, ColorToken::fg, QStringLiteral("grn-detail-line-title-") + line.id, card, QFont::DemiBold));
   if (line.productSku && !line.productSku->isEmpty()) {
     column->addWidget(figureLine(grnDetailLabel(*line.productSku, theme.bodySmall, ColorToken::fgMuted, QStringLiteral("grn-detail-line-sku-") + line.id, card)));

@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/money.h"
+#include "tavrolinde_shared/src/widgets/shown_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ QString grnLandedCostText(const GoodsReceiptLineDto &line, bool finalized, bool 
 
 GrnLineLandedCost::GrnLineLandedCost(const GoodsReceiptLineDto &line, bool finalized, QWidget *parent) : QLabel(parent) {
   setObjectName(QStringLiteral("grn-line-landed-cost-") + line.id);
+  markShownState(this, grnLandedCostState(line, finalized));
   styleLandedText(this);
   setText(grnLandedCostText(line, finalized, isBengaliContext(parent ? parent : this)));
   watchLocale(this, [this, line, finalized] { setText(grnLandedCostText(line, finalized, isBengaliContext(this))); });

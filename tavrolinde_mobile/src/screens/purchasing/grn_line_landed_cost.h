@@ -6,11 +6,19 @@
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 namespace tavro {
 
+// In a namespace of its own so that the meta-object knows its values by name (each line reports its state);
+// a namespace's meta-object can be declared only once.
+namespace landed_cost {
+Q_NAMESPACE
 enum class GrnLandedCostState { notCosted, perUnit, equal, differs, unknown };
+Q_ENUM_NS(GrnLandedCostState)
+}  // namespace landed_cost
+using landed_cost::GrnLandedCostState;
 
 // Without a batch cost: not costed on a receipt that is not finalized, per unit on a finalized serialized
 // line, unknown otherwise. With one: equal to the typed unit cost, or differs.

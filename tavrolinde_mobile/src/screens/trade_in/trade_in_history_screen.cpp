@@ -353,9 +353,10 @@ TradeInPayoutsFilterBar::TradeInPayoutsFilterBar(TradeInHistoryFilters filters, 
     changes.clearTo = true;
     apply_(filters_.copyWith(changes));
   });
-  third->addWidget(branch_, 3);
-  third->addWidget(from_, 2);
-  third->addWidget(to_, 2);
+  // The branch's caption stands above its drop-down; the days' fields, which show their own, stand level with it.
+  third->addWidget(captionedFilterField(trEnBn(bn, QStringLiteral("Branch"), QStringLiteral("শাখা")), branch_, panel), 3);
+  third->addWidget(from_, 2, Qt::AlignBottom);
+  third->addWidget(to_, 2, Qt::AlignBottom);
   column->addLayout(third);
 
   clear_ = new QPushButton(trEnBn(bn, QStringLiteral("Clear filters"), QStringLiteral("ফিল্টার মুছুন")), panel);
@@ -382,6 +383,7 @@ TradeInPayoutsFilterBar::TradeInPayoutsFilterBar(TradeInHistoryFilters filters, 
     from_->setLabel(trEnBn(bn_, QStringLiteral("From"), QStringLiteral("থেকে")));
     to_->setLabel(trEnBn(bn_, QStringLiteral("To"), QStringLiteral("পর্যন্ত")));
     clear_->setText(trEnBn(bn_, QStringLiteral("Clear filters"), QStringLiteral("ফিল্টার মুছুন")));
+    setFilterCaption(branch_, trEnBn(bn_, QStringLiteral("Branch"), QStringLiteral("শাখা")));
     refreshBranches();
   });
 }

@@ -168,14 +168,14 @@ void VehicleTestDriveTabBody::redraw() {
   const QPointer<VehicleTestDriveTabBody> self(this);
   area_.showPanel(nullptr);
   const QList<TestDriveBookingRow> drives = rows();
-  if (drives.isEmpty()) {
+  ListStatePanelSetup panel;
+  panel.key = QStringLiteral("vehicle-test-drive");
+  panel.bn = bn;
+  panel.emptyIcon = QStringLiteral("car-front");
+  panel.emptyTitle = trEnBn(bn, QStringLiteral("No test drives here"), QStringLiteral("কোনো টেস্ট ড্রাইভ নেই"));
+  if (QWidget *made = listStatePanel(listStateOf(loading_ && drives.isEmpty(), false, drives.isEmpty()), panel, area_.holder)) {
     if (list_) list_->hide();
-    ListStatePanelSetup panel;
-    panel.key = QStringLiteral("vehicle-test-drive");
-    panel.bn = bn;
-    panel.emptyIcon = QStringLiteral("car-front");
-    panel.emptyTitle = trEnBn(bn, QStringLiteral("No test drives here"), QStringLiteral("কোনো টেস্ট ড্রাইভ নেই"));
-    area_.showPanel(listStatePanel(loading_ ? ListState::loading : ListState::empty, panel, area_.holder));
+    area_.showPanel(made);
     return;
   }
   if (!list_) {

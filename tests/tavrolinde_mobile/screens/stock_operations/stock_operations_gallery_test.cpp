@@ -9,10 +9,13 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_new_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_unit_picker_sheet_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfers_screen_p.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
 #include <QComboBox>
 #include <QTabBar>
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavro::stock_operations_gallery_test {
@@ -105,6 +108,28 @@ TEST(StockOperationsGallery, RendersTheStockTakeScreens) {
               rig.waitFor(QStringLiteral("stock-take-branch-hint"));
               rig.click(QStringLiteral("stock-take-branch-tile"));
               rig.waitFor(QStringLiteral("stock-take-branch-option-brn_b"));
+            });
+  // The same sheet by the keyboard: Tab on the second branch's card, its ring drawn.
+  shootEach(QStringLiteral("stock-take-new-branch-sheet-keys"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTakeNewScreen(*rig.container, rig.router.get(), parent); }, {1000, 700}, {},
+            [](StockOpsRig &rig, QWidget *) {
+              rig.waitFor(QStringLiteral("stock-take-branch-hint"));
+              rig.click(QStringLiteral("stock-take-branch-tile"));
+              rig.waitFor(QStringLiteral("stock-take-branch-option-brn_b"));
+              const QString card = QStringLiteral("stock-take-branch-option-brn_b");
+              const auto inSheet = [&](QWidget *widget) {
+                for (ModalOverlay *overlay : rig.window()->findChildren<ModalOverlay *>()) {
+                  if (widget && overlay->isVisible() && overlay->isAncestorOf(widget)) return true;
+                }
+                return false;
+              };
+              for (int i = 0; i < 30 && !(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == card); ++i) {
+                QWidget *from = QApplication::focusWidget() ? QApplication::focusWidget() : rig.window();
+                QTest::keyClick(from, Qt::Key_Tab);
+                // The sheet keeps the focus inside it: a Tab that left it is brought back on the next turn.
+                rig.settleUntil([&] { return inSheet(QApplication::focusWidget()); });
+              }
+              ASSERT_EQ(QApplication::focusWidget(), rig.visible(card)) << "Tab never reached the card";
             });
   QString takeId;
   shootEach(QStringLiteral("stock-take-counting"),

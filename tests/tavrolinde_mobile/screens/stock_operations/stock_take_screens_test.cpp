@@ -6,7 +6,10 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_new_screen_p.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_takes_screen_p.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
+#include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
+#include "tavrolinde_shared/src/widgets/modal_overlay.h"
+#include "tests/support/focus_ring_probe.h"
 #include "tests/support/live_language_check.h"
 #include "tests/tavrolinde_mobile/screens/stock_operations/stock_operations_test_support.h"
 
@@ -448,6 +451,47 @@ TEST_F(NewStockTakeTest, ALoneBranchIsFixedAndTwoOfferAPickerWithoutThePlacehold
   rig.settleUntil([&] { return screen->pickedBranchId() == QStringLiteral("brn_b"); });
   EXPECT_EQ(screen->pickedBranchId(), QStringLiteral("brn_b"));
   EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-branch-name")), QStringLiteral("Uttara"));
+}
+
+// The branch cards of the picker, by the keyboard alone: Tab reaches each, its ring shows, Space or Enter picks it.
+TEST_F(NewStockTakeTest, TheBranchCardsAreReachedByTabRingedAndPickedBySpaceOrEnter) {
+  rig.bindNamedBranch(QStringLiteral("brn_a"), QStringLiteral("Dhanmondi"));
+  rig.serveBranches({{"brn_a", "Dhanmondi"}, {"brn_b", "Uttara"}});
+  const auto inSheet = [&](QWidget *widget) {
+    for (ModalOverlay *overlay : rig.window()->findChildren<ModalOverlay *>()) {
+      if (widget && overlay->isVisible() && overlay->isAncestorOf(widget)) return true;
+    }
+    return false;
+  };
+  const auto tabTo = [&](const QString &name) {
+    for (int i = 0; i < 30 && !(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == name); ++i) {
+      QWidget *from = QApplication::focusWidget() ? QApplication::focusWidget() : rig.window();
+      QTest::keyClick(from, Qt::Key_Tab);
+      // The sheet keeps the focus inside it: a Tab that left it is brought back on the next turn.
+      rig.settleUntil([&] { return inSheet(QApplication::focusWidget()); });
+    }
+    return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == name;
+  };
+  struct Case {
+    const char *branch;
+    Qt::Key key;
+    const char *name;
+  };
+  const Case cases[] = {{"brn_b", Qt::Key_Space, "Uttara"}, {"brn_a", Qt::Key_Return, "Dhanmondi"}};
+  StockTakeNewScreen *screen = open();
+  for (const Case &c : cases) {
+    const QString card = QStringLiteral("stock-take-branch-option-") + QLatin1String(c.branch);
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-take-branch-tile")));
+    rig.click(QStringLiteral("stock-take-branch-tile"));
+    ASSERT_TRUE(rig.waitFor(card));
+    QWidget *option = rig.visible(card);
+    const QColor ring = ViraroziColors::of(option).get(ColorToken::focusRing);
+    const test::RingShots shots = test::shootRing(option, ring, [&] { EXPECT_TRUE(tabTo(card)) << c.branch << ": Tab never reached the card"; });
+    EXPECT_TRUE(test::ringAppeared(shots)) << c.branch << ": " << shots.without << " ring pixels, then " << shots.with;
+    QTest::keyClick(option, c.key);
+    EXPECT_TRUE(rig.settleUntil([&] { return screen->pickedBranchId() == QLatin1String(c.branch); })) << c.branch;
+    EXPECT_EQ(rig.textOf(QStringLiteral("stock-take-branch-name")), QLatin1String(c.name));
+  }
 }
 
 TEST_F(NewStockTakeTest, WithoutABranchContextNothingCanBeCreated) {

@@ -56,6 +56,14 @@ TEST(VehiclesGallery, RendersTheStockList) {
         EXPECT_TRUE(rig.shoot(QStringLiteral("vehicles-stock"), bn, brightness));
       }
       {
+        // The first page unanswered: the list's loading panel.
+        VehicleRig rig;
+        rig.server.route(QStringLiteral("GET"), kUnits, LoopbackHttpResponse::stalled());
+        rig.showStock(bn, brightness);
+        ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicles-loading")) != nullptr; }));
+        EXPECT_TRUE(rig.shoot(QStringLiteral("vehicles-stock-loading"), bn, brightness));
+      }
+      {
         VehicleRig rig;
         rig.showStock(bn, brightness);
         ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("vehicles-empty")) != nullptr; }));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -10,7 +11,14 @@
 
 namespace tavro {
 
+// In a namespace of its own so that the meta-object knows its values by name (the form reports the mode it
+// shows); a namespace's meta-object can be declared only once.
+namespace add_modes {
+Q_NAMESPACE
 enum class AddMode { dgda, surgical, grocery, custom, catalog, laptop, mobile, gadget };
+Q_ENUM_NS(AddMode)
+}  // namespace add_modes
+using add_modes::AddMode;
 
 // Gadget shops start in the federated catalogue, supermarkets in the grocery catalogue, the other
 // non-pharmacy verticals in custom, pharmacies in the drug catalogue.

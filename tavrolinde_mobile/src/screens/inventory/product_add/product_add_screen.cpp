@@ -18,6 +18,7 @@
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/text.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
+#include "tavrolinde_shared/src/widgets/shown_state.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,7 @@ void ProductAddScreen::buildForm(QVBoxLayout *host) {
 
 void ProductAddScreen::rebuild() {
   if (!form_) return;
+  markShownState(this, draft_.mode);
   const bool bn = bengali();
   form_->refreshModes(bn);
   federated_->refresh(bn, draft_.mode == AddMode::catalog && !gadget_->pickedLaptopId() && !gadget_->pickedGadgetId());

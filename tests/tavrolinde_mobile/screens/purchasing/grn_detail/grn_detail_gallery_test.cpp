@@ -36,7 +36,12 @@ Json galleryReceipt(const char *status) {
             {"batch_stock_qty", 15'240}, {"batch_cost_minor", 1'910}},
        Json{{"id", "l2"}, {"product_id", "p2"}, {"product_name", "Seclo 20 mg capsule"}, {"po_line_id", "pol_2"}, {"batch_no", "SC-2702"},
             {"expiry_date", 1'840'000'000}, {"qty_received", 70}, {"unit_cost_minor", 650}, {"vat_minor", 11'310}},
-       Json{{"id", "l3"}, {"product_id", "p3"}, {"product_name", "এইস প্লাস"}, {"batch_no", "AP-1"}, {"qty_received", 24}, {"unit_cost_minor", 200}}});
+       Json{{"id", "l3"}, {"product_id", "p3"}, {"product_name", "এইস প্লাস"}, {"batch_no", "AP-1"}, {"qty_received", 24}, {"unit_cost_minor", 200}},
+       // A lot still at the typed cost, and handsets costed unit by unit.
+       Json{{"id", "l4"}, {"product_id", "p4"}, {"product_name", "Maxpro 20 mg tablet"}, {"batch_no", "MX-88"}, {"qty_received", 300},
+            {"unit_cost_minor", 720}, {"batch_id", "bat_772"}, {"batch_stock_qty", 300}, {"batch_cost_minor", 720}},
+       Json{{"id", "l5"}, {"product_id", "p5"}, {"product_name", "Walton Primo S8 (৮/১২৮ জিবি)"}, {"qty_received", 2},
+            {"unit_cost_minor", 1'450'000}, {"inventory_mode", "serialized"}}});
   receipt["po_variance"] = Json::array();
   return receipt;
 }

@@ -140,15 +140,18 @@ TEST_F(GrnDetailScreenTest, ALineShowsItsChargesAndStock) {
       {Json{{"id", "a"}, {"product_id", "p1"}, {"product_name", "Napa"}, {"variant_label", "Strip"}, {"product_sku", "NP-1"},
             {"batch_no", "B1"}, {"qty_received", 3}, {"unit_cost_minor", 1250}, {"vat_minor", 0}, {"discount_minor", 500},
             {"batch_id", "bat_9"}, {"batch_stock_qty", 42}},
-       Json{{"id", "b"}, {"product_id", "p2"}, {"product_name", "Ace"}, {"batch_no", "C2"}, {"qty_received", 1}, {"unit_cost_minor", 100}}});
+       Json{{"id", "b"}, {"product_id", "p2"}, {"product_name", "Ace"}, {"batch_no", "C2"}, {"qty_received", 1}, {"unit_cost_minor", 100}},
+       Json{{"id", "c"}, {"product_id", "p3"}, {"product_name", "Walton Primo S8"}, {"qty_received", 2}, {"unit_cost_minor", 1'450'000},
+            {"inventory_mode", "serialized"}}});
   open(receipt);
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-title-a")), QStringLiteral("Napa · Strip · B1"));
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-title-b")), QStringLiteral("Ace · C2"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-title-c")), QStringLiteral("Walton Primo S8")) << "handsets have no lot number";
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-qty-a")), QStringLiteral("3 × Tk 12.50"));
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-charges-a")), QStringLiteral("VAT-free · Discount Tk 5.00"));
   EXPECT_EQ(rig.visible(QStringLiteral("grn-detail-line-charges-b")), nullptr) << "neither figure: no line";
   EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-line-stock-a")), QStringLiteral("Stock: 42 (bat_9)"));
-  EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-lines-header")), QStringLiteral("Lines (2)"));
+  EXPECT_EQ(rig.textOf(QStringLiteral("grn-detail-lines-header")), QStringLiteral("Lines (3)"));
 }
 
 namespace {
