@@ -34,7 +34,11 @@ QString recordFailureWords(std::exception_ptr error, bool bn) {
 
 }  // namespace
 
-RecordDetailPage::RecordDetailPage(QWidget *parent) : QWidget(parent) {}
+RecordDetailPage::RecordDetailPage(QWidget *parent) : QWidget(parent) {
+  // The page itself takes the focus a window gives when it opens, not the back arrow (which would wear the
+  // keyboard's ring before any key was pressed); never a click's, which stays with what was pressed.
+  setFocusPolicy(Qt::TabFocus);
+}
 
 bool RecordDetailPage::bengali() const { return isBengaliContext(this); }
 

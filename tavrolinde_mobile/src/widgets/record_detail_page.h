@@ -3,7 +3,8 @@
 // or in its stead the spinner while it loads, the failed load with "Retry" and the panel of a record that is
 // not there. The frame redraws the page once after the current event however often the record's providers
 // change in it (so an action's write shows as soon as it is stored), and on a language switch tells its own
-// texts again and redraws the page where its body was scrolled.
+// texts again and redraws the page where its body was scrolled. The page, not its back arrow, takes the
+// window's first focus.
 //
 // A page derives from `RecordDetailPage`, calls `buildFrame()` first, watches its record with `showOnChange()`
 // and says in `showRecord()` what stands in the place: its body through `showBody()`, else the panel of the

@@ -16,6 +16,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/tavrolinde_shared/state/state_test_support.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -260,6 +261,18 @@ TEST(RecordDetailPage, ALanguageSwitchTurnsTheFrameAndRedrawsTheBodyWhereItWasSc
   EXPECT_EQ(static_cast<QScrollArea *>(page->shown())->verticalScrollBar()->value(), 200);
   // Told again from what the page holds, nothing read again.
   EXPECT_EQ(reads, readsBefore);
+}
+
+TEST(RecordDetailPage, TheOpenedPageNotItsBackArrowHoldsTheWindowsFirstFocus) {
+  Rig rig;
+  NotePage *page = rig.open();
+  ASSERT_NE(page, nullptr);
+  rig.window.activateWindow();
+  QApplication::setActiveWindow(&rig.window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.window));
+  ASSERT_TRUE(test::processEventsUntil([&] { return QApplication::focusWidget() != nullptr; }));
+  EXPECT_EQ(QApplication::focusWidget(), page);
+  EXPECT_FALSE(page->backButton()->hasFocus());
 }
 
 TEST(RecordDetailPage, TheBackArrowLeavesForThePageBelowOrElseTheList) {
