@@ -60,10 +60,14 @@ void RecordDetailPage::buildFrame(Frame frame) {
   // read again.
   watchLocale(this, [this] {
     tellFrame();
-    const int scrolled = scrollPlaceOf(scrollAreaOf(shown_));
-    showRecord();
-    restoreScrollPlace(scrollAreaOf(shown_), scrolled);
+    languageChanged();
   });
+}
+
+void RecordDetailPage::languageChanged() {
+  const int scrolled = scrollPlaceOf(scrollAreaOf(shown_));
+  showRecord();
+  restoreScrollPlace(scrollAreaOf(shown_), scrolled);
 }
 
 void RecordDetailPage::tellFrame() {

@@ -98,6 +98,9 @@ class RecordDetailPage : public QWidget {
 
   // Reads the record and shows its body or its state's panel.
   virtual void showRecord() = 0;
+  // A language switched while the page is open, the frame's own texts already turned: the record is shown
+  // again where its body was scrolled. A page that keeps what was typed in its body says so itself.
+  virtual void languageChanged();
 
  private:
   void tellFrame();

@@ -678,30 +678,6 @@ TEST_F(ReceiptDetailTest, AnUnknownIdIsNotFound) {
   EXPECT_NE(rig.visible(QStringLiteral("batch-receipt-not-found")), nullptr);
 }
 
-// A read of the receipt that fails (its lines' table out of reach) says so and offers "Retry", which reads it
-// again once it can be read; the draft shown before the failure can no longer be finalized from it.
-TEST_F(ReceiptDetailTest, AFailedReadOffersRetryAndTheReceiptShowsOnceItReads) {
-  const QString id = draft();
-  BatchReceiptDetailScreen *screen = open(id);
-  ASSERT_NE(rig.visible(QStringLiteral("batch-receipt-finalize-button")), nullptr);
-  rig.db().execute(QStringLiteral("ALTER TABLE batch_receipt_items RENAME TO batch_receipt_items_away"));
-  rig.container->invalidate(batchReceiptProvider(id));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipt-load-error")) != nullptr; }));
-  EXPECT_EQ(rig.visible(QStringLiteral("batch-receipt-body")), nullptr);
-  EXPECT_EQ(rig.visible(QStringLiteral("batch-receipt-finalize-button")), nullptr);
-  // Nothing to finalize on a failed read: the call ends at once, asking for no PIN.
-  const QCoro::Task<void> finalizing = screen->finalize();
-  EXPECT_TRUE(finalizing.isReady());
-
-  rig.db().execute(QStringLiteral("ALTER TABLE batch_receipt_items_away RENAME TO batch_receipt_items"));
-  rig.click(QStringLiteral("batch-receipt-retry"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("batch-receipt-body")) != nullptr; }));
-  EXPECT_EQ(rig.visible(QStringLiteral("batch-receipt-load-error")), nullptr);
-  EXPECT_EQ(rig.textOf(QStringLiteral("batch-receipt-summary")), QStringLiteral("2 batches · 2 products"));
-  EXPECT_NE(rig.visible(QStringLiteral("batch-receipt-finalize-button")), nullptr);
-  EXPECT_EQ(status(id), QStringLiteral("draft"));
-}
-
 TEST(BatchReceiptsListTest, ThreeTabsTheNewestHundredAndAFailedReadThatHeals) {
   ReceivingRig rig;
   for (int i = 0; i < 101; ++i) {

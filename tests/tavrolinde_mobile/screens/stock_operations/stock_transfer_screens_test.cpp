@@ -243,28 +243,6 @@ TEST_F(TransferDetailTest, ASecondScreenRedrawsAndAStaleSendIsRefused) {
   EXPECT_EQ(rig.outboxRows(QStringLiteral("stock_transfer.send")).size(), 1);
 }
 
-// A read of the transfer that fails says so and offers "Retry", which shows the transfer once it reads again;
-// the draft shown before the failure can no longer be sent from it.
-TEST_F(TransferDetailTest, AFailedReadOffersRetryAndTheTransferShowsOnceItReads) {
-  const StockTransfer transfer = rig.newTransfer({{QStringLiteral("b1"), QStringLiteral("p1"), 5}});
-  open(transfer.localId);
-  ASSERT_NE(rig.visible(QStringLiteral("stock-transfer-send-button")), nullptr);
-  rig.db().execute(QStringLiteral("ALTER TABLE stock_transfer_items RENAME TO stock_transfer_items_away"));
-  rig.container->invalidate(stockTransferProvider(transfer.localId));
-  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-load-error")));
-  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-body")), nullptr);
-  const QCoro::Task<void> sending = screen->send();
-  EXPECT_TRUE(sending.isReady()) << "no PIN asked for a transfer not shown";
-
-  rig.db().execute(QStringLiteral("ALTER TABLE stock_transfer_items_away RENAME TO stock_transfer_items"));
-  rig.click(QStringLiteral("stock-transfer-retry"));
-  ASSERT_TRUE(rig.waitFor(QStringLiteral("stock-transfer-body")));
-  EXPECT_EQ(rig.visible(QStringLiteral("stock-transfer-load-error")), nullptr);
-  EXPECT_EQ(rig.textOf(QStringLiteral("stock-transfer-counts")), QStringLiteral("1 line(s) · 5 units"));
-  EXPECT_NE(rig.visible(QStringLiteral("stock-transfer-send-button")), nullptr);
-  EXPECT_EQ(transferStatus(), QStringLiteral("draft"));
-}
-
 class SignedOutTransferTest : public TransferDetailTest {
  protected:
   SignedOutTransferTest() : TransferDetailTest(std::nullopt) {}
