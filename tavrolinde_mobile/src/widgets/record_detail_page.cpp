@@ -83,8 +83,22 @@ void RecordDetailPage::place(QWidget *made) {
   }
   shown_ = made;
   made->setParent(this);
-  outer_->addWidget(made, 1);
+  // Under the header, above the action bar; the one it replaced is hidden until it goes.
+  outer_->insertWidget(outer_->indexOf(header_) + 1, made, 1);
   made->show();
+}
+
+void RecordDetailPage::setActionBar(QWidget *bar) {
+  if (bar_ == bar) return;
+  if (bar_) {
+    bar_->hide();
+    bar_->deleteLater();
+  }
+  bar_ = bar;
+  if (!bar) return;
+  bar->setParent(this);
+  outer_->addWidget(bar);
+  bar->show();
 }
 
 void RecordDetailPage::showBody(QWidget *body) { place(body); }

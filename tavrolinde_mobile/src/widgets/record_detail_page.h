@@ -8,7 +8,7 @@
 //
 // A page derives from `RecordDetailPage`, calls `buildFrame()` first, watches its record with `showOnChange()`
 // and says in `showRecord()` what stands in the place: its body through `showBody()`, else the panel of the
-// record's state through `showState()`.
+// record's state through `showState()`; a bar of the record's actions under it goes in through `setActionBar()`.
 #pragma once
 
 #include "tavrolinde_shared/src/state/async_value.h"
@@ -40,6 +40,15 @@ RecordState recordStateOf(const AsyncValue<std::optional<T>> &value) {
   if (value.hasValue() && value.value()) return RecordState::shown;
   if (value.hasError() && !value.isLoading()) return RecordState::failed;
   if (value.hasValue()) return RecordState::notFound;
+  return RecordState::loading;
+}
+
+// A record that is always there once read (the server answers "not found" as a failure): the body while
+// there is one, the failure once the read failed, else the spinner.
+template <class T>
+RecordState recordStateOf(const AsyncValue<T> &value) {
+  if (value.hasValue()) return RecordState::shown;
+  if (value.hasError() && !value.isLoading()) return RecordState::failed;
   return RecordState::loading;
 }
 
@@ -82,6 +91,8 @@ class RecordDetailPage : public QWidget {
   void showBody(QWidget *body);
   // Puts the panel of `state` in the record's place; `error` is the failed read's. Nothing for `shown`.
   void showState(RecordState state, std::exception_ptr error = nullptr);
+  // The bar of the record's actions under its place, in place of the one before; none when null.
+  void setActionBar(QWidget *bar);
   // Shows the record again after the current event: once, however often asked before then.
   void showLater();
   template <class Listenable>
@@ -112,6 +123,7 @@ class RecordDetailPage : public QWidget {
   BusinessPageHeader *header_ = nullptr;
   QToolButton *back_ = nullptr;
   QWidget *shown_ = nullptr;
+  QWidget *bar_ = nullptr;
 };
 
 }  // namespace tavro
