@@ -53,7 +53,7 @@ void RecordDetailPage::buildFrame(Frame frame) {
   back_->setAutoRaise(true);
   const QPointer<Router> target(frame_.router);
   connect(back_, &QToolButton::clicked, this, [target, backTo = frame_.backTo] { popOrGoLater(target, backTo); });
-  header_ = new BusinessPageHeader(QString(), QString(), {}, back_, this);
+  header_ = new BusinessPageHeader(QString(), QString(), frame_.actions, back_, this);
   outer_->addWidget(header_);
   tellFrame();
   // A language switched while the record is open: it is told again in it where its body was scrolled, nothing

@@ -14,6 +14,7 @@
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -66,6 +67,8 @@ class RecordDetailPage : public QWidget {
     QString backTo;
     QString titleEn;
     QString titleBn;
+    // The page's own header actions (made into the page), at the header's end.
+    QList<QWidget *> actions;
     // What the failed panel says above the failure's own words.
     QString failedTitleEn;
     QString failedTitleBn;
