@@ -1,6 +1,5 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen_p.h"
 
-#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipts_screen.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
@@ -9,21 +8,14 @@
 #include "tavrolinde_mobile/src/util/datetime.h"
 #include "tavrolinde_mobile/src/util/no_expiry.h"
 #include "tavrolinde_mobile/src/util/strings.h"
-#include "tavrolinde_mobile/src/widgets/business_page_header.h"
-#include "tavrolinde_mobile/src/widgets/rebuild_later.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
-#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
-#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/utils/money.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -34,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -197,66 +188,41 @@ QString batchReceiptDetailErrorText(const BatchReceiptError &error, bool bn) {
 
 BatchReceiptDetailScreen::BatchReceiptDetailScreen(ProviderContainer &container, Router *router, QString localId,
                                                    QWidget *parent)
-    : QWidget(parent), container_(container), router_(router), localId_(std::move(localId)) {
+    : RecordDetailPage(parent), container_(container), router_(router), localId_(std::move(localId)) {
   setObjectName(QStringLiteral("batch-receipt-detail-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
-  TwoLanguageTexts words(bn);
-  stockOpPageHead(this, router_, QStringLiteral("batch-receipt-back"), QStringLiteral("/home/inventory"), words,
-                  "Batch receipt", "ব্যাচ রসিদ");
-  watch(this, container_, batchReceiptProvider(localId_), [this](const auto &) { scheduleRebuild(); });
-  watch(this, container_, suppliersListProvider(SuppliersQuery{}), [this](const auto &) { scheduleRebuild(); });
-  rebuild();
-  // A language switched while the receipt is open: it is told again in it where its lines were scrolled.
-  retellStockOpPage(this, words, content_, [this] { rebuild(); });
+  Frame frame;
+  frame.loadingKey = QStringLiteral("batch-receipt-loading");
+  frame.failedKey = QStringLiteral("batch-receipt-load-error");
+  frame.retryKey = QStringLiteral("batch-receipt-retry");
+  frame.notFoundKey = QStringLiteral("batch-receipt-not-found");
+  frame.backKey = QStringLiteral("batch-receipt-back");
+  frame.router = router_;
+  frame.backTo = QStringLiteral("/home/inventory");
+  frame.titleEn = QStringLiteral("Batch receipt");
+  frame.titleBn = QStringLiteral("ব্যাচ রসিদ");
+  frame.failedTitleEn = QStringLiteral("Could not load receipt");
+  frame.failedTitleBn = QStringLiteral("রসিদ লোড করা যায়নি");
+  frame.notFoundTitleEn = QStringLiteral("Receipt not found");
+  frame.notFoundTitleBn = QStringLiteral("রসিদ পাওয়া যায়নি");
+  frame.notFoundMessageEn = QStringLiteral("It may have been deleted or belongs to another workspace.");
+  frame.notFoundMessageBn = QStringLiteral("এটি মুছে ফেলা হয়ে থাকতে পারে বা অন্য ওয়ার্কস্পেসের।");
+  frame.reload = [this] { container_.invalidate(batchReceiptProvider(localId_)); };
+  buildFrame(std::move(frame));
+  showOnChange(container_, batchReceiptProvider(localId_));
+  showOnChange(container_, suppliersListProvider(SuppliersQuery{}));
+  showRecord();
 }
 
-void BatchReceiptDetailScreen::scheduleRebuild() {
-  rebuildLater(this, rebuildPending_, [this] { rebuild(); });
-}
-
-void BatchReceiptDetailScreen::rebuild() {
-  const bool bn = isBengaliContext(this);
+void BatchReceiptDetailScreen::showRecord() {
   const AsyncValue<std::optional<BatchReceiptBundle>> value = container_.read(batchReceiptProvider(localId_));
-  QWidget *page = nullptr;
-  if (value.hasValue() && value.value()) {
-    page = buildBody(*value.value());
-  } else if (value.hasError() && !value.hasValue()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load receipt"), QStringLiteral("রসিদ লোড করা যায়নি"));
-    QString message;
-    try {
-      std::rethrow_exception(value.error());
-    } catch (const std::exception &error) {
-      message = QString::fromUtf8(error.what());
-    } catch (...) {
-    }
-    setup.message = humanErrorText(ErrorValue(message), bn);
-    setup.tone = EmptyTone::danger;
-    page = new EmptyState(setup, this);
-    page->setObjectName(QStringLiteral("batch-receipt-load-error"));
-  } else if (value.hasValue()) {
-    isDraft_ = false;
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("search");
-    setup.title = trEnBn(bn, QStringLiteral("Receipt not found"), QStringLiteral("রসিদ পাওয়া যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("It may have been deleted or belongs to another workspace."),
-                           QStringLiteral("এটি মুছে ফেলা হয়ে থাকতে পারে বা অন্য ওয়ার্কস্পেসের।"));
-    page = new EmptyState(setup, this);
-    page->setObjectName(QStringLiteral("batch-receipt-not-found"));
-  } else {
-    page = new QWidget(this);
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+  const RecordState state = recordStateOf(value);
+  if (state == RecordState::shown) {
+    showBody(buildBody(*value.value()));
+    return;
   }
-  if (content_) {
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = page;
-  page->setParent(this);
-  layout()->addWidget(page);
-  static_cast<QVBoxLayout *>(layout())->setStretchFactor(page, 1);
+  // No draft stands on the page, so none of its actions may run.
+  isDraft_ = false;
+  showState(state, value.error());
 }
 
 QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
@@ -396,11 +362,7 @@ QWidget *BatchReceiptDetailScreen::buildBody(const BatchReceiptBundle &bundle) {
 void BatchReceiptDetailScreen::setFinalizing(bool finalizing) {
   if (finalizing_ == finalizing) return;
   finalizing_ = finalizing;
-  rebuild();
-}
-
-void BatchReceiptDetailScreen::notify(const QString &message, int) {
-  showAppSnackBarOn(this, message);
+  showRecord();
 }
 
 void BatchReceiptDetailScreen::leaveToList() {
@@ -440,10 +402,10 @@ QCoro::Task<void> BatchReceiptDetailScreen::finalize() {
   const BatchReceiptResult<BatchReceipt> result = co_await actions->finalize(localId_, pin->trimmed());
   if (!self) co_return;
   if (result.isOk()) {
-    notify(trEnBn(bn, QStringLiteral("Receipt finalized · stock updated"), QStringLiteral("রসিদ চূড়ান্ত · স্টক হালনাগাদ")), 2000);
+    notify(trEnBn(bn, QStringLiteral("Receipt finalized · stock updated"), QStringLiteral("রসিদ চূড়ান্ত · স্টক হালনাগাদ")));
     leaveToList();
   } else {
-    notify(batchReceiptDetailErrorText(result.error(), bn), 3000);
+    notify(batchReceiptDetailErrorText(result.error(), bn));
   }
 }
 

@@ -5,8 +5,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/batch_receipt_detail_screen.h"
 #include "tavrolinde_mobile/src/db/batch_receipt_rows.h"
 
+#include "tavrolinde_mobile/src/widgets/record_detail_page.h"
+
 #include <QPointer>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 namespace tavro {
@@ -15,7 +16,7 @@ class ProviderContainer;
 class Router;
 struct BatchReceiptBundle;
 
-class BatchReceiptDetailScreen final : public QWidget {
+class BatchReceiptDetailScreen final : public RecordDetailPage {
  public:
   BatchReceiptDetailScreen(ProviderContainer &container, Router *router, QString localId, QWidget *parent = nullptr);
 
@@ -25,20 +26,16 @@ class BatchReceiptDetailScreen final : public QWidget {
   QCoro::Task<void> removeLine(QString productId, QString batchNo);
 
  private:
-  void scheduleRebuild();
-  void rebuild();
+  void showRecord() override;
   QWidget *buildBody(const BatchReceiptBundle &bundle);
   void setFinalizing(bool finalizing);
   void leaveToList();
-  void notify(const QString &message, int durationMs = 0);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
   QString localId_;
   bool finalizing_ = false;
   bool isDraft_ = false;
-  bool rebuildPending_ = false;
-  QWidget *content_ = nullptr;
 };
 
 }  // namespace tavro

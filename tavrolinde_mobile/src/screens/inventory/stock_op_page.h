@@ -1,5 +1,6 @@
-// What the pages of one stock document share (a batch receipt, a stock take, a branch transfer, and the forms
-// that start a take or a transfer): the header with its back arrow, the language switch that keeps the place scrolled to, and a draft's "Cancel" and "Finalize".
+// What the pages of the stock documents share beside the record detail frame: for the forms that start a take
+// or a transfer, the header with its back arrow and the language switch that keeps the place scrolled to; for a
+// batch receipt's and a stock take's draft, its "Cancel" and "Finalize".
 #pragma once
 
 #include <QString>

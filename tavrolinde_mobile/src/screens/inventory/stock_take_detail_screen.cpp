@@ -12,16 +12,11 @@
 #include "tavrolinde_mobile/src/state/stock_takes_state.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/widgets/business_page_header.h"
-#include "tavrolinde_mobile/src/widgets/list_state_blocks.h"
-#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
@@ -67,36 +62,50 @@ QString stockTakeActionErrorText(StockTakeError error, bool bn) {
 }
 
 StockTakeDetailScreen::StockTakeDetailScreen(ProviderContainer &container, Router *router, QString localId, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router), localId_(std::move(localId)) {
+    : RecordDetailPage(parent), container_(container), router_(router), localId_(std::move(localId)) {
   setObjectName(QStringLiteral("stock-take-detail-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
-  TwoLanguageTexts words(bn);
-  stockOpPageHead(this, router_, QStringLiteral("stock-take-back"), QStringLiteral("/home/inventory"), words,
-                  "Stock take", "স্টক টেক");
-  watch(this, container_, stockTakeProvider(localId_), [this](const auto &) { showValue(); });
+  Frame frame;
+  frame.loadingKey = QStringLiteral("stock-take-loading");
+  frame.failedKey = QStringLiteral("stock-take-load-error");
+  frame.retryKey = QStringLiteral("stock-take-retry");
+  frame.notFoundKey = QStringLiteral("stock-take-not-found");
+  frame.backKey = QStringLiteral("stock-take-back");
+  frame.router = router_;
+  frame.backTo = QStringLiteral("/home/inventory");
+  frame.titleEn = QStringLiteral("Stock take");
+  frame.titleBn = QStringLiteral("স্টক টেক");
+  frame.failedTitleEn = QStringLiteral("Could not load stock take");
+  frame.failedTitleBn = QStringLiteral("স্টক টেক লোড করা যায়নি");
+  frame.notFoundTitleEn = QStringLiteral("Stock take not found");
+  frame.notFoundTitleBn = QStringLiteral("স্টক টেক পাওয়া যায়নি");
+  frame.notFoundMessageEn = QStringLiteral("It may have been deleted or belongs to another workspace.");
+  frame.notFoundMessageBn = QStringLiteral("এটি মুছে ফেলা হতে পারে বা অন্য ওয়ার্কস্পেসের।");
+  frame.reload = [this] { container_.invalidate(stockTakeProvider(localId_)); };
+  buildFrame(std::move(frame));
+  // Drawn at once: the take's tiles are kept and changed in place, so no handler's widget goes under it.
+  watch(this, container_, stockTakeProvider(localId_), [this](const auto &) { showRecord(); });
   watch(this, container_, hasExpiryProvider, [this](const auto &) {
     // Held here: showBundle replaces shown_ while it reads the bundle.
     const std::shared_ptr<StockTakeBundle> held = shown_;
     if (held && !closing_) showBundle(*held);
   });
-  showValue();
-  // A language switched while the take is open: it is told again in it with every count as typed (recorded
-  // or not) and the place the lines were scrolled to; the tiles turn themselves.
-  watchLocale(this, [this, words] {
-    if (closing_) return;
-    const bool now = isBengaliContext(this);
-    words.tellAgain(now);
-    if (!body_ || !shown_) {
-      showValue();
-      return;
-    }
-    fillNoLines(now);
-    tellFinder(now);
-    status_.reset();
-    footerShows_.reset();
-    const std::shared_ptr<StockTakeBundle> held = shown_;
-    showBundle(*held);
-  });
+  showRecord();
+}
+
+// A language switched while the take is open: it is told again in it with every count as typed (recorded or
+// not) and the place the lines were scrolled to; the tiles turn themselves.
+void StockTakeDetailScreen::languageChanged() {
+  if (closing_) return;
+  if (!body_ || !shown_) {
+    showRecord();
+    return;
+  }
+  fillNoLines(bengali());
+  tellFinder(bengali());
+  status_.reset();
+  footerShows_.reset();
+  const std::shared_ptr<StockTakeBundle> held = shown_;
+  showBundle(*held);
 }
 
 void StockTakeDetailScreen::fillNoLines(bool bn) {
@@ -165,58 +174,31 @@ StockTakeDetailScreen::~StockTakeDetailScreen() {
 
 StockTakeLineTile *StockTakeDetailScreen::tileFor(const QString &batchId) const { return lines_ ? lines_->tileFor(batchId) : nullptr; }
 
-void StockTakeDetailScreen::showPanel(QWidget *panel) {
-  if (content_ && content_ != body_) {
-    content_->hide();
-    content_->deleteLater();
-  }
-  if (body_ && panel != body_) {
+void StockTakeDetailScreen::forgetBody() {
+  if (body_) {
     flushPendingCounts();
-    body_->hide();
-    body_->deleteLater();
     body_ = nullptr;
     lines_ = nullptr;
     noLines_ = nullptr;
     pill_ = nullptr;
     footer_ = nullptr;
     footerTotal_ = nullptr;
-    status_.reset();
     shown_.reset();
   }
-  content_ = panel;
-  static_cast<QVBoxLayout *>(layout())->addWidget(panel, 1);
+  status_.reset();
 }
 
-void StockTakeDetailScreen::showValue() {
+void StockTakeDetailScreen::showRecord() {
   if (closing_) return;
-  const bool bn = isBengaliContext(this);
   const AsyncValue<std::optional<StockTakeBundle>> value = container_.read(stockTakeProvider(localId_));
-  if (value.hasValue() && value.value()) {
+  const RecordState state = recordStateOf(value);
+  if (state == RecordState::shown) {
     showBundle(*value.value());
     return;
   }
   if (value.isLoading() && body_) return;  // a reload keeps the take on screen
-  status_.reset();
-  if (value.hasError() && !value.isLoading()) {
-    EmptyState *panel = loadFailedBlock(QStringLiteral("stock-take-load-error"), bn,
-                                        {trEnBn(bn, QStringLiteral("Could not load stock take"), QStringLiteral("স্টক টেক লোড করা যায়নি")),
-                                         loadErrorText(value.error(), bn)},
-                                        this);
-    showPanel(panel);
-  } else if (value.hasValue()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("search");
-    setup.title = trEnBn(bn, QStringLiteral("Stock take not found"), QStringLiteral("স্টক টেক পাওয়া যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("It may have been deleted or belongs to another workspace."), QStringLiteral("এটি মুছে ফেলা হতে পারে বা অন্য ওয়ার্কস্পেসের।"));
-    auto *panel = new EmptyState(setup, this);
-    panel->setObjectName(QStringLiteral("stock-take-not-found"));
-    showPanel(panel);
-  } else {
-    auto *panel = new QWidget(this);
-    auto *box = new QVBoxLayout(panel);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, panel), 0, Qt::AlignCenter);
-    showPanel(panel);
-  }
+  forgetBody();
+  showState(state, value.error());
 }
 
 void StockTakeDetailScreen::buildBody() {
@@ -279,7 +261,7 @@ void StockTakeDetailScreen::buildBody() {
       },
       noLines);
   column->addWidget(scroll, 1);
-  showPanel(body_);
+  showBody(body_);
 }
 
 void StockTakeDetailScreen::showBundle(const StockTakeBundle &bundle) {
@@ -364,10 +346,6 @@ void StockTakeDetailScreen::setFinalizing(bool finalizing) {
   if (finalizing_ == finalizing) return;
   finalizing_ = finalizing;
   if (shown_) updateFooter(*shown_);
-}
-
-void StockTakeDetailScreen::notify(const QString &message) {
-  showAppSnackBarOn(this, message);
 }
 
 QCoro::Task<void> StockTakeDetailScreen::finalize() {

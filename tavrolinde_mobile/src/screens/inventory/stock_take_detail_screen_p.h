@@ -5,8 +5,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_take_detail_screen.h"
 #include "tavrolinde_mobile/src/db/stock_take_rows.h"
 
+#include "tavrolinde_mobile/src/widgets/record_detail_page.h"
+
 #include <QPointer>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -24,7 +25,7 @@ class StockTakeLineTile;
 class StockTakeLinesView;
 struct StockTakeBundle;
 
-class StockTakeDetailScreen final : public QWidget {
+class StockTakeDetailScreen final : public RecordDetailPage {
  public:
   StockTakeDetailScreen(ProviderContainer &container, Router *router, QString localId, QWidget *parent = nullptr);
   ~StockTakeDetailScreen() override;
@@ -39,8 +40,10 @@ class StockTakeDetailScreen final : public QWidget {
   StockTakeLinesView *linesView() const { return lines_; }
 
  private:
-  void showValue();
-  void showPanel(QWidget *panel);
+  void showRecord() override;
+  void languageChanged() override;
+  // Lets go of the body the frame is about to replace, its counts still waiting recorded first.
+  void forgetBody();
   void buildBody();
   void updateFooter(const StockTakeBundle &bundle);
   void flushPendingCounts();
@@ -52,7 +55,6 @@ class StockTakeDetailScreen final : public QWidget {
   void tellFinder(bool bengali);
   void findLine();
   void setFinalizing(bool finalizing);
-  void notify(const QString &message);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
@@ -61,7 +63,6 @@ class StockTakeDetailScreen final : public QWidget {
   bool closing_ = false;
   std::optional<StockTakeStatus> status_;
   std::shared_ptr<StockTakeBundle> shown_;
-  QWidget *content_ = nullptr;
   // The body while a take is shown.
   QWidget *body_ = nullptr;
   QHBoxLayout *titleRow_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/inventory/branch_labels.h"
-#include "tavrolinde_mobile/src/screens/inventory/stock_op_page.h"
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts.h"
 #include "tavrolinde_mobile/src/services/report_error.h"
 #include "tavrolinde_mobile/src/state/auth.h"
@@ -11,20 +10,14 @@
 #include "tavrolinde_mobile/src/util/sha256_hex.h"
 #include "tavrolinde_mobile/src/util/strings.h"
 #include "tavrolinde_mobile/src/util/vertical.h"
-#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/manager_pin_dialog.h"
-#include "tavrolinde_mobile/src/widgets/rebuild_later.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
-#include "tavrolinde_mobile/src/widgets/two_language_texts.h"
-#include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
-#include "tavrolinde_shared/src/widgets/app_snack_bar.h"
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
-#include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
 
 #include <QFrame>
@@ -34,8 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavro {
@@ -161,58 +152,40 @@ QString stockTransferDetailErrorText(const StockTransferError &error, bool bn) {
 }
 
 StockTransferDetailScreen::StockTransferDetailScreen(ProviderContainer &container, Router *router, QString localId, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router), localId_(std::move(localId)) {
+    : RecordDetailPage(parent), container_(container), router_(router), localId_(std::move(localId)) {
   setObjectName(QStringLiteral("stock-transfer-detail-screen"));
-  const bool bn = isBengaliContext(parent ? parent : this);
-  TwoLanguageTexts words(bn);
-  stockOpPageHead(this, router_, QStringLiteral("stock-transfer-back"), QStringLiteral("/home/inventory/transfers"), words,
-                  "Stock transfer", "স্টক ট্রান্সফার");
-  watch(this, container_, stockTransferProvider(localId_), [this](const auto &) { scheduleRebuild(); });
-  watch(this, container_, branchesListProvider(BranchesQuery{}), [this](const auto &) { scheduleRebuild(); });
-  rebuild();
-  // A language switched while the transfer is open: it is told again in it where its lines were scrolled,
-  // nothing asked of the server again.
-  retellStockOpPage(this, words, content_, [this] { rebuild(); });
+  Frame frame;
+  frame.loadingKey = QStringLiteral("stock-transfer-loading");
+  frame.failedKey = QStringLiteral("stock-transfer-load-error");
+  frame.retryKey = QStringLiteral("stock-transfer-retry");
+  frame.notFoundKey = QStringLiteral("stock-transfer-not-found");
+  frame.backKey = QStringLiteral("stock-transfer-back");
+  frame.router = router_;
+  frame.backTo = QStringLiteral("/home/inventory/transfers");
+  frame.titleEn = QStringLiteral("Stock transfer");
+  frame.titleBn = QStringLiteral("স্টক ট্রান্সফার");
+  frame.failedTitleEn = QStringLiteral("Could not load transfer");
+  frame.failedTitleBn = QStringLiteral("ট্রান্সফার লোড করা যায়নি");
+  frame.notFoundTitleEn = QStringLiteral("Transfer not found");
+  frame.notFoundTitleBn = QStringLiteral("ট্রান্সফার পাওয়া যায়নি");
+  frame.notFoundMessageEn = QStringLiteral("It may have been deleted or belongs to another workspace.");
+  frame.notFoundMessageBn = QStringLiteral("এটি মুছে ফেলা হতে পারে বা অন্য ওয়ার্কস্পেসের।");
+  frame.reload = [this] { container_.invalidate(stockTransferProvider(localId_)); };
+  buildFrame(std::move(frame));
+  showOnChange(container_, stockTransferProvider(localId_));
+  showOnChange(container_, branchesListProvider(BranchesQuery{}));
+  showRecord();
 }
 
-void StockTransferDetailScreen::scheduleRebuild() {
-  rebuildLater(this, rebuildPending_, [this] { rebuild(); });
-}
-
-void StockTransferDetailScreen::rebuild() {
-  const bool bn = isBengaliContext(this);
+void StockTransferDetailScreen::showRecord() {
   const AsyncValue<std::optional<StockTransferBundle>> value = container_.read(stockTransferProvider(localId_));
-  QWidget *page = nullptr;
-  if (value.hasValue() && value.value()) {
-    page = buildBody(*value.value());
-  } else if (value.hasError() && !value.isLoading()) {
-    status_.reset();
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load transfer"), QStringLiteral("ট্রান্সফার লোড করা যায়নি"));
-    setup.message = loadErrorText(value.error(), bn);
-    setup.tone = EmptyTone::danger;
-    page = new EmptyState(setup, this);
-    page->setObjectName(QStringLiteral("stock-transfer-load-error"));
-  } else if (value.hasValue()) {
-    status_.reset();
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("search");
-    setup.title = trEnBn(bn, QStringLiteral("Transfer not found"), QStringLiteral("ট্রান্সফার পাওয়া যায়নি"));
-    setup.message = trEnBn(bn, QStringLiteral("It may have been deleted or belongs to another workspace."), QStringLiteral("এটি মুছে ফেলা হতে পারে বা অন্য ওয়ার্কস্পেসের।"));
-    page = new EmptyState(setup, this);
-    page->setObjectName(QStringLiteral("stock-transfer-not-found"));
-  } else {
-    page = new QWidget(this);
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+  const RecordState state = recordStateOf(value);
+  if (state == RecordState::shown) {
+    showBody(buildBody(*value.value()));
+    return;
   }
-  if (content_) {
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = page;
-  static_cast<QVBoxLayout *>(layout())->addWidget(page, 1);
+  status_.reset();
+  showState(state, value.error());
 }
 
 QWidget *StockTransferDetailScreen::buildBody(const StockTransferBundle &bundle) {
@@ -371,11 +344,7 @@ QWidget *StockTransferDetailScreen::buildFooter(const StockTransferBundle &bundl
 void StockTransferDetailScreen::setBusy(bool busy) {
   if (busy_ == busy) return;
   busy_ = busy;
-  rebuild();
-}
-
-void StockTransferDetailScreen::notify(const QString &message) {
-  showAppSnackBarOn(this, message);
+  showRecord();
 }
 
 std::optional<QString> StockTransferDetailScreen::signedInUserId() {

@@ -5,8 +5,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_transfer_detail_screen.h"
 #include "tavrolinde_mobile/src/db/stock_transfer_rows.h"
 
+#include "tavrolinde_mobile/src/widgets/record_detail_page.h"
+
 #include <QPointer>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -17,7 +18,7 @@ class ProviderContainer;
 class Router;
 struct StockTransferBundle;
 
-class StockTransferDetailScreen final : public QWidget {
+class StockTransferDetailScreen final : public RecordDetailPage {
  public:
   StockTransferDetailScreen(ProviderContainer &container, Router *router, QString localId, QWidget *parent = nullptr);
 
@@ -27,12 +28,10 @@ class StockTransferDetailScreen final : public QWidget {
   QCoro::Task<void> cancel();
 
  private:
-  void scheduleRebuild();
-  void rebuild();
+  void showRecord() override;
   QWidget *buildBody(const StockTransferBundle &bundle);
   QWidget *buildFooter(const StockTransferBundle &bundle, QWidget *parent);
   void setBusy(bool busy);
-  void notify(const QString &message);
   // The signed-in user's id, or nothing after telling the user to sign in.
   std::optional<QString> signedInUserId();
   // Runs a step's call, the busy flag set around it; a thrown failure goes to the crash log.
@@ -44,8 +43,6 @@ class StockTransferDetailScreen final : public QWidget {
   QString localId_;
   bool busy_ = false;
   std::optional<StockTransferStatus> status_;
-  bool rebuildPending_ = false;
-  QWidget *content_ = nullptr;
 };
 
 }  // namespace tavro

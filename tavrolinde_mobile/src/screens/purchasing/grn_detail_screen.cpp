@@ -4,7 +4,6 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
-#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
@@ -13,7 +12,6 @@
 #include "tavrolinde_mobile/src/state/grn_actions.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/lazy_row_filler.h"
 #include "tavrolinde_mobile/src/widgets/print_labels_button.h"
@@ -24,8 +22,6 @@
 #include "tavrolinde_shared/src/tokens/themed_icon.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
-#include "tavrolinde_shared/src/widgets/button_spinner.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/readable_css.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
@@ -37,9 +33,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
-#include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -151,91 +144,25 @@ QString grnLineChargesText(const GoodsReceiptLineDto &line, bool bn) {
 }
 
 GrnDetailScreen::GrnDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
+    : RecordDetailPage(parent), container_(container), router_(router), id_(std::move(id)) {
   setObjectName(QStringLiteral("grn-detail-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  auto *back = new QToolButton(this);
-  back->setObjectName(QStringLiteral("grn-detail-back"));
-  back->setIcon(themedIcon(QStringLiteral("arrow-left"), ColorToken::fg, this));
-  back->setAutoRaise(true);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-  const QPointer<Router> target(router_);
-  connect(back, &QToolButton::clicked, this, [target] { popOrGoLater(target, QStringLiteral("/home/purchasing")); });
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ")), QString(), {}, back, this);
-  outer->addWidget(header);
-  stack_ = new QStackedWidget(this);
-  outer->addWidget(stack_, 1);
-  const QPointer<GrnDetailScreen> self(this);
-  watch(this, container_, goodsReceiptDetailProvider(id_), [self](const auto &) {
-    if (self) self->scheduleRebuild();
-  });
-  rebuild();
-  // A language switched while the page is open: the receipt it holds is told again in it, where it was
-  // scrolled, the bar keeping its state (it follows on its own), nothing asked of the server again.
-  watchLocale(this, [this, header, back] {
-    const bool now = isBengaliContext(this);
-    if (now == bengali_) return;
-    bengali_ = now;
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Stock receipt"), QStringLiteral("স্টক রসিদ")));
-    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
-    if (shown_) {
-      keptAttachments_ = attachments_;
-      showContent(buildBody(*shown_));
-      keptAttachments_ = nullptr;
-    } else {
-      shownError_ = false;
-      rebuild();
-    }
-    restoreScrollPlace(scrollAreaOf(content_), scrolled);
-  });
-}
-
-void GrnDetailScreen::showContent(QWidget *page) {
-  if (content_) {
-    stack_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = page;
-  stack_->addWidget(page);
-  stack_->setCurrentWidget(page);
-}
-
-void GrnDetailScreen::scheduleRebuild() {
-  if (rebuildPending_) return;
-  rebuildPending_ = true;
-  const QPointer<GrnDetailScreen> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildPending_ = false;
-    self->rebuild();
-  });
-}
-
-void GrnDetailScreen::rebuild() {
-  const bool bn = bengali_;
-  const AsyncValue<GoodsReceiptDetailDto> value = container_.read(goodsReceiptDetailProvider(id_));
-  QWidget *page = nullptr;
-  QWidget *bar = nullptr;
-  if (value.hasValue() && !(value.hasError() && !value.isLoading())) {
-    // A reload that brings the same receipt keeps the page (and the state of its bar) as it is.
-    if (shown_ && *shown_ == value.value() && content_) return;
-    shown_ = value.value();
-    shownError_ = false;
-    page = buildBody(value.value());
-    if (value.value().summary.status == QLatin1String("draft")) bar = new GrnDetailActionBar(container_, router_, value.value(), this);
-  } else if (value.hasError()) {
-    if (shownError_ && content_ && value.isLoading()) return;
-    shown_.reset();
-    shownError_ = true;
+  Frame frame;
+  frame.loadingKey = QStringLiteral("grn-detail-loading");
+  frame.failedKey = QStringLiteral("grn-detail-error");
+  frame.retryKey = QStringLiteral("grn-detail-retry");
+  frame.backKey = QStringLiteral("grn-detail-back");
+  frame.router = router_;
+  frame.backTo = QStringLiteral("/home/purchasing");
+  frame.titleEn = QStringLiteral("Stock receipt");
+  frame.titleBn = QStringLiteral("স্টক রসিদ");
+  frame.failedTitleEn = QStringLiteral("Could not load stock receipt");
+  frame.failedTitleBn = QStringLiteral("স্টক রসিদ লোড করা যায়নি");
+  frame.reload = [this] { container_.invalidate(goodsReceiptDetailProvider(id_)); };
+  frame.failureText = [](std::exception_ptr failed, bool bn) {
     ErrorValue error;
     try {
-      std::rethrow_exception(value.error());
+      if (failed) std::rethrow_exception(failed);
     } catch (const PurchasingFailure<PurchasingError> &failure) {
       error = ErrorValue(failure.error());
     } catch (const PurchasingFailure<PurchasingActionError> &failure) {
@@ -244,31 +171,55 @@ void GrnDetailScreen::rebuild() {
       error = ErrorValue(QString::fromUtf8(failure.what()));
     } catch (...) {
     }
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load stock receipt"), QStringLiteral("স্টক রসিদ লোড করা যায়নি"));
-    setup.message = humanErrorText(error, bn);
-    setup.tone = EmptyTone::danger;
-    page = new EmptyState(setup, stack_);
-    page->setObjectName(QStringLiteral("grn-detail-error"));
+    return humanErrorText(error, bn);
+  };
+  buildFrame(std::move(frame));
+  showOnChange(container_, goodsReceiptDetailProvider(id_));
+  showRecord();
+}
+
+// A language switched while the page is open: the receipt it holds is told again in it, where it was scrolled,
+// the bar keeping its state (it follows on its own), nothing asked of the server again.
+void GrnDetailScreen::languageChanged() {
+  const bool now = isBengaliContext(this);
+  if (now == bengali_) return;
+  bengali_ = now;
+  const int scrolled = scrollPlaceOf(scrollAreaOf(shown()));
+  if (shown_) {
+    keptAttachments_ = attachments_;
+    showBody(buildBody(*shown_));
+    keptAttachments_ = nullptr;
   } else {
-    if (content_ && !shown_ && !shownError_) return;
-    page = new QWidget(stack_);
-    page->setObjectName(QStringLiteral("grn-detail-loading"));
-    auto *box = new QVBoxLayout(page);
-    box->addWidget(new ButtonSpinner(28, ColorToken::accent, page), 0, Qt::AlignCenter);
+    shownError_ = false;
+    showRecord();
   }
-  showContent(page);
-  if (bar_) {
-    bar_->hide();
-    bar_->deleteLater();
-    bar_ = nullptr;
+  restoreScrollPlace(scrollAreaOf(shown()), scrolled);
+}
+
+void GrnDetailScreen::showRecord() {
+  const AsyncValue<GoodsReceiptDetailDto> value = container_.read(goodsReceiptDetailProvider(id_));
+  QWidget *bar = nullptr;
+  switch (recordStateOf(value)) {
+    case RecordState::shown:
+      // A reload that brings the same receipt keeps the page (and the state of its bar) as it is.
+      if (shown_ && *shown_ == value.value() && shown()) return;
+      shown_ = value.value();
+      shownError_ = false;
+      showBody(buildBody(value.value()));
+      if (value.value().summary.status == QLatin1String("draft")) bar = new GrnDetailActionBar(container_, router_, value.value(), this);
+      break;
+    case RecordState::failed:
+      shown_.reset();
+      shownError_ = true;
+      showState(RecordState::failed, value.error());
+      break;
+    case RecordState::loading:
+    case RecordState::notFound:
+      if (shown() && !shown_ && !shownError_) return;
+      showState(RecordState::loading);
+      break;
   }
-  if (bar) {
-    bar_ = bar;
-    layout()->addWidget(bar);
-    bar->show();
-  }
+  setActionBar(bar);
 }
 
 QWidget *GrnDetailScreen::headerCard(const GoodsReceiptDetailDto &detail, QWidget *parent) {
@@ -373,7 +324,7 @@ QWidget *GrnDetailScreen::buildBody(const GoodsReceiptDetailDto &detail) {
   const TextTheme &theme = kitTextTheme();
   // Made in the place it is shown, and filled only once it is there: a widget moved to another parent has its
   // whole tree styled again, which for a receipt of many lines costs more than making it.
-  scroll_ = new QScrollArea(stack_);
+  scroll_ = new QScrollArea(this);
   scroll_->setObjectName(QStringLiteral("grn-detail-scroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);

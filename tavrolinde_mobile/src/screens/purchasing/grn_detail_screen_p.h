@@ -3,13 +3,13 @@
 
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_screen.h"
 
+#include "tavrolinde_mobile/src/widgets/record_detail_page.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <optional>
 
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tavro {
@@ -19,7 +19,7 @@ class LazyRowFiller;
 class ProviderContainer;
 class Router;
 
-class GrnDetailScreen final : public QWidget {
+class GrnDetailScreen final : public RecordDetailPage {
   Q_OBJECT
 
  public:
@@ -30,9 +30,8 @@ class GrnDetailScreen final : public QWidget {
   int lineCardsMade() const;
 
  private:
-  void scheduleRebuild();
-  void rebuild();
-  void showContent(QWidget *page);
+  void showRecord() override;
+  void languageChanged() override;
   QWidget *buildBody(const GoodsReceiptDetailDto &detail);
   QWidget *headerCard(const GoodsReceiptDetailDto &detail, QWidget *parent);
   QWidget *lineCard(const GoodsReceiptLineDto &line, bool finalized, bool landed, QWidget *parent);
@@ -42,12 +41,8 @@ class GrnDetailScreen final : public QWidget {
   QPointer<Router> router_;
   QString id_;
   bool bengali_;
-  bool rebuildPending_ = false;
   std::optional<GoodsReceiptDetailDto> shown_;
   bool shownError_ = false;
-  QStackedWidget *stack_ = nullptr;
-  QWidget *content_ = nullptr;
-  QWidget *bar_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   QPointer<GrnAttachmentsSection> attachments_;
   QPointer<GrnAttachmentsSection> keptAttachments_;

@@ -9,20 +9,16 @@
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/state/users.h"
 #include "tavrolinde_mobile/src/util/datetime.h"
-#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_shared/src/state/provider_container.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -64,67 +60,61 @@ QHash<QString, QString> poApproverNames(ProviderContainer &container) {
 }
 
 PoDetailScreen::PoDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
+    : RecordDetailPage(parent), container_(container), router_(router), id_(std::move(id)) {
   setObjectName(QStringLiteral("po-detail-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
-  const bool bn = bengali_;
-  QToolButton *back = paperBackButton(QStringLiteral("po-detail-back"), router_, this);
-  back->setToolTip(trEnBn(bn, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")), QString(), {}, back, this);
-  stack_ = paperPageStack(this, header);
+  Frame frame;
+  frame.loadingKey = QStringLiteral("po-detail-loading");
+  frame.failedKey = QStringLiteral("po-detail-error");
+  frame.retryKey = QStringLiteral("po-detail-retry");
+  frame.backKey = QStringLiteral("po-detail-back");
+  frame.router = router_;
+  frame.backTo = QStringLiteral("/home/purchasing");
+  frame.titleEn = QStringLiteral("Purchase order");
+  frame.titleBn = QStringLiteral("ক্রয় আদেশ");
+  frame.failedTitleEn = QStringLiteral("Could not load PO");
+  frame.failedTitleBn = QStringLiteral("ক্রয় আদেশ লোড করা যায়নি");
+  frame.reload = [this] { container_.invalidate(purchaseOrderDetailProvider(id_)); };
+  frame.failureText = [](std::exception_ptr failed, bool bn) { return humanErrorText(purchasingReadError(failed), bn); };
+  buildFrame(std::move(frame));
+  showOnChange(container_, purchaseOrderDetailProvider(id_));
+  showOnChange(container_, currentUserProvider);
   const QPointer<PoDetailScreen> self(this);
-  const auto changed = [self](const auto &) {
-    if (self) self->scheduleRebuild();
-  };
-  watch(this, container_, purchaseOrderDetailProvider(id_), changed);
-  watch(this, container_, currentUserProvider, changed);
-  watch(this, container_, canProvider(QStringLiteral("staff.view")), [self, changed](bool staffView) {
+  watch(this, container_, canProvider(QStringLiteral("staff.view")), [self](bool staffView) {
     // The users list is watched only by those who may see staff: the read is theirs to make.
     if (self && staffView && !self->findChild<ProviderWatch *>(QStringLiteral("po-detail-users-watch"))) {
-      watch(self.data(), self->container_, usersListProvider(poApproverFilter()), changed)->setObjectName(QStringLiteral("po-detail-users-watch"));
+      watch(self.data(), self->container_, usersListProvider(poApproverFilter()), [self](const auto &) {
+        if (self) self->showLater();
+      })->setObjectName(QStringLiteral("po-detail-users-watch"));
     }
-    changed(staffView);
+    if (self) self->showLater();
   });
-  rebuild();
-  // A language switched while the page is open: the order it holds is told again in it, where it was scrolled,
-  // nothing asked of the server again.
-  watchLocale(this, [this, header, back] {
-    const bool now = isBengaliContext(this);
-    if (now == bengali_) return;
-    bengali_ = now;
-    header->titleLabel()->setText(trEnBn(now, QStringLiteral("Purchase order"), QStringLiteral("ক্রয় আদেশ")));
-    back->setToolTip(trEnBn(now, QStringLiteral("Back"), QStringLiteral("পেছনে")));
-    rebuild();
-  });
+  showRecord();
 }
 
-void PoDetailScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &PoDetailScreen::rebuild); }
+// A language switched while the page is open: the order it holds is told again in it, where it was scrolled,
+// nothing asked of the server again.
+void PoDetailScreen::languageChanged() {
+  const bool now = isBengaliContext(this);
+  if (now == bengali_) return;
+  bengali_ = now;
+  showRecord();
+}
 
-void PoDetailScreen::rebuild() {
-  const bool bn = bengali_;
+void PoDetailScreen::showRecord() {
   // Whatever made the page again (the order read anew, the approvers' names arriving, a language switch), the
   // user stays where they had scrolled.
-  const int scrolled = scrollPlaceOf(scrollAreaOf(content_));
+  const int scrolled = scrollPlaceOf(scrollAreaOf(shown()));
   const AsyncValue<PurchaseOrderDetailDto> value = container_.read(purchaseOrderDetailProvider(id_));
-  QWidget *page = nullptr;
-  QWidget *bar = nullptr;
-  if (value.hasValue() && !(value.hasError() && !value.isLoading())) {
-    page = buildBody(value.value(), this);
-    bar = new PoDetailActionBar(container_, router_, value.value(), this);
-  } else if (value.hasError()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load PO"), QStringLiteral("ক্রয় আদেশ লোড করা যায়নি"));
-    setup.message = humanErrorText(purchasingReadError(value.error()), bn);
-    setup.tone = EmptyTone::danger;
-    page = new EmptyState(setup, this);
-    page->setObjectName(QStringLiteral("po-detail-error"));
+  const RecordState state = recordStateOf(value);
+  if (state == RecordState::shown) {
+    showBody(buildBody(value.value(), this));
+    setActionBar(new PoDetailActionBar(container_, router_, value.value(), this));
   } else {
-    page = paperLoadingPage(QStringLiteral("po-detail-loading"), this);
+    showState(state, value.error());
+    setActionBar(nullptr);
   }
-  showPaperPage(stack_, content_, page);
-  showPaperBar(this, bar_, bar);
-  restoreScrollPlace(scrollAreaOf(content_), scrolled);
+  restoreScrollPlace(scrollAreaOf(shown()), scrolled);
 }
 
 QWidget *PoDetailScreen::approvalAudit(const PurchaseOrderSummaryDto &order, QWidget *parent) {

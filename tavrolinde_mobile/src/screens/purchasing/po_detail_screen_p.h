@@ -3,27 +3,26 @@
 
 #include "tavrolinde_mobile/src/screens/purchasing/po_detail_screen.h"
 
+#include "tavrolinde_mobile/src/widgets/record_detail_page.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <optional>
-
-class QStackedWidget;
 
 namespace tavro {
 
 class ProviderContainer;
 class Router;
 
-class PoDetailScreen final : public QWidget {
+class PoDetailScreen final : public RecordDetailPage {
   Q_OBJECT
 
  public:
   PoDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent = nullptr);
 
  private:
-  void scheduleRebuild();
-  void rebuild();
+  void showRecord() override;
+  void languageChanged() override;
   QWidget *buildBody(const PurchaseOrderDetailDto &order, QWidget *parent);
   QWidget *approvalAudit(const PurchaseOrderSummaryDto &order, QWidget *parent);
 
@@ -31,10 +30,6 @@ class PoDetailScreen final : public QWidget {
   QPointer<Router> router_;
   QString id_;
   bool bengali_;
-  bool rebuildPending_ = false;
-  QStackedWidget *stack_ = nullptr;
-  QWidget *content_ = nullptr;
-  QWidget *bar_ = nullptr;
 };
 
 }  // namespace tavro

@@ -8,7 +8,6 @@
 #include "tavrolinde_mobile/src/state/list_caches.h"
 #include "tavrolinde_mobile/src/state/purchasing_state.h"
 #include "tavrolinde_mobile/src/util/strings.h"
-#include "tavrolinde_mobile/src/widgets/business_page_header.h"
 #include "tavrolinde_mobile/src/widgets/entry_view_parts.h"
 #include "tavrolinde_mobile/src/widgets/tone_panel.h"
 #include "tavrolinde_mobile/src/widgets/two_language_texts.h"
@@ -18,7 +17,6 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
-#include "tavrolinde_shared/src/widgets/empty_state.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,9 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,12 +101,10 @@ QCoro::Task<std::optional<QString>> askSupplierInvoiceDispute(QWidget *context, 
 }
 
 SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &container, Router *router, QString id, QWidget *parent)
-    : QWidget(parent), container_(container), router_(router), id_(std::move(id)) {
+    : RecordDetailPage(parent), container_(container), router_(router), id_(std::move(id)) {
   setObjectName(QStringLiteral("invoice-detail-screen"));
   bengali_ = isBengaliContext(parent ? parent : this);
   asker_ = askSupplierInvoiceDispute;
-  const bool bn = bengali_;
-  QToolButton *back = paperBackButton(QStringLiteral("invoice-detail-back"), router_, this);
   auto *dispute = new QPushButton(this);
   dispute->setObjectName(QStringLiteral("invoice-detail-dispute"));
   dispute->setProperty("variant", QStringLiteral("text"));
@@ -120,31 +114,43 @@ SupplierInvoiceDetailScreen::SupplierInvoiceDetailScreen(ProviderContainer &cont
   connect(dispute, &QPushButton::clicked, this, [self] {
     if (self) fireAndForget(self->toggleDispute(), QStringLiteral("invoice-detail-dispute"));
   });
-  auto *header = new BusinessPageHeader(trEnBn(bn, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")), QString(), {dispute}, back, this);
-  stack_ = paperPageStack(this, header);
-  watch(this, container_, supplierInvoiceDetailProvider(id_), [self](const auto &) {
-    if (self) self->scheduleRebuild();
-  });
-  rebuild();
-  // A language switched while the page is open: the invoice it holds is told again in it, where it was
-  // scrolled, nothing asked of the server again.
-  watchPaperLanguage(this, bengali_, [this, header] {
-    header->titleLabel()->setText(trEnBn(bengali_, QStringLiteral("Supplier invoice"), QStringLiteral("সরবরাহকারী চালান")));
-    rebuildPaperInPlace(content_, [this] { rebuild(); });
-  });
+  Frame frame;
+  frame.loadingKey = QStringLiteral("invoice-detail-loading");
+  frame.failedKey = QStringLiteral("invoice-detail-error");
+  frame.retryKey = QStringLiteral("invoice-detail-retry");
+  frame.backKey = QStringLiteral("invoice-detail-back");
+  frame.router = router_;
+  frame.backTo = QStringLiteral("/home/purchasing");
+  frame.titleEn = QStringLiteral("Supplier invoice");
+  frame.titleBn = QStringLiteral("সরবরাহকারী চালান");
+  frame.actions = {dispute};
+  frame.failedTitleEn = QStringLiteral("Could not load invoice");
+  frame.failedTitleBn = QStringLiteral("চালান লোড করা যায়নি");
+  frame.reload = [this] { container_.invalidate(supplierInvoiceDetailProvider(id_)); };
+  frame.failureText = [](std::exception_ptr failed, bool bn) { return humanErrorText(purchasingReadError(failed), bn); };
+  buildFrame(std::move(frame));
+  showOnChange(container_, supplierInvoiceDetailProvider(id_));
+  showRecord();
 }
 
-void SupplierInvoiceDetailScreen::scheduleRebuild() { rebuildPaperLater(this, rebuildPending_, &SupplierInvoiceDetailScreen::rebuild); }
+// A language switched while the page is open: the invoice it holds is told again in it, where it was scrolled,
+// nothing asked of the server again.
+void SupplierInvoiceDetailScreen::languageChanged() {
+  const bool now = isBengaliContext(this);
+  if (now == bengali_) return;
+  bengali_ = now;
+  RecordDetailPage::languageChanged();
+}
 
-void SupplierInvoiceDetailScreen::rebuild() {
+void SupplierInvoiceDetailScreen::showRecord() {
   const bool bn = bengali_;
   const AsyncValue<SupplierInvoiceDetailDto> value = container_.read(supplierInvoiceDetailProvider(id_));
-  QWidget *page = nullptr;
   QWidget *bar = nullptr;
   shown_.reset();
-  if (value.hasValue() && !(value.hasError() && !value.isLoading())) {
+  const RecordState state = recordStateOf(value);
+  if (state == RecordState::shown) {
     shown_ = value.value();
-    page = buildBody(value.value(), this);
+    showBody(buildBody(value.value(), this));
     if (shown_->summary.status != QLatin1String("paid")) {
       auto *holder = new QWidget(this);
       auto *row = new QHBoxLayout(holder);
@@ -162,16 +168,8 @@ void SupplierInvoiceDetailScreen::rebuild() {
       row->addWidget(pay);
       bar = holder;
     }
-  } else if (value.hasError()) {
-    EmptyState::Setup setup;
-    setup.icon = QStringLiteral("exclamation-triangle");
-    setup.title = trEnBn(bn, QStringLiteral("Could not load invoice"), QStringLiteral("চালান লোড করা যায়নি"));
-    setup.message = humanErrorText(purchasingReadError(value.error()), bn);
-    setup.tone = EmptyTone::danger;
-    page = new EmptyState(setup, this);
-    page->setObjectName(QStringLiteral("invoice-detail-error"));
   } else {
-    page = paperLoadingPage(QStringLiteral("invoice-detail-loading"), this);
+    showState(state, value.error());
   }
   auto *dispute = static_cast<QPushButton *>(dispute_);
   dispute->setVisible(shown_.has_value());
@@ -180,8 +178,7 @@ void SupplierInvoiceDetailScreen::rebuild() {
     dispute->setText(disputed ? trEnBn(bn, QStringLiteral("Resolve"), QStringLiteral("সমাধান")) : trEnBn(bn, QStringLiteral("Dispute"), QStringLiteral("বিরোধ")));
     dispute->setIcon(themedIcon(disputed ? QStringLiteral("check2-circle") : QStringLiteral("flag"), ColorToken::accent, dispute));
   }
-  showPaperPage(stack_, content_, page);
-  showPaperBar(this, bar_, bar);
+  setActionBar(bar);
 }
 
 QWidget *SupplierInvoiceDetailScreen::buildBody(const SupplierInvoiceDetailDto &invoice, QWidget *parent) {

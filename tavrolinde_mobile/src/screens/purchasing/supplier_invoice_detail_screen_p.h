@@ -4,19 +4,18 @@
 
 #include "tavrolinde_mobile/src/screens/purchasing/supplier_invoice_detail_screen.h"
 
+#include "tavrolinde_mobile/src/widgets/record_detail_page.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
-
-class QStackedWidget;
 
 namespace tavro {
 
 class ProviderContainer;
 class Router;
 
-class SupplierInvoiceDetailScreen final : public QWidget {
+class SupplierInvoiceDetailScreen final : public RecordDetailPage {
   Q_OBJECT
 
  public:
@@ -29,20 +28,16 @@ class SupplierInvoiceDetailScreen final : public QWidget {
   QCoro::Task<void> toggleDispute();
 
  private:
-  void scheduleRebuild();
-  void rebuild();
+  void showRecord() override;
+  void languageChanged() override;
   QWidget *buildBody(const SupplierInvoiceDetailDto &invoice, QWidget *parent);
 
   ProviderContainer &container_;
   QPointer<Router> router_;
   QString id_;
   bool bengali_;
-  bool rebuildPending_ = false;
   std::optional<SupplierInvoiceDetailDto> shown_;
   DisputeAsker asker_;
-  QStackedWidget *stack_ = nullptr;
-  QWidget *content_ = nullptr;
-  QWidget *bar_ = nullptr;
   QWidget *dispute_ = nullptr;
 };
 

@@ -297,6 +297,25 @@ TEST_F(PoDetailScreenTest, APlaceholderIdFailsWithoutARequest) {
   EXPECT_EQ(rig.visible(QStringLiteral("po-detail-action-bar")), nullptr);
 }
 
+// An order the server would not give offers "Retry", which shows it with its actions once the server answers.
+TEST_F(PoDetailScreenTest, AFailedReadOffersRetryAndTheOrderShowsOnceTheServerAnswers) {
+  const QString path = QStringLiteral("/api/purchase-orders/po_1");
+  rig.server.route(QStringLiteral("GET"), path, refusedAnswer(500, "internal", "Database busy"));
+  rig.router->go(QStringLiteral("/home/purchasing"));
+  screen = rig.show([&](QWidget *parent) { return new PoDetailScreen(*rig.container, rig.router.get(), QStringLiteral("po_1"), parent); });
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("po-detail-retry")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("po-detail-action-bar")), nullptr);
+  const int asked = rig.server.requestCount(QStringLiteral("GET"), path);
+
+  rig.server.route(QStringLiteral("GET"), path, dataAnswer(orderJson("draft")));
+  rig.click(QStringLiteral("po-detail-retry"));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    return rig.visible(QStringLiteral("po-detail-body")) != nullptr && rig.visible(QStringLiteral("po-detail-action-bar")) != nullptr;
+  }));
+  EXPECT_EQ(rig.visible(QStringLiteral("po-detail-error")), nullptr);
+  EXPECT_EQ(rig.server.requestCount(QStringLiteral("GET"), path), asked + 1);
+}
+
 class PoDetailWithoutStaffViewTest : public PoDetailScreenTest {
  protected:
   PoDetailWithoutStaffViewTest()

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace tavro::supplier_invoice_test {
@@ -446,7 +447,21 @@ TEST_F(InvoiceDetailTest, APlaceholderIdFailsToLoad) {
   screen = rig.show([&](QWidget *parent) { return new SupplierInvoiceDetailScreen(*rig.container, rig.router.get(), QStringLiteral("sinv_mock_1"), parent); });
   ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("invoice-detail-error")) != nullptr; }));
   EXPECT_EQ(rig.visible(QStringLiteral("invoice-detail-pay")), nullptr);
+  EXPECT_EQ(rig.visible(QStringLiteral("invoice-detail-dispute")), nullptr);
   EXPECT_EQ(rig.server.requestCount(), 0);
+  // "Retry" reads again, and a placeholder is still never asked for.
+  QWidget *failed = rig.visible(QStringLiteral("invoice-detail-error"));
+  rig.click(QStringLiteral("invoice-detail-retry"));
+  ASSERT_TRUE(rig.settleUntil([&] {
+    QWidget *now = rig.visible(QStringLiteral("invoice-detail-error"));
+    return now && now != failed;
+  }));
+  EXPECT_EQ(rig.server.requestCount(), 0);
+  // The way back is named, for the tip and for a screen reader.
+  auto *back = rig.visible<QToolButton>(QStringLiteral("invoice-detail-back"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->toolTip(), QStringLiteral("Back"));
+  EXPECT_EQ(back->accessibleName(), QStringLiteral("Back"));
 }
 
 }  // namespace tavro::supplier_invoice_test

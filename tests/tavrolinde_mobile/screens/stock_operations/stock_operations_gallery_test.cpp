@@ -212,6 +212,18 @@ TEST(StockOperationsGallery, RendersTheTransferScreens) {
               [&id](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), id, parent); },
               {900, 860}, [&](StockOpsRig &rig) { id = make(rig, QString::fromLatin1(status), true); });
   }
+  // A transfer whose lines cannot be read: the failure and its "Retry" in place of the transfer.
+  {
+    QString failing;
+    shootEach(QStringLiteral("stock-transfer-detail-failed"),
+              [&failing](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), failing, parent); },
+              {900, 860},
+              [&](StockOpsRig &rig) {
+                failing = make(rig, QStringLiteral("draft"), false);
+                rig.db().execute(QStringLiteral("ALTER TABLE stock_transfer_items RENAME TO stock_transfer_items_hidden"));
+              },
+              [](StockOpsRig &rig, QWidget *) { rig.waitFor(QStringLiteral("stock-transfer-retry")); });
+  }
   QString id;
   shootEach(QStringLiteral("stock-transfer-send-pin"),
             [&id](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), id, parent); },

@@ -226,6 +226,34 @@ TEST_F(GrnDetailScreenTest, APlaceholderRowCannotBeLoaded) {
   EXPECT_EQ(bar(), nullptr);
 }
 
+// A receipt the server would not give offers "Retry": pressed while it still refuses, the failure stands again;
+// pressed once it answers, the draft shows with its actions, each press one more ask.
+TEST_F(GrnDetailScreenTest, AFailedReadOffersRetryAndTheReceiptShowsOnceTheServerAnswers) {
+  const QString path = QStringLiteral("/api/goods-receipts/grn_1");
+  const auto asked = [&] {
+    qsizetype count = 0;
+    for (const auto &request : rig.server.requests()) count += request.path == path ? 1 : 0;
+    return count;
+  };
+  rig.server.route(QStringLiteral("GET"), path, refusedAnswer(500, "internal", "Database busy"));
+  rig.server.route(QStringLiteral("GET"), path + QStringLiteral("/attachments"), dataAnswer(Json{{"items", Json::array()}}));
+  openOnly(QStringLiteral("grn_1"));
+  ASSERT_NE(rig.visible(QStringLiteral("grn-detail-error")), nullptr);
+  EXPECT_EQ(bar(), nullptr);
+  const qsizetype first = asked();
+  ASSERT_GE(first, 1);
+
+  rig.click(QStringLiteral("grn-detail-retry"));
+  ASSERT_TRUE(rig.settleUntil([&] { return asked() == first + 1 && rig.visible(QStringLiteral("grn-detail-error")) != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("grn-detail-body")), nullptr);
+
+  rig.server.route(QStringLiteral("GET"), path, dataAnswer(receiptJson()));
+  rig.click(QStringLiteral("grn-detail-retry"));
+  ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("grn-detail-body")) != nullptr && bar() != nullptr; }));
+  EXPECT_EQ(rig.visible(QStringLiteral("grn-detail-error")), nullptr);
+  EXPECT_EQ(asked(), first + 2);
+}
+
 TEST_F(GrnDetailScreenTest, FinalizeQueuesOneRowUnderTheUsersPinHashAndLeaves) {
   open(receiptJson());
   finalizeWith(QStringLiteral("1234"));
