@@ -11,6 +11,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
+#include "tavrolinde_shared/src/widgets/shown_state.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -104,6 +105,7 @@ void RecordDetailPage::setActionBar(QWidget *bar) {
 void RecordDetailPage::showBody(QWidget *body) { place(body); }
 
 void RecordDetailPage::showState(RecordState state, std::exception_ptr error) {
+  markShownState(this, state);
   const bool bn = bengali();
   switch (state) {
     case RecordState::shown: return;

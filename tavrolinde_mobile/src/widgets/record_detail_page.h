@@ -11,6 +11,7 @@
 // record's state through `showState()`; a bar of the record's actions under it goes in through `setActionBar()`.
 #pragma once
 
+#include "tavrolinde_mobile/src/widgets/record_state.h"
 #include "tavrolinde_shared/src/state/async_value.h"
 #include "tavrolinde_shared/src/state/provider_watch.h"
 
@@ -31,8 +32,6 @@ class BusinessPageHeader;
 class ProviderContainer;
 class Router;
 
-// What stands where a record's body goes.
-enum class RecordState { loading, failed, notFound, shown };
 
 // A record read as an optional: the body while there is one (a reload keeps the one it had), the failure
 // once the read failed, "not found" once it answered none, else the spinner.

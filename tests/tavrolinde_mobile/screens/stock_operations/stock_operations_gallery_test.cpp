@@ -224,6 +224,12 @@ TEST(StockOperationsGallery, RendersTheTransferScreens) {
               },
               [](StockOpsRig &rig, QWidget *) { rig.waitFor(QStringLiteral("stock-transfer-retry")); });
   }
+  // A transfer this device does not hold (a link to another shop's, one deleted since).
+  shootEach(QStringLiteral("stock-transfer-detail-not-found"),
+            [](StockOpsRig &rig, QWidget *parent) -> QWidget * {
+              return new StockTransferDetailScreen(*rig.container, rig.router.get(), QStringLiteral("5a11e900-0000-4000-8000-00000000dead"), parent);
+            },
+            {900, 860}, {}, [](StockOpsRig &rig, QWidget *) { rig.waitFor(QStringLiteral("stock-transfer-not-found")); });
   QString id;
   shootEach(QStringLiteral("stock-transfer-send-pin"),
             [&id](StockOpsRig &rig, QWidget *parent) -> QWidget * { return new StockTransferDetailScreen(*rig.container, rig.router.get(), id, parent); },
