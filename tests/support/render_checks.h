@@ -75,6 +75,9 @@ QStringList fieldLabelFindings(QWidget *window, QWidget *root);
 // Labels and buttons whose text's ink (the ascent and descent of each line it wraps into) leaves the box it is
 // drawn in at the top or at the foot, placed as the widget aligns it, the parts its parents cut off left out.
 QStringList textInkFindings(QWidget *window, QWidget *root);
+// Views that ask for typed input (the open sheet, dialog or side panel, a form page, a sign-in step) that show an
+// enabled, empty field while the keyboard's focus stands on a button or nowhere in them: the first keys go nowhere.
+QStringList typingFocusFindings(QWidget *window, QWidget *root);
 
 // The views a render shows, one a line, written beside the render's picture as <picture>.classes, which the
 // census of the views the gallery shows reads (view_census_test.cpp): the classes of the window, each page,
