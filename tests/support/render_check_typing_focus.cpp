@@ -3,6 +3,8 @@
 // nowhere in the view, those keys are lost. Judged in the window's own focus, as a person's keys would reach it.
 #include "tests/support/render_checks.h"
 
+#include "tests/support/focus_for_picture.h"
+
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
@@ -12,8 +14,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
@@ -106,10 +110,22 @@ QString namedBelow(QWidget *widget) {
 }
 
 // The focus the window's keys go to: the application's when this window is the active one, else the widget the
-// window gives the focus back to once it is.
+// window gives the focus back to once it is; where the gallery took it away for its picture, where it was.
 QWidget *focusOf(QWidget *window) {
   QWidget *focus = QApplication::focusWidget();
-  return focus && focus->window() == window ? focus : window->focusWidget();
+  if (focus && focus->window() == window) return focus;
+  if (QWidget *held = window->focusWidget()) return held;
+  return focusClearedForPicture(window);
+}
+
+struct ClearedFocus {
+  QPointer<QWidget> window;
+  QPointer<QWidget> focus;
+};
+
+QHash<const QWidget *, ClearedFocus> &clearedFocus() {
+  static QHash<const QWidget *, ClearedFocus> cleared;
+  return cleared;
 }
 
 struct TypingView {
@@ -152,6 +168,20 @@ QList<TypingView> typingViews(QWidget *window, QWidget *root) {
 }
 
 }  // namespace
+
+void clearFocusForPicture(QWidget *window) {
+  QWidget *focus = QApplication::focusWidget();
+  if (!focus || focus->window() != window) focus = window->focusWidget();
+  clearedFocus().insert(window, {window, focus});
+  if (focus) focus->clearFocus();
+}
+
+QWidget *focusClearedForPicture(QWidget *window) {
+  const auto it = clearedFocus().constFind(window);
+  // A window at the same address later is another window: the pointer to it would be gone.
+  if (it == clearedFocus().constEnd() || it->window != window || window->focusWidget()) return nullptr;
+  return it->focus;
+}
 
 QStringList typingFocusFindings(QWidget *window, QWidget *root) {
   QStringList found;

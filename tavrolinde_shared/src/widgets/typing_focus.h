@@ -1,0 +1,33 @@
+// Where the keys go in a view that asks for typed input (a sheet or dialog of the kit, a form page): into its
+// first field that waits for text, once it opens and again each time a step turns on or shows a field, unless
+// the focus already stands in one of its inputs (a person who moved on to another field is left there).
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace tavro {
+
+// A field a person types text into: a line or text box that is not read-only, a spin box (its own line is the
+// spin box's).
+bool isTypingField(const QWidget *widget);
+
+// The first enabled, shown, empty field below `view` in the order Tab visits them, else null. A box that
+// narrows a list (its name or hint says search) is left out: the list is the work, and whether a picker's
+// search takes the keys at once is its caller's choice.
+QWidget *firstEmptyTypingField(QWidget *view);
+
+// Whether the focus of `view`'s window stands in an input below `view`: a field, a drop-down, a pick field.
+bool focusInInputOf(const QWidget *view);
+
+// Puts the focus into the first empty field of `view` when the focus is not in an input of it already;
+// whether it did.
+bool focusFirstEmptyField(QWidget *view);
+
+// Keeps `view`'s typing in its fields from now on: once it shows, and after each step that turns a field below
+// it on or shows one, on the next turn of the event loop (the step has set all it sets), focusFirstEmptyField.
+// Nothing moves while `view` is hidden or while `paused` says so (a panel open over a page). Ends with `view`.
+void keepTypingFocus(QWidget *view, std::function<bool()> paused = {});
+
+}  // namespace tavro
