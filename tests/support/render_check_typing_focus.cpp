@@ -14,6 +14,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -118,6 +120,39 @@ QWidget *focusOf(QWidget *window) {
   return focusClearedForPicture(window);
 }
 
+// The control a person last pressed with the mouse (a button, a chip), as the press gave it the focus: the focus
+// left there is where the person put it (a save pressed, a choice made), not where the view sent it.
+class LastPressed final : public QObject {
+ public:
+  static LastPressed &instance() {
+    static auto *watcher = new LastPressed;
+    return *watcher;
+  }
+  QWidget *widget() const { return pressed_; }
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    // The first receiver that takes the focus from a click; the parents a press travels on to are not it.
+    if (event->type() == QEvent::MouseButtonPress && event != lastEvent_ && watched->isWidgetType()) {
+      auto *widget = static_cast<QWidget *>(watched);
+      if (widget->focusPolicy() & Qt::ClickFocus) {
+        lastEvent_ = event;
+        QWidget *takes = widget;
+        while (takes->focusProxy()) takes = takes->focusProxy();
+        pressed_ = takes;
+      }
+    }
+    return false;
+  }
+
+ private:
+  LastPressed() { QCoreApplication::instance()->installEventFilter(this); }
+  QPointer<QWidget> pressed_;
+  const QEvent *lastEvent_ = nullptr;
+};
+
+void watchPresses() { LastPressed::instance(); }
+
 struct ClearedFocus {
   QPointer<QWidget> window;
   QPointer<QWidget> focus;
@@ -189,6 +224,7 @@ QStringList typingFocusFindings(QWidget *window, QWidget *root) {
   for (const TypingView &v : typingViews(window, root)) {
     QWidget *field = firstEmptyField(window, v.view);
     if (!field || inInputOf(v.view, focus)) continue;
+    if (focus && focus == LastPressed::instance().widget()) continue;
     const bool inView = focus && (focus == v.view || v.view->isAncestorOf(focus));
     found.append(QStringLiteral("%1: the keys typed go to %2, not into %3")
                      .arg(v.name, inView ? nameOf(focus) : QStringLiteral("nothing in it"), nameOf(field)));
@@ -197,3 +233,7 @@ QStringList typingFocusFindings(QWidget *window, QWidget *root) {
 }
 
 }  // namespace tavro::test
+
+// Presses are watched from the start: the gallery presses before it renders.
+static void typingFocusWatchesPresses() { tavro::test::watchPresses(); }
+Q_COREAPP_STARTUP_FUNCTION(typingFocusWatchesPresses)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ struct PanelFixture {
   QWidget *barrier = nullptr;
   QPushButton *cancel = nullptr;
   QLineEdit *code = nullptr;
+  QPushButton *resend = nullptr;
 };
 
 PanelFixture showPanel(ScreenRig &rig) {
@@ -58,6 +60,7 @@ PanelFixture showPanel(ScreenRig &rig) {
   auto *column = new QVBoxLayout(f.barrier);
   f.cancel = addButton(f.barrier, column, "fixture-cancel", "Cancel");
   f.code = addField(f.barrier, column, "fixture-code", "6-digit code");
+  f.resend = addButton(f.barrier, column, "fixture-resend", "Resend");
   column->addStretch(1);
   f.barrier->show();
   f.barrier->raise();
@@ -84,6 +87,13 @@ TEST(RenderCheckTypingFocus, APanelWithAnEmptyFieldWantsTheFocusInAField) {
          f.code->setText(QStringLiteral("123456"));
          f.cancel->setFocus();
        }, QString()},
+      // The focus on the button the person pressed is where they put it.
+      {"Cancel pressed", [](PanelFixture &f) { QTest::mouseClick(f.cancel, Qt::LeftButton); }, QString()},
+      // Pressed, and the view then sent the focus elsewhere (a button that turned itself off handing it on).
+      {"Resend pressed, the focus sent to Cancel", [](PanelFixture &f) {
+         QTest::mouseClick(f.resend, Qt::LeftButton);
+         f.cancel->setFocus();
+       }, QStringLiteral("the panel fixture-barrier: the keys typed go to fixture-cancel \"Cancel\", not into fixture-code")},
       // A field that is off (no code sent yet) asks for nothing.
       {"the field off", [](PanelFixture &f) {
          f.code->setEnabled(false);

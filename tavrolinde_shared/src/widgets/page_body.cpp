@@ -29,13 +29,7 @@ PageBody *PageBody::content(QWidget *content, QWidget *parent) { return new Page
 // empty field, unless a panel open over the page holds them.
 PageBody *PageBody::form(QWidget *content, QWidget *parent) {
   auto *body = new PageBody(content, kFormMaxWidth, parent);
-  keepTypingFocus(body, [body] {
-    for (const QObject *child : body->window()->children()) {
-      const auto *w = qobject_cast<const QWidget *>(child);
-      if (w && w->isVisible() && w->objectName().endsWith(QLatin1String("-barrier"))) return true;
-    }
-    return false;
-  });
+  keepPageTypingFocus(body);
   return body;
 }
 

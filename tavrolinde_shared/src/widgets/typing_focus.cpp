@@ -57,8 +57,9 @@ QWidget *focusOfWindowOf(const QWidget *view) {
 
 class TypingFocusKeeper final : public QObject {
  public:
-  TypingFocusKeeper(QWidget *view, std::function<bool()> paused)
-      : QObject(view), view_(view), paused_(std::move(paused)) {
+  // `steps`: a field below the view turned on or shown moves the keys too, not only the view showing.
+  TypingFocusKeeper(QWidget *view, std::function<bool()> paused, bool steps)
+      : QObject(view), view_(view), paused_(std::move(paused)), steps_(steps) {
     qApp->installEventFilter(this);
     if (view->isVisible()) schedule();
   }
@@ -68,7 +69,10 @@ class TypingFocusKeeper final : public QObject {
     if ((type == QEvent::Show || type == QEvent::EnabledChange) && watched->isWidgetType()) {
       auto *widget = static_cast<QWidget *>(watched);
       // The view itself showing (its page opened), or a field below it turned on or shown (a step asks for it).
-      if (widget == view_ || (isTypingField(widget) && view_->isAncestorOf(widget) && widget->isEnabled())) schedule();
+      if ((widget == view_ && type == QEvent::Show) ||
+          (steps_ && isTypingField(widget) && view_->isAncestorOf(widget) && widget->isEnabled())) {
+        schedule();
+      }
     }
     return false;
   }
@@ -86,6 +90,7 @@ class TypingFocusKeeper final : public QObject {
 
   QWidget *view_;
   std::function<bool()> paused_;
+  bool steps_;
   bool pending_ = false;
 };
 
@@ -122,7 +127,17 @@ bool focusFirstEmptyField(QWidget *view) {
 }
 
 void keepTypingFocus(QWidget *view, std::function<bool()> paused) {
-  new TypingFocusKeeper(view, std::move(paused));
+  new TypingFocusKeeper(view, std::move(paused), true);
+}
+
+void keepPageTypingFocus(QWidget *page) {
+  new TypingFocusKeeper(page, [page] {
+    for (const QObject *child : page->window()->children()) {
+      const auto *w = qobject_cast<const QWidget *>(child);
+      if (w && w->isVisible() && w->objectName().endsWith(QLatin1String("-barrier"))) return true;
+    }
+    return false;
+  }, false);
 }
 
 }  // namespace tavro

@@ -1,6 +1,6 @@
 // Where the keys go in a view that asks for typed input (a sheet or dialog of the kit, a form page): into its
-// first field that waits for text, once it opens and again each time a step turns on or shows a field, unless
-// the focus already stands in one of its inputs (a person who moved on to another field is left there).
+// first field that waits for text as it opens, and in a panel again each time a step turns on or shows a field,
+// unless the focus already stands in one of its inputs (a person who moved on to another field is left there).
 #pragma once
 
 #include <functional>
@@ -29,5 +29,11 @@ bool focusFirstEmptyField(QWidget *view);
 // it on or shows one, on the next turn of the event loop (the step has set all it sets), focusFirstEmptyField.
 // Nothing moves while `view` is hidden or while `paused` says so (a panel open over a page). Ends with `view`.
 void keepTypingFocus(QWidget *view, std::function<bool()> paused = {});
+
+// For a page whose work is typing (a form): each time the page shows, the keys go into its first empty field
+// unless they are in one of its inputs. Its later steps keep the keys where they are: a page rebuilt for a
+// language switched, or its fields turned on again after a save it refused, leave them where the person left
+// them. Paused while a panel is open over its window (the kit's barrier, or a side panel's), which holds them.
+void keepPageTypingFocus(QWidget *page);
 
 }  // namespace tavro
