@@ -132,7 +132,9 @@ class LastPressed final : public QObject {
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    // The first receiver that takes the focus from a click; the parents a press travels on to are not it.
+    // The first receiver that takes the focus from a click; the parents a press travels on to are not it. The
+    // next press may be made at the same address (a test's events live on its stack): a release ends a press.
+    if (event->type() == QEvent::MouseButtonRelease) lastEvent_ = nullptr;
     if (event->type() == QEvent::MouseButtonPress && event != lastEvent_ && watched->isWidgetType()) {
       auto *widget = static_cast<QWidget *>(watched);
       if (widget->focusPolicy() & Qt::ClickFocus) {

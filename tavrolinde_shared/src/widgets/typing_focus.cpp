@@ -57,22 +57,32 @@ QWidget *focusOfWindowOf(const QWidget *view) {
 
 class TypingFocusKeeper final : public QObject {
  public:
-  // `steps`: a field below the view turned on or shown moves the keys too, not only the view showing.
+  // `steps`: each field below the view turned on or shown later moves the keys too (a panel's next step).
+  // Without, only until the view's first field took them or the person pressed a key or a button in it: a page
+  // whose fields arrive after it opened (read from the server) still gets them once, and a page rebuilt for a
+  // language switched later leaves them where the person left them.
   TypingFocusKeeper(QWidget *view, std::function<bool()> paused, bool steps)
       : QObject(view), view_(view), paused_(std::move(paused)), steps_(steps) {
     qApp->installEventFilter(this);
-    if (view->isVisible()) schedule();
+    if (view->isVisible()) {
+      armed_ = true;
+      schedule();
+    }
   }
 
   bool eventFilter(QObject *watched, QEvent *event) override {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::EnabledChange) && watched->isWidgetType()) {
-      auto *widget = static_cast<QWidget *>(watched);
-      // The view itself showing (its page opened), or a field below it turned on or shown (a step asks for it).
-      if ((widget == view_ && type == QEvent::Show) ||
-          (steps_ && isTypingField(widget) && view_->isAncestorOf(widget) && widget->isEnabled())) {
-        schedule();
-      }
+    if (!watched->isWidgetType()) return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (type == QEvent::Show && widget == view_) {
+      armed_ = true;
+      schedule();
+    } else if ((type == QEvent::Show || type == QEvent::EnabledChange) && (steps_ || armed_) && isTypingField(widget) &&
+               view_->isAncestorOf(widget) && widget->isEnabled()) {
+      // A field below the view turned on or shown: a step that asks for it.
+      schedule();
+    } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && !steps_ && view_->isAncestorOf(widget)) {
+      armed_ = false;
     }
     return false;
   }
@@ -84,13 +94,14 @@ class TypingFocusKeeper final : public QObject {
     QTimer::singleShot(0, this, [this] {
       pending_ = false;
       if (!view_->isVisible() || (paused_ && paused_())) return;
-      focusFirstEmptyField(view_);
+      if (focusFirstEmptyField(view_) || focusInInputOf(view_)) armed_ = false;
     });
   }
 
   QWidget *view_;
   std::function<bool()> paused_;
   bool steps_;
+  bool armed_ = false;
   bool pending_ = false;
 };
 

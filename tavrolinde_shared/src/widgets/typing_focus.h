@@ -31,9 +31,10 @@ bool focusFirstEmptyField(QWidget *view);
 void keepTypingFocus(QWidget *view, std::function<bool()> paused = {});
 
 // For a page whose work is typing (a form): each time the page shows, the keys go into its first empty field
-// unless they are in one of its inputs. Its later steps keep the keys where they are: a page rebuilt for a
-// language switched, or its fields turned on again after a save it refused, leave them where the person left
-// them. Paused while a panel is open over its window (the kit's barrier, or a side panel's), which holds them.
+// unless they are in one of its inputs, also when its fields arrive after it opened. Once a field has them or
+// the person pressed a key or a button in the page, its later steps keep the keys where they are: a page
+// rebuilt for a language switched, or its fields turned on again after a save it refused, leave them where the
+// person left them. Paused while a panel is open over its window (the kit's barrier, or a side panel's).
 void keepPageTypingFocus(QWidget *page);
 
 }  // namespace tavro

@@ -155,5 +155,35 @@ TEST(TypingFocus, AFormPageOpensWithTheKeysInItsFirstEmptyFieldAndLeavesAPanelOv
   awaitTask(std::move(result));
 }
 
+// A form page whose fields arrive after it opened (read from the server) gives the first of them the keys; once
+// the person pressed a button in it, a field shown later (the page rebuilt for a language switched) leaves them
+// on that button.
+TEST(TypingFocus, AFormPageWhoseFieldsArriveLaterGivesThemTheKeysOnceUntilThePersonActs) {
+  SheetWindow window(1000, 700);
+  QApplication::setActiveWindow(window.window());
+  auto *content = new QWidget;
+  auto *column = new QVBoxLayout(content);
+  QPushButton *save = button(content, column, "save");
+  QLineEdit *counted = field(content, column, "counted");
+  QLineEdit *notes = field(content, column, "notes");
+  counted->hide();
+  notes->hide();
+  auto *body = PageBody::form(content, window.window());
+  body->setGeometry(window.window()->rect());
+  body->show();
+  sheet_test::settle();
+  counted->show();
+  ASSERT_TRUE(test::processEventsUntil([&] { return counted->hasFocus(); }));
+  typeKeys(QStringLiteral("80950"));
+  EXPECT_EQ(counted->text(), QStringLiteral("80950"));
+
+  QTest::mouseClick(save, Qt::LeftButton);
+  ASSERT_TRUE(save->hasFocus());
+  notes->show();
+  sheet_test::settle();
+  typeKeys(QStringLiteral(" "));
+  EXPECT_EQ(notes->text(), QString()) << "a field shown after the person acted took the keys from the button pressed";
+}
+
 }  // namespace
 }  // namespace tavro
