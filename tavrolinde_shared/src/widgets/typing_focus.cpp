@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -80,6 +81,11 @@ class TypingFocusKeeper final : public QObject {
     } else if ((type == QEvent::Show || type == QEvent::EnabledChange) && (steps_ || armed_) && isTypingField(widget) &&
                view_->isAncestorOf(widget) && widget->isEnabled()) {
       // A field below the view turned on or shown: a step that asks for it.
+      schedule();
+    } else if (type == QEvent::FocusIn && steps_ && (widget == view_ || widget == view_->parentWidget()) &&
+               static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
+      // The panel's own frame took the keys: nothing better had them (a dialog closed over it could not hand
+      // them back to a button that had turned itself off). A click on its empty space is the person's own.
       schedule();
     } else if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && !steps_ && view_->isAncestorOf(widget)) {
       armed_ = false;
