@@ -972,6 +972,7 @@ void checkRender(QWidget *window, const QString &name, bool bengali, Brightness 
   for (const QString &f : iconLineFindings(window, root)) findings.append({QStringLiteral("icon-line"), f});
   for (const QString &f : fieldLabelFindings(window, root)) findings.append({QStringLiteral("field-label"), f});
   for (const QString &f : textInkFindings(window, root)) findings.append({QStringLiteral("text-ink"), f});
+  for (const QString &f : typingFocusFindings(window, root)) findings.append({QStringLiteral("typing-focus"), f});
   for (const QString &f : focusKeepFindings(window, root)) findings.append({QStringLiteral("focus-keep"), f});
   recordShownClasses(window, name, bengali, brightness);
   LanguagePair &pair = languagePairs()[name];

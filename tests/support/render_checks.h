@@ -79,6 +79,9 @@ QStringList textInkFindings(QWidget *window, QWidget *root);
 // for its answer is, scroll the page, leave the focus out of view or on a control that is off, or do not get the
 // focus back when turned on again. Leaves the window as it found it (render_check_focus_keep.cpp).
 QStringList focusKeepFindings(QWidget *window, QWidget *root);
+// Views that ask for typed input (the open sheet, dialog or side panel, a form page, a sign-in step) that show an
+// enabled, empty field while the keyboard's focus stands on a button or nowhere in them: the first keys go nowhere.
+QStringList typingFocusFindings(QWidget *window, QWidget *root);
 
 // The views a render shows, one a line, written beside the render's picture as <picture>.classes, which the
 // census of the views the gallery shows reads (view_census_test.cpp): the classes of the window, each page,

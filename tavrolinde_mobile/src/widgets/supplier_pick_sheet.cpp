@@ -123,6 +123,8 @@ class SupplierPickSheet final : public PickSheetBody {
     const QString name = trimText(name_->text());
     if (name.isEmpty()) {
       setError(say(QStringLiteral("Supplier name is required."), QStringLiteral("সরবরাহকারীর নাম প্রয়োজন।")));
+      // The name is typed where it was asked for, not after a click into it.
+      name_->setFocus(Qt::OtherFocusReason);
       return;
     }
     SupplierFormInput input;

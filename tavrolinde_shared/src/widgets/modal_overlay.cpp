@@ -4,6 +4,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/state_error.h"
+#include "tavrolinde_shared/src/widgets/typing_focus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -100,7 +101,13 @@ class SheetHandle final : public QWidget {
   bool dragging_ = false;
 };
 
+// The panel's first field that waits for text takes the keys when there is one (a close cross or a Cancel
+// before it would swallow them), else its first control.
 void focusFirstChild(QWidget *panel) {
+  if (QWidget *field = firstEmptyTypingField(panel)) {
+    field->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   for (QWidget *child : panel->findChildren<QWidget *>()) {
     if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(panel)) {
       child->setFocus(Qt::OtherFocusReason);
@@ -149,6 +156,8 @@ ModalOverlay::ModalOverlay(QWidget *window, const Setup &setup) : QWidget(window
     controller_->setOnFractionChanged([this] { relayout(); });
   }
   previousFocus_ = QApplication::focusWidget();
+  // A step of the content that turns on a field (a code sent, a PIN asked for) hands it the keys.
+  keepTypingFocus(panel_, [this] { return closed_ || !isTopMost(); });
   window->installEventFilter(this);
   qApp->installEventFilter(this);
   modal_detail::openOverlays().append(this);

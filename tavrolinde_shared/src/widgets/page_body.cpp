@@ -1,6 +1,7 @@
 #include "tavrolinde_shared/src/widgets/page_body.h"
 
 #include "tavrolinde_shared/src/widgets/responsive.h"
+#include "tavrolinde_shared/src/widgets/typing_focus.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -24,7 +25,13 @@ PageBody::PageBody(QWidget *content, int maxWidth, QWidget *parent)
 }
 
 PageBody *PageBody::content(QWidget *content, QWidget *parent) { return new PageBody(content, kContentMaxWidth, parent); }
-PageBody *PageBody::form(QWidget *content, QWidget *parent) { return new PageBody(content, kFormMaxWidth, parent); }
+// A form page is typed into: as it opens, and after each step that turns on a field, the keys go into its first
+// empty field, unless a panel open over the page holds them.
+PageBody *PageBody::form(QWidget *content, QWidget *parent) {
+  auto *body = new PageBody(content, kFormMaxWidth, parent);
+  keepPageTypingFocus(body);
+  return body;
+}
 
 // A minimum height set on the content (a state panel kept at half the window) counts as its hints do: the
 // content is never made shorter than it, so a body that asked for less would cut off its lower part.

@@ -18,6 +18,7 @@
 #include "tests/tavrolinde_mobile/net/api_client_test_support.h"
 #include "tests/tavrolinde_mobile/sync/catalog_sync_test_support.h"
 #include "tests/support/find_named.h"
+#include "tests/support/focus_for_picture.h"
 #include "tests/support/screen_rig.h"
 #include "tests/support/test_world.h"
 
@@ -127,7 +128,7 @@ class ProductAddFixture : public ::testing::Test, public test::ScreenRig, public
         open(params, size, bengali, brightness);
         fill();
         settle(120);
-        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        test::clearFocusForPicture(window());
         ASSERT_TRUE(ScreenRig::shoot(name, bengali, brightness, 20)) << name.toStdString();
         closeWindow();
       }

@@ -8,6 +8,7 @@
 #include "tavrolinde_mobile/src/widgets/product_thumb.h"
 #include "tavrolinde_mobile/src/widgets/role_badge.h"
 #include "tavrolinde_mobile/src/widgets/workspace_domain_preview.h"
+#include "tests/support/focus_for_picture.h"
 #include "tavrolinde_shared/src/tokens/app_theme.h"
 #include "tavrolinde_shared/src/tokens/bundled_assets.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
@@ -335,7 +336,7 @@ TEST(ControlGalleryTest, RendersTheKitPanelsOverAPage) {
           QWidget *page = rig.show([](QWidget *parent) { return new QWidget(parent); }, size, bengali, brightness);
           shot.open(page, rig);
           ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QString::fromLatin1(shot.shows)) != nullptr; }));
-          if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+          test::clearFocusForPicture(rig.window());
           EXPECT_TRUE(rig.shoot(QStringLiteral("%1-%2").arg(QString::fromLatin1(shot.name), QString::fromLatin1(width)), bengali,
                                 brightness, 60));
         }

@@ -13,6 +13,7 @@
 #include "tests/support/await_task.h"
 #include "tests/tavrolinde_mobile/screens/receiving_test_support.h"
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,6 +177,8 @@ TEST_F(SupplierPickTest, AddingASupplierQueuesItAndAnswersItsTemporaryId) {
   rig.click(QStringLiteral("supplier-pick-new-create"));
   EXPECT_EQ(text(QStringLiteral("supplier-pick-new-error")), QStringLiteral("Supplier name is required."));
   EXPECT_TRUE(rig.outbox(QStringLiteral("supplier.create")).isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), rig.visible<QLineEdit>(QStringLiteral("supplier-pick-new-name")))
+      << "the name is typed where it was asked for";
   // Cancel closes the form and its error; opening it again takes the search text anew.
   rig.click(QStringLiteral("supplier-pick-new-cancel"));
   EXPECT_EQ(rig.visible(QStringLiteral("supplier-pick-new-name")), nullptr);

@@ -433,6 +433,8 @@ void BatchReceiveLineSheet::submit() {
   const QString batchNo = batchNo_->text().trimmed();
   if (batchNo.isEmpty()) {
     setError(trEnBn(bn, QStringLiteral("Batch number is required."), QStringLiteral("ব্যাচ নম্বর দিতে হবে।")));
+    // The number is typed where it is missing, not after a click into it.
+    batchNo_->setFocus(Qt::OtherFocusReason);
     return;
   }
   const QString typed = qty_->text().trimmed();

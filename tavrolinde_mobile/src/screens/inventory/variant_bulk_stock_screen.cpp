@@ -30,6 +30,7 @@
 #include "tavrolinde_shared/src/widgets/empty_state.h"
 #include "tavrolinde_shared/src/widgets/scroll_place.h"
 #include "tavrolinde_shared/src/widgets/text_input_filter.h"
+#include "tavrolinde_shared/src/widgets/typing_focus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +77,8 @@ EmptyState *variantStockPanel(const QString &key, const QString &title, const QS
 VariantBulkStockScreen::VariantBulkStockScreen(ProviderContainer &container, Router *router, QString variantGroupId, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), groupId_(std::move(variantGroupId)) {
   setObjectName(QStringLiteral("variant-bulk-stock-screen"));
+  // A form: the keys go into its first empty field as it opens, not to the view that scrolls it.
+  keepPageTypingFocus(this);
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
   outer_ = new QVBoxLayout(this);

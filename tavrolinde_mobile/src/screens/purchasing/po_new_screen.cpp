@@ -28,6 +28,7 @@
 #include "tavrolinde_shared/src/widgets/button_spinner.h"
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/typing_focus.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -48,6 +49,8 @@ namespace tavro {
 PoNewScreen::PoNewScreen(ProviderContainer &container, Router *router, std::optional<PurchaseOrderDetailDto> editing, QWidget *parent)
     : QWidget(parent), container_(container), router_(router), editing_(std::move(editing)) {
   setObjectName(QStringLiteral("po-new-screen"));
+  // A form: the keys go into its first empty field as it opens, not to the view that scrolls it.
+  keepPageTypingFocus(this);
   bengali_ = isBengaliContext(parent ? parent : this);
   const QPointer<PoNewScreen> self(this);
   datePicker_ = showDatePickerPanel;

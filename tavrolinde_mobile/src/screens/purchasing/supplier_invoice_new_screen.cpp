@@ -28,6 +28,7 @@
 #include "tavrolinde_shared/src/widgets/filter_controls.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
 #include "tavrolinde_shared/src/widgets/selection_picker.h"
+#include "tavrolinde_shared/src/widgets/typing_focus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +63,8 @@ SupplierInvoiceNewScreen::SupplierInvoiceNewScreen(ProviderContainer &container,
                                                    QWidget *parent)
     : QWidget(parent), container_(container), router_(router) {
   setObjectName(QStringLiteral("invoice-new-screen"));
+  // A form: the keys go into its first empty field as it opens, not to the view that scrolls it.
+  keepPageTypingFocus(this);
   bengali_ = isBengaliContext(parent ? parent : this);
   const bool bn = bengali_;
   const QPointer<SupplierInvoiceNewScreen> self(this);

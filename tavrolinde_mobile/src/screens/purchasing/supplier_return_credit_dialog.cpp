@@ -101,6 +101,9 @@ QCoro::Task<std::optional<SupplierReturnCreditEntry>> promptSupplierReturnCredit
         // The error stays until the dialog closes.
         error->setText(trEnBn(bn, QStringLiteral("Enter a valid amount"), QStringLiteral("সঠিক পরিমাণ দিন")));
         error->show();
+        // The amount is typed again where it was refused, not after a click into it.
+        amount->setFocus(Qt::OtherFocusReason);
+        amount->selectAll();
         return;
       }
       SupplierReturnCreditEntry entry;

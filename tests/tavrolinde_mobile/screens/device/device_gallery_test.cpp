@@ -19,6 +19,7 @@
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
+#include "tests/support/focus_for_picture.h"
 #include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
@@ -131,7 +132,7 @@ class DeviceGalleryTest : public ApiClientFixture {
         } else {
           processEventsUntil([] { return false; }, 300);
         }
-        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        test::clearFocusForPicture(&root);
         const QString path = test::galleryPath(QString::fromLatin1(name), bengali, brightness);
         test::holdStill(&root);
         const QImage image = root.grab().toImage();

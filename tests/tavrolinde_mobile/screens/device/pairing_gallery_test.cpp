@@ -19,6 +19,7 @@
 #include "tavrolinde_shared/src/tokens/theme_builder.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
+#include "tests/support/focus_for_picture.h"
 #include "tests/support/render_checks.h"
 #include "tests/support/hold_still.h"
 #include "tests/support/screen_rig.h"
@@ -164,7 +165,7 @@ class PairingGalleryTest : public ApiClientFixture {
         processEventsUntil([] { return false; }, 50);
         if (after) after(&root);
         processEventsUntil([] { return false; }, 100);
-        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        test::clearFocusForPicture(&root);
         const QString path = test::galleryPath(name, bengali, brightness);
         test::holdStill(&root);
         const QImage image = root.grab().toImage();

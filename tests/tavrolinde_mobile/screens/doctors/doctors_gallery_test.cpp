@@ -4,6 +4,7 @@
 #include "tests/tavrolinde_mobile/screens/doctors/doctors_test_support.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavro::doctors_test {
@@ -100,7 +101,8 @@ TEST(DoctorsGallery, RendersTheForm) {
       ASSERT_TRUE(rig.shoot(QStringLiteral("doctor-form-new"), bn, brightness));
       rig.type(QStringLiteral("doctor-field-name"), QStringLiteral("Dr. Alam"));
       rig.type(QStringLiteral("doctor-field-phone"), QStringLiteral("1234567"));
-      rig.visible<QLineEdit>(QStringLiteral("doctor-field-phone"))->clearFocus();
+      // Leaving the field, as Tab does, checks the number.
+      QTest::keyClick(rig.visible<QLineEdit>(QStringLiteral("doctor-field-phone")), Qt::Key_Tab);
       ASSERT_TRUE(rig.shoot(QStringLiteral("doctor-form-invalid-phone"), bn, brightness));
       rig.openForm(QStringLiteral("doc_2"), bn, brightness);
       ASSERT_TRUE(rig.settleUntil([&] { return rig.visible(QStringLiteral("doctor-field-chamber")) != nullptr; }));

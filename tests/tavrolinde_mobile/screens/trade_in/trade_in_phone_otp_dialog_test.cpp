@@ -6,6 +6,7 @@
 #include "tavrolinde_mobile/src/screens/trade_in/intake/intake_phone_otp_dialog_p.h"
 #include "tests/support/await_task.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ class OtpDialogRig : public TradeInRig {
  public:
   TradeInIntakeScreen *form = nullptr;
   // The full form with the seller's phone typed, and its dialog opened.
-  void open(const QString &phone = QStringLiteral("01711000001")) {
-    form = showForm();
+  void open(const QString &phone = QStringLiteral("01711000001"), bool bengali = false) {
+    form = showForm(bengali);
     click(QStringLiteral("tradein-kycmode-true"));
     type(QStringLiteral("tradein-kyc-seller-phone-field"), phone);
     click(QStringLiteral("tradein-kyc-seller-phone-verify"));
@@ -106,28 +107,33 @@ TEST(TradeInPhoneOtpDialog, AWrongCodeKeepsTheDigitsAndTheCountdown) {
 }
 
 // The six digits go where the cashier types them without a click first: into the code field once the code is
-// sent, and again once a code was refused (the field was off while it was checked) and once a new one is sent.
+// sent, and again once a code was refused (the field was off while it was checked) and once a new one is sent,
+// in either language. The keys go to the window's focus, as a keyboard's do.
 TEST(TradeInPhoneOtpDialog, TheFocusIsInTheCodeFieldWheneverItAsksForDigits) {
-  OtpDialogRig rig;
-  rig.server.enqueue(QStringLiteral("POST"), kRequest, sent(0));
-  rig.server.enqueue(QStringLiteral("POST"), kVerify, refusal(400, "otp_expired"));
-  rig.server.enqueue(QStringLiteral("POST"), kRequest, sent(60));
-  rig.open();
-  ASSERT_TRUE(rig.dialog());
-  const auto typed = [&](const QString &digits) {
-    QWidget *focus = rig.window()->focusWidget();
-    if (focus) QTest::keyClicks(focus, digits);
-    return focus == rig.code();
-  };
-  EXPECT_TRUE(typed(QStringLiteral("333333"))) << "sent";
-  EXPECT_EQ(rig.code()->text(), QStringLiteral("333333"));
-  rig.click(QStringLiteral("tradein-otp-verify"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.dialog()->error().has_value(); }));
-  EXPECT_TRUE(typed(QStringLiteral("4"))) << "refused";
-  rig.click(QStringLiteral("tradein-otp-resend"));
-  ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("POST"), kRequest) == 2 && !rig.dialog()->isSending(); }));
-  EXPECT_TRUE(typed(QStringLiteral("5"))) << "sent again";
-  EXPECT_EQ(rig.code()->text(), QStringLiteral("45"));
+  for (const bool bengali : {false, true}) {
+    SCOPED_TRACE(bengali ? "Bengali" : "English");
+    OtpDialogRig rig;
+    rig.server.enqueue(QStringLiteral("POST"), kRequest, sent(0));
+    rig.server.enqueue(QStringLiteral("POST"), kVerify, refusal(400, "otp_expired"));
+    rig.server.enqueue(QStringLiteral("POST"), kRequest, sent(60));
+    rig.open(QStringLiteral("01711000001"), bengali);
+    ASSERT_TRUE(rig.dialog());
+    ASSERT_TRUE(rig.dialog()->codeSent());
+    const auto typed = [&](const QString &digits) {
+      QWidget *focus = QApplication::focusWidget();
+      if (focus) QTest::keyClicks(focus, digits);
+      return focus == rig.code();
+    };
+    EXPECT_TRUE(typed(QStringLiteral("333333"))) << "sent";
+    EXPECT_EQ(rig.code()->text(), QStringLiteral("333333"));
+    rig.click(QStringLiteral("tradein-otp-verify"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.dialog()->error().has_value(); }));
+    EXPECT_TRUE(typed(QStringLiteral("4"))) << "refused";
+    rig.click(QStringLiteral("tradein-otp-resend"));
+    ASSERT_TRUE(rig.settleUntil([&] { return rig.server.requestCount(QStringLiteral("POST"), kRequest) == 2 && !rig.dialog()->isSending(); }));
+    EXPECT_TRUE(typed(QStringLiteral("5"))) << "sent again";
+    EXPECT_EQ(rig.code()->text(), QStringLiteral("45"));
+  }
 }
 
 TEST(TradeInPhoneOtpDialog, GoneCodesEmptyTheFieldAndAllowResendAtOnce) {

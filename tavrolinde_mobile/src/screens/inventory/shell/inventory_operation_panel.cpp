@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/widgets/adaptive_modal.h"
 #include "tavrolinde_shared/src/widgets/responsive.h"
 #include "tavrolinde_shared/src/widgets/token_binding.h"
+#include "tavrolinde_shared/src/widgets/typing_focus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,6 +53,8 @@ InventoryOperationPanel::InventoryOperationPanel(QWidget *window) : QWidget(wind
   layout->setContentsMargins(1, 0, 0, 0);  // the left border stays visible over the content
   layout->setSpacing(0);
   previousFocus_ = QApplication::focusWidget();
+  // A step of the operation that turns on a field hands it the keys.
+  keepTypingFocus(panel_, [this] { return closed_; });
   window->installEventFilter(this);
 
   const int duration = Motion::resolveMs(kSlideMs);
@@ -82,7 +85,8 @@ void InventoryOperationPanel::setContent(QWidget *content) {
   content->setParent(panel_);
   panel_->layout()->addWidget(content);
   content->show();
-  panel_->setFocus(Qt::OtherFocusReason);
+  // The operation's first empty field takes the keys (a count, a cost), else the panel holds them for Escape.
+  if (!focusFirstEmptyField(panel_)) panel_->setFocus(Qt::OtherFocusReason);
 }
 
 void InventoryOperationPanel::place() {

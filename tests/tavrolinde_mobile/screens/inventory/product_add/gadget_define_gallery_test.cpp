@@ -1,6 +1,7 @@
 // The owner-defined variants sheet rendered to build/gallery: a new group being priced, the convert mode
 // with this product's row chosen, and the sheet after a run in which one create failed.
 #include "tests/tavrolinde_mobile/screens/inventory/product_add/gadget_define_sheet_test_support.h"
+#include "tests/support/focus_for_picture.h"
 
 
 namespace tavro::gadget_define_test {
@@ -19,7 +20,7 @@ class GadgetDefineGallery : public DefineSheetFixture {
         openSheet(base, options(), bengali, size, brightness);
         fill();
         settle(120);
-        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        test::clearFocusForPicture(window());
         ASSERT_TRUE(test::ScreenRig::shoot(name, bengali, brightness, 20)) << name.toStdString();
         closeWindow();
         settle(20);

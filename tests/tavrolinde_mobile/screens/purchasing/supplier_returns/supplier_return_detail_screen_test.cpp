@@ -10,6 +10,7 @@
 #include "tests/support/pdf_reader.h"
 #include "tests/tavrolinde_mobile/screens/purchasing/supplier_returns/supplier_returns_rig.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +179,9 @@ TEST_F(SupplierReturnDetailTest, TheCreditDialogIsPrefilledRefusesBadAmountsAndS
     rig.click(QStringLiteral("return-credit-continue"));
     EXPECT_EQ(rig.textOf(QStringLiteral("return-credit-error")), QStringLiteral("Enter a valid amount")) << bad;
     EXPECT_NE(rig.visible(QStringLiteral("return-credit-amount")), nullptr) << "the dialog stays open for " << bad;
+    // The amount is typed again at once: the keys go back into it, its refused text chosen to be replaced.
+    EXPECT_EQ(QApplication::focusWidget(), amount) << bad;
+    EXPECT_EQ(amount->selectedText(), QString::fromLatin1(bad));
   }
   amount->setText(QStringLiteral("1.005"));
   rig.visible<QLineEdit>(QStringLiteral("return-credit-note"))->setText(QStringLiteral("   "));
