@@ -102,7 +102,10 @@ void RecordDetailPage::setActionBar(QWidget *bar) {
   bar->show();
 }
 
-void RecordDetailPage::showBody(QWidget *body) { place(body); }
+void RecordDetailPage::showBody(QWidget *body) {
+  markShownState(this, RecordState::shown);
+  place(body);
+}
 
 void RecordDetailPage::showState(RecordState state, std::exception_ptr error) {
   markShownState(this, state);

@@ -101,13 +101,14 @@ TEST_F(AuthHelpSheetTest, TheAddressPreviewUnderTheWorkspaceFieldIsShown) {
       ASSERT_NE(preview, nullptr);
       const int oneLine = preview->fontMetrics().lineSpacing();
       EXPECT_GE(preview->height(), oneLine) << width << " slug=" << slug.toStdString();
-      // A prefilled workspace still says what it holds: its label floats above the text.
+      // A prefilled workspace still says what it holds: its label floats above the text. An empty one floats its
+      // label only while it holds the keys, as the sheet opens with them in its first empty field.
       PremiumAuthField *workspace = nullptr;
       for (QWidget *up = line("support-slug"); up && !workspace; up = up->parentWidget()) {
         workspace = qobject_cast<PremiumAuthField *>(up);
       }
       ASSERT_NE(workspace, nullptr);
-      EXPECT_EQ(workspace->isLabelFloating(), !slug.isEmpty()) << width;
+      EXPECT_EQ(workspace->isLabelFloating(), !slug.isEmpty() || line("support-slug")->hasFocus()) << width;
       line("support-slug")->setText(slug.isEmpty() ? QStringLiteral("rahima-store") : QString());
       EXPECT_TRUE(test::processEventsUntil([&] { return preview->height() >= oneLine; })) << width << " after editing slug=" << slug.toStdString();
       window.reset();

@@ -10,6 +10,8 @@
 #include "tavrolinde_mobile/src/state/counter_providers.h"
 #include "tavrolinde_shared/src/utils/fire_and_forget.h"
 
+#include "tests/support/focus_for_picture.h"
+
 #include <gtest/gtest.h>
 
 namespace tavro::reports_test {
@@ -202,6 +204,9 @@ TEST(ReportsGallery, ZReportIdleReadyAndFailed) {
       rig.type(QStringLiteral("z-report-counted-field"), QStringLiteral("80950.5"));
       rig.click(QStringLiteral("z-report-save-count"));
       rig.settle(400);
+      // The saved count is the picture; the Save it hands the keys back to once saved is its own test's, and a
+      // focused button would draw in its focus colour where the page opened fresh draws none.
+      test::clearFocusForPicture(rig.window());
       ASSERT_TRUE(rig.shoot(QStringLiteral("z-report-ready"), bn, brightness));
     }
     {
