@@ -85,8 +85,8 @@ QWidget *makeReportErrorView(std::function<void()> onRetry, QWidget *parent = nu
 struct ReportEmptySetup {
   QString icon;  // bundled icon name
   QString title;
-  std::optional<QString> message;
-  std::optional<QString> actionLabel;  // with `action`, a button under the texts
+  std::optional<QString> message = {};
+  std::optional<QString> actionLabel = {};  // with `action`, a button under the texts
   std::function<void()> action = {};
 };
 
