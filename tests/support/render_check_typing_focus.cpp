@@ -8,6 +8,7 @@
 #include "tavrolinde_shared/src/widgets/modal_overlay.h"
 #include "tavrolinde_shared/src/widgets/page_body.h"
 #include "tavrolinde_shared/src/widgets/pick_field.h"
+#include "tavrolinde_shared/src/widgets/typing_focus.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -41,21 +42,6 @@ bool typedInto(const QWidget *widget) {
   return false;
 }
 
-bool emptyField(const QWidget *widget) {
-  if (const auto *line = qobject_cast<const QLineEdit *>(widget)) return line->text().isEmpty();
-  if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) return plain->document()->isEmpty();
-  if (const auto *rich = qobject_cast<const QTextEdit *>(widget)) return rich->document()->isEmpty();
-  if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget)) return spin->text().isEmpty();
-  return false;
-}
-
-// A box that narrows a list shown beside it: typing in it is not the page's work.
-bool searchBox(const QWidget *widget) {
-  if (widget->objectName().contains(QLatin1String("search"), Qt::CaseInsensitive)) return true;
-  const auto *line = qobject_cast<const QLineEdit *>(widget);
-  const QString hint = line ? line->placeholderText() : QString();
-  return hint.startsWith(QLatin1String("Search"), Qt::CaseInsensitive) || hint.contains(QString::fromUtf8("খুঁজ"));
-}
 
 bool seen(QWidget *window, QWidget *widget) { return widget->isVisibleTo(window) && !widget->visibleRegion().isEmpty(); }
 
@@ -76,7 +62,7 @@ QList<QWidget *> tabOrderBelow(QWidget *window, QWidget *view) {
 // it narrows is the view's work, and whether a picker's search takes the keys at once is its caller's choice.
 QWidget *firstEmptyField(QWidget *window, QWidget *view) {
   for (QWidget *w : tabOrderBelow(window, view)) {
-    if (typedInto(w) && emptyField(w) && !searchBox(w)) return w;
+    if (typedInto(w) && typingFieldEmpty(w) && !narrowsAList(w)) return w;
   }
   return nullptr;
 }
@@ -193,7 +179,7 @@ QList<TypingView> typingViews(QWidget *window, QWidget *root) {
     if (typedInto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)) return false;
     return std::any_of(order.cbegin(), order.cend(), [w](const QWidget *other) { return w->isAncestorOf(other); });
   });
-  if (order.isEmpty() || !typedInto(order.first()) || searchBox(order.first())) return views;
+  if (order.isEmpty() || !typedInto(order.first()) || narrowsAList(order.first())) return views;
   for (QPushButton *button : window->findChildren<QPushButton *>()) {
     const QString variant = button->property("variant").toString();
     if ((variant == QLatin1String("filled") || variant == QLatin1String("primary")) && seen(window, button)) {

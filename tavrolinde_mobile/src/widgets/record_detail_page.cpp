@@ -21,8 +21,6 @@
 
 namespace tavro {
 
-namespace {
-
 QString recordFailureWords(std::exception_ptr error, bool bn) {
   QString message;
   try {
@@ -33,8 +31,6 @@ QString recordFailureWords(std::exception_ptr error, bool bn) {
   }
   return humanErrorText(ErrorValue(message), bn);
 }
-
-}  // namespace
 
 RecordDetailPage::RecordDetailPage(QWidget *parent) : QWidget(parent) {
   // The page itself takes the focus a window gives when it opens, not the back arrow (which would wear the

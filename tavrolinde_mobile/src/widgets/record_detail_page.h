@@ -52,6 +52,9 @@ RecordState recordStateOf(const AsyncValue<T> &value) {
   return RecordState::loading;
 }
 
+// A failed read in the words staff read (the network's, the server's or the device's own, made human).
+QString recordFailureWords(std::exception_ptr error, bool bn);
+
 class RecordDetailPage : public QWidget {
  public:
   struct Frame {

@@ -30,21 +30,6 @@ bool isTypingField(const QWidget *widget) {
 
 namespace {
 
-bool typingFieldEmpty(const QWidget *widget) {
-  if (const auto *line = qobject_cast<const QLineEdit *>(widget)) return line->text().isEmpty();
-  if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) return plain->document()->isEmpty();
-  if (const auto *rich = qobject_cast<const QTextEdit *>(widget)) return rich->document()->isEmpty();
-  if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget)) return spin->text().isEmpty();
-  return false;
-}
-
-bool narrowsAList(const QWidget *widget) {
-  if (widget->objectName().contains(QLatin1String("search"), Qt::CaseInsensitive)) return true;
-  const auto *line = qobject_cast<const QLineEdit *>(widget);
-  const QString hint = line ? line->placeholderText() : QString();
-  return hint.startsWith(QLatin1String("Search"), Qt::CaseInsensitive) || hint.contains(QString::fromUtf8("খুঁজ"));
-}
-
 bool picksAValue(const QWidget *widget) {
   return qobject_cast<const QComboBox *>(widget) || qobject_cast<const PickField *>(widget);
 }
@@ -112,6 +97,21 @@ class TypingFocusKeeper final : public QObject {
 };
 
 }  // namespace
+
+bool typingFieldEmpty(const QWidget *widget) {
+  if (const auto *line = qobject_cast<const QLineEdit *>(widget)) return line->text().isEmpty();
+  if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) return plain->document()->isEmpty();
+  if (const auto *rich = qobject_cast<const QTextEdit *>(widget)) return rich->document()->isEmpty();
+  if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget)) return spin->text().isEmpty();
+  return false;
+}
+
+bool narrowsAList(const QWidget *widget) {
+  if (widget->objectName().contains(QLatin1String("search"), Qt::CaseInsensitive)) return true;
+  const auto *line = qobject_cast<const QLineEdit *>(widget);
+  const QString hint = line ? line->placeholderText() : QString();
+  return hint.startsWith(QLatin1String("Search"), Qt::CaseInsensitive) || hint.contains(QString::fromUtf8("খুঁজ"));
+}
 
 QWidget *firstEmptyTypingField(QWidget *view) {
   QWidget *window = view->window();

@@ -12,6 +12,10 @@ namespace tavro {
 // A field a person types text into: a line or text box that is not read-only, a spin box (its own line is the
 // spin box's).
 bool isTypingField(const QWidget *widget);
+// Whether such a field holds nothing yet.
+bool typingFieldEmpty(const QWidget *widget);
+// A box that narrows a list shown beside it (its name or hint says search): typing in it is not a view's work.
+bool narrowsAList(const QWidget *widget);
 
 // The first enabled, shown, empty field below `view` in the order Tab visits them, else null. A box that
 // narrows a list (its name or hint says search) is left out: the list is the work, and whether a picker's

@@ -1,9 +1,9 @@
 #include "tavrolinde_mobile/src/screens/inventory/stock_operation_parts_p.h"
 #include "tavrolinde_shared/src/widgets/pressable_accessible.h"
 
-#include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/pos/units.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/widgets/record_detail_page.h"
 #include "tavrolinde_shared/src/tokens/tr_en_bn.h"
 #include "tavrolinde_shared/src/tokens/virarozi_colors.h"
 #include "tavrolinde_shared/src/utils/money.h"
@@ -220,16 +220,7 @@ QString signedMoneyText(qint64 paisa, bool bn) {
   return (paisa > 0 ? QStringLiteral("+") : QStringLiteral("-")) + Money(magnitude).format(options);
 }
 
-QString loadErrorText(std::exception_ptr error, bool bn) {
-  QString message;
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception &failure) {
-    message = QString::fromUtf8(failure.what());
-  } catch (...) {
-  }
-  return humanErrorText(ErrorValue(message), bn);
-}
+QString loadErrorText(std::exception_ptr error, bool bn) { return recordFailureWords(error, bn); }
 
 QString stockOpQtyText(qint64 qty, const std::optional<QString> &weighedUnit) {
   return weighedUnit ? weightWithUnitText(qty, *weighedUnit, false) : QString::number(qty);

@@ -4,6 +4,7 @@
 
 #include "tavrolinde_mobile/src/net/human_error_text.h"
 #include "tavrolinde_mobile/src/router/router.h"
+#include "tavrolinde_mobile/src/router/router_later.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_attachments_section_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_actions_p.h"
 #include "tavrolinde_mobile/src/screens/purchasing/grn_detail_parts.h"
