@@ -30,19 +30,6 @@
 namespace tavro::test {
 namespace {
 
-// A field a person types text into: a line or text box that is not read-only, a spin box. A spin box's own line
-// is its spin box's; an editable drop-down's line is a line to type in.
-bool typedInto(const QWidget *widget) {
-  if (const auto *line = qobject_cast<const QLineEdit *>(widget)) {
-    return !line->isReadOnly() && !qobject_cast<const QAbstractSpinBox *>(line->parentWidget());
-  }
-  if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) return !plain->isReadOnly();
-  if (const auto *rich = qobject_cast<const QTextEdit *>(widget)) return !rich->isReadOnly();
-  if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget)) return !spin->isReadOnly();
-  return false;
-}
-
-
 bool seen(QWidget *window, QWidget *widget) { return widget->isVisibleTo(window) && !widget->visibleRegion().isEmpty(); }
 
 // The widgets below `view` that take the focus from the Tab key, in the order Tab visits them.
@@ -62,7 +49,7 @@ QList<QWidget *> tabOrderBelow(QWidget *window, QWidget *view) {
 // it narrows is the view's work, and whether a picker's search takes the keys at once is its caller's choice.
 QWidget *firstEmptyField(QWidget *window, QWidget *view) {
   for (QWidget *w : tabOrderBelow(window, view)) {
-    if (typedInto(w) && typingFieldEmpty(w) && !narrowsAList(w)) return w;
+    if (isTypingField(w) && typingFieldEmpty(w) && !narrowsAList(w)) return w;
   }
   return nullptr;
 }
@@ -71,7 +58,7 @@ QWidget *firstEmptyField(QWidget *window, QWidget *view) {
 bool inInputOf(QWidget *view, QWidget *focus) {
   if (!focus || !(focus == view || view->isAncestorOf(focus))) return false;
   for (QWidget *w = focus; w; w = w->parentWidget()) {
-    if (typedInto(w) || qobject_cast<QComboBox *>(w) || qobject_cast<PickField *>(w)) return true;
+    if (isTypingField(w) || qobject_cast<QComboBox *>(w) || qobject_cast<PickField *>(w)) return true;
     if (w == view) break;
   }
   return false;
@@ -176,10 +163,10 @@ QList<TypingView> typingViews(QWidget *window, QWidget *root) {
   // A frame around controls that takes the focus itself (a screen holding it until it decides) is no control.
   QList<QWidget *> order = tabOrderBelow(window, window);
   order.removeIf([&](QWidget *w) {
-    if (typedInto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)) return false;
+    if (isTypingField(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)) return false;
     return std::any_of(order.cbegin(), order.cend(), [w](const QWidget *other) { return w->isAncestorOf(other); });
   });
-  if (order.isEmpty() || !typedInto(order.first()) || narrowsAList(order.first())) return views;
+  if (order.isEmpty() || !isTypingField(order.first()) || narrowsAList(order.first())) return views;
   for (QPushButton *button : window->findChildren<QPushButton *>()) {
     const QString variant = button->property("variant").toString();
     if ((variant == QLatin1String("filled") || variant == QLatin1String("primary")) && seen(window, button)) {

@@ -57,7 +57,12 @@ class TypingFocusKeeper final : public QObject {
   }
 
   bool eventFilter(QObject *watched, QEvent *event) override {
+    // Every event of the program passes here: all but the five this keeper follows leave at once.
     const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::EnabledChange && type != QEvent::FocusIn && type != QEvent::MouseButtonPress &&
+        type != QEvent::KeyPress) {
+      return false;
+    }
     if (!watched->isWidgetType()) return false;
     auto *widget = static_cast<QWidget *>(watched);
     if (type == QEvent::Show && widget == view_) {
